@@ -1,0 +1,35 @@
+// The application object: the event loop, the application title and the default error
+// handler. Every event handler of the program runs through Dispatch, so an error that
+// leaves a handler is shown in the error box and the program goes on.
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+class TApplication : public QApplication {
+ public:
+  TApplication(int& argc, char** argv);
+  ~TApplication() override;
+
+  // The title names the program in its boxes; it is kept apart from any window caption.
+  const std::string& Title() const { return TitleText; }
+  void SetTitle(const std::string& title) { TitleText = title; }
+
+  // Shows the error's message, with a full stop appended, in the error box.
+  void HandleException(const std::exception& error);
+  int Run();
+
+  // A last guard for anything that did not go through Dispatch.
+  bool notify(QObject* receiver, QEvent* event) override;
+
+ private:
+  std::string TitleText;
+};
+
+extern TApplication* Application;
+
+// Runs one event handler; an exception it throws ends it and reaches HandleException.
+void Dispatch(const std::function<void()>& handler);

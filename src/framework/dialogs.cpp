@@ -1,0 +1,167 @@
+#include "framework/dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "framework/application.h"
+
+namespace {
+
+struct TSeamState {
+  bool Engaged = false;
+  std::deque<TModalSeam::TAnswer> Answers;
+  std::vector<TShownBox> Boxes;
+  std::vector<std::string> Unexpected;
+};
+
+TSeamState& Seam() {
+  static TSeamState state;
+  return state;
+}
+
+const char* KindName(TModalKind kind) {
+  switch (kind) {
+    case TModalKind::OpenDialog:
+      return "open dialog";
+    case TModalKind::SaveDialog:
+      return "save dialog";
+    case TModalKind::ColorDialog:
+      return "colour dialog";
+    case TModalKind::Message:
+      return "message box";
+    case TModalKind::Error:
+      return "error box";
+  }
+  return "dialog";
+}
+
+// "desc|*.a;*.b|desc2|*.c" becomes Qt's "desc (*.a *.b)", "desc2 (*.c)".
+QStringList NameFilters(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split(u'|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    filters << parts[i] + QStringLiteral(" (") + parts[i + 1].split(u';').join(u' ') + u')';
+  }
+  return filters;
+}
+
+QColor ToQColor(TColor color) {
+  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+TColor FromQColor(const QColor& color) {
+  return (color.blue() << 16) | (color.green() << 8) | color.red();
+}
+
+QString TitleText() {
+  return QString::fromStdString(Application != nullptr ? Application->Title() : std::string());
+}
+
+void ShowBox(TModalKind kind, QMessageBox::Icon icon, const std::string& text) {
+  if (TModalSeam::Engaged()) {
+    TModalSeam::Record(kind, TitleText().toStdString(), text);
+    return;
+  }
+  QMessageBox box(icon, TitleText(), QString::fromStdString(text), QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.exec();
+}
+
+}  // namespace
+
+bool TFileDialog::Execute() {
+  const TModalKind kind = ForSaving ? TModalKind::SaveDialog : TModalKind::OpenDialog;
+  if (TModalSeam::Engaged()) {
+    const TModalSeam::TAnswer answer = TModalSeam::Take(kind);
+    if (answer.Confirmed) FileName = answer.Path;
+    return answer.Confirmed;
+  }
+  QFileDialog dialog(QApplication::activeWindow());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilters(NameFilters(Filter));
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(ForSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
+  dialog.setSizeGripEnabled(true);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  FileName = dialog.selectedFiles().constFirst().toStdString();
+  return true;
+}
+
+bool TColorDialog::Execute() {
+  if (TModalSeam::Engaged()) {
+    const TModalSeam::TAnswer answer = TModalSeam::Take(TModalKind::ColorDialog);
+    if (answer.Confirmed) Color = answer.Color;
+    return answer.Confirmed;
+  }
+  QColorDialog::setCustomColor(0, ToQColor(FirstCustomColor));
+  QColorDialog dialog(ToQColor(Color), QApplication::activeWindow());
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  Color = FromQColor(dialog.selectedColor());
+  return true;
+}
+
+void ShowMessage(const std::string& text) {
+  ShowBox(TModalKind::Message, QMessageBox::NoIcon, text);
+}
+
+void ShowErrorBox(const std::string& text) {
+  ShowBox(TModalKind::Error, QMessageBox::Critical, text);
+}
+
+void TModalSeam::Engage() {
+  Seam().Engaged = true;
+}
+bool TModalSeam::Engaged() {
+  return Seam().Engaged;
+}
+
+void TModalSeam::Reset() {
+  Seam().Answers.clear();
+  Seam().Boxes.clear();
+  Seam().Unexpected.clear();
+}
+
+void TModalSeam::AnswerOpen(const std::string& path) {
+  Seam().Answers.push_back({TModalKind::OpenDialog, true, path, 0});
+}
+void TModalSeam::AnswerSave(const std::string& path) {
+  Seam().Answers.push_back({TModalKind::SaveDialog, true, path, 0});
+}
+void TModalSeam::AnswerColor(TColor color) {
+  Seam().Answers.push_back({TModalKind::ColorDialog, true, {}, color});
+}
+void TModalSeam::AnswerCancel(TModalKind dialog) {
+  Seam().Answers.push_back({dialog, false, {}, 0});
+}
+
+const std::vector<TShownBox>& TModalSeam::Boxes() {
+  return Seam().Boxes;
+}
+
+std::vector<std::string> TModalSeam::Unexpected() {
+  std::vector<std::string> unexpected = Seam().Unexpected;
+  for (const TAnswer& answer : Seam().Answers) {
+    unexpected.push_back(std::string("unused answer for the ") + KindName(answer.Kind));
+  }
+  return unexpected;
+}
+
+TModalSeam::TAnswer TModalSeam::Take(TModalKind dialog) {
+  auto& answers = Seam().Answers;
+  if (answers.empty() || answers.front().Kind != dialog) {
+    Seam().Unexpected.push_back(std::string("unexpected ") + KindName(dialog));
+    return {dialog, false, {}, 0};
+  }
+  TAnswer answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+void TModalSeam::Record(TModalKind box, const std::string& caption, const std::string& text) {
+  Seam().Boxes.push_back({box, caption, text});
+}

@@ -1,0 +1,94 @@
+// The modal dialogs and boxes, and the one seam through which tests answer them.
+//
+// In the running program every dialog and box is a real Qt widget dialog. Once a test
+// engages TModalSeam, nothing modal is shown: each dialog takes the answer queued for it
+// beforehand, every box is recorded, and a dialog with no answer queued is recorded as
+// unexpected and cancelled instead of blocking.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "palette/color.h"
+
+// A file dialog of the editor. Filter has the form "description|patterns|description|...",
+// patterns separated by ';'.
+class TFileDialog {
+ public:
+  std::string Filter;
+  std::string DefaultExt;
+  std::string FileName;
+
+  // True when the user chose a file, whose path is then in FileName.
+  bool Execute();
+
+ protected:
+  explicit TFileDialog(bool forSaving) : ForSaving(forSaving) {}
+
+ private:
+  bool ForSaving;
+};
+
+// Opens any name the user types; the file need not exist.
+class TOpenDialog : public TFileDialog {
+ public:
+  TOpenDialog() : TFileDialog(false) {}
+};
+
+// Replaces an existing file without asking.
+class TSaveDialog : public TFileDialog {
+ public:
+  TSaveDialog() : TFileDialog(true) {}
+};
+
+// The colour dialog keeps its colour between uses: it opens with Color and, when the user
+// confirms, Color becomes the chosen colour, with all eight bits of each channel.
+class TColorDialog {
+ public:
+  TColor Color = 0;
+  TColor FirstCustomColor = 0;
+
+  bool Execute();
+};
+
+// A plain message box with an OK button, captioned with the application title.
+void ShowMessage(const std::string& text);
+// The error box with a stop icon, captioned with the application title.
+void ShowErrorBox(const std::string& text);
+
+enum class TModalKind { OpenDialog, SaveDialog, ColorDialog, Message, Error };
+
+struct TShownBox {
+  TModalKind Kind;
+  std::string Caption;
+  std::string Text;
+};
+
+class TModalSeam {
+ public:
+  static void Engage();
+  static bool Engaged();
+  // Forgets queued answers and every record.
+  static void Reset();
+
+  static void AnswerOpen(const std::string& path);
+  static void AnswerSave(const std::string& path);
+  static void AnswerColor(TColor color);
+  static void AnswerCancel(TModalKind dialog);
+
+  // Every message and error box shown since the last Reset.
+  static const std::vector<TShownBox>& Boxes();
+  // Dialogs that were shown with no answer queued, and answers never used.
+  static std::vector<std::string> Unexpected();
+
+  struct TAnswer {
+    TModalKind Kind;
+    bool Confirmed;
+    std::string Path;
+    TColor Color;
+  };
+  // Used by the dialogs: the queued answer for this dialog, or a cancel when there is none.
+  static TAnswer Take(TModalKind dialog);
+  static void Record(TModalKind box, const std::string& caption, const std::string& text);
+};

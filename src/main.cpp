@@ -1,0 +1,11 @@
+// Tinvar starts here: the application, its main window, the event loop.
+#include "framework/application.h"
+#include "main_tinvar.h"
+
+int main(int argc, char* argv[]) {
+  TApplication application(argc, argv);
+  TForm1 form;
+  Form1 = &form;
+  form.Show();
+  return application.Run();
+}

@@ -1,0 +1,216 @@
+#include "main_tinvar.h"
+
+#include "Tinvar_auxillary.h"
+#include "framework/application.h"
+#include "framework/sysutils.h"
+
+TForm1* Form1 = nullptr;
+
+std::string CurrentPath;
+TPalette WorkingPalette{};
+TPalette LoadedPalette{};
+TPalette PreviewPalette{};
+TRawBytes RawFirst{};
+TRawBytes RawSecond{};
+bool SelectNext = true;
+bool PaletteShown = false;
+bool ChannelToggle = false;
+bool CaptionShowsPath = false;
+std::int32_t LastMouseX = 0;
+std::int32_t LastMouseY = 0;
+std::array<bool, PaletteSize> SavedChecks{};
+
+namespace {
+
+const std::string CaptionPrefix = "Tinvar ";
+constexpr TColor Cream = 0xF0FBFF;
+constexpr TColor HighlightPen = 0x0022AABB;
+constexpr int CellSize = 16;
+constexpr int CellsPerRow = 32;
+
+// Tells the user when a file was not exactly one palette long.
+void ReportUnusualLength(const TReadOutcome& outcome) {
+  const std::string held = "The file held " + IntToStr(outcome.FileSize) + " bytes";
+  if (outcome.FileSize < PaletteFileSize) {
+    ShowMessage(held + ", fewer than " + IntToStr(PaletteFileSize) +
+                ": the remaining entries are black.");
+  } else if (outcome.FileSize > PaletteFileSize) {
+    ShowMessage(held + ": only the first " + IntToStr(PaletteFileSize) + " were read.");
+  }
+}
+
+}  // namespace
+
+TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
+  SetCaption("Tinvar");
+  SetFont("MS Sans Serif", 11);
+  QWidget* client = ClientArea();
+
+  Image1 = new TImage(client, {8, 8, 514, 130});
+  Image1->OnMouseDown = [this](TMouseButton button, int x, int y) {
+    Image1MouseDown(button, x, y);
+  };
+
+  CheckListBox1 = new TCheckListBox(client, {5, 144, 790, 407});
+  CheckListBox1->SetColor(Cream);
+  CheckListBox1->SetItemHeight(13);
+  CheckListBox1->SetColumns(6);
+  CheckListBox1->SetIntegralHeight();
+  CheckListBox1->OnClickCheck = [this] { CheckListBox1ClickCheck(); };
+
+  Button1 = new TButton(client, "Select all", {528, 8, 97, 25});
+  Button1->SetEnabled(false);
+  Button2 = new TButton(client, "One color", {528, 40, 97, 25});
+  Button2->SetEnabled(false);
+  Button3 = new TButton(client, "Change RGB channels", {528, 72, 97, 41});
+  Button3->SetWordWrap(true);
+  Button3->SetEnabled(false);
+  Button4 = new TButton(client, "Apply", {528, 118, 97, 18});
+  Button4->SetEnabled(false);
+  Button4->SetVisible(false);
+
+  Panel1 = new TPanel(client, {632, 0, 145, 143});
+  Panel1->SetVisible(false);
+  LabeledEdit1 = new TLabeledEdit(Panel1, "RED in %", {8, 24, 65, 19});
+  UpDown1 = new TUpDown(Panel1, {73, 24, 15, 19});
+  LabeledEdit2 = new TLabeledEdit(Panel1, "GREEN in %", {8, 70, 65, 19});
+  UpDown2 = new TUpDown(Panel1, {73, 70, 15, 19});
+  LabeledEdit3 = new TLabeledEdit(Panel1, "BLUE in %", {8, 112, 65, 19});
+  UpDown3 = new TUpDown(Panel1, {73, 112, 15, 19});
+  for (auto [edit, upDown] : {std::pair{LabeledEdit1, UpDown1}, std::pair{LabeledEdit2, UpDown2},
+                              std::pair{LabeledEdit3, UpDown3}}) {
+    upDown->SetRange(-100, 100);
+    upDown->Associate(edit);
+  }
+  Button5 = new TButton(Panel1, "Cancel", {96, 56, 40, 25});
+
+  N1 = AddMenu("File");
+  N2 = N1->Add("Open");
+  N2->OnClick = [this] { N2Click(); };
+  N3 = N1->Add("Save");
+  N3->SetEnabled(false);
+  N3->OnClick = [this] { N3Click(); };
+  N4 = AddMenu("Edit");
+  N6 = N4->Add("Cancel all");
+  N6->SetEnabled(false);
+  N5 = AddMenu("View");
+  N7 = N5->Add("File path");
+  N7->SetEnabled(false);
+  N7->OnClick = [this] { N7Click(); };
+  About1 = AddMenu("About");
+  Version1 = About1->Add("Version");
+
+  OpenDialog1.Filter = "palette file (*.col, *.pl)|*.col;*.pl";
+  SaveDialog1.DefaultExt = "col";
+  SaveDialog1.Filter = "palette file (*.col)|*.col|palette file (*.pl)|*.pl";
+  ColorDialog1.FirstCustomColor = 0x101010;
+
+  FormCreate();
+}
+
+void TForm1::FormCreate() {
+  SelectNext = true;
+  PaletteShown = false;
+  ChannelToggle = false;
+  CaptionShowsPath = false;
+}
+
+// File/Open. The path, caption and title name the new file before it is read, so a file
+// that fails to read is named in the error box while the old palette stays on screen.
+void TForm1::N2Click() {
+  if (!OpenDialog1.Execute()) return;
+  CurrentPath = OpenDialog1.FileName;
+  SetCaption(CaptionPrefix + (CaptionShowsPath ? CurrentPath : ExtractName(CurrentPath)));
+  Application->SetTitle(CaptionPrefix + ExtractName(CurrentPath));
+  const TReadOutcome outcome = ReadPaletteFile(CurrentPath, RawFirst, RawSecond);
+  Image1->Canvas().Brush.Color = Cream;
+  Image1->Canvas().FillRect({0, 0, Image1->width(), Image1->height()});
+  LoadedPalette = DecodePalette(RawFirst, RawSecond);
+  DrawPalette(LoadedPalette);
+  WorkingPalette = LoadedPalette;
+  Button1->SetEnabled(true);
+  N3->SetEnabled(true);
+  N6->SetEnabled(true);
+  N7->SetEnabled(true);
+  ReportUnusualLength(outcome);
+}
+
+// File/Save writes the working palette, never a preview that was not applied.
+void TForm1::N3Click() {
+  if (!PaletteShown) return;
+  if (!SaveDialog1.Execute()) return;
+  WritePaletteFile(SaveDialog1.FileName, WorkingPalette);
+}
+
+// View/File path. The menu item names what it will show next.
+void TForm1::N7Click() {
+  if (!PaletteShown) return;
+  if (CaptionShowsPath) {
+    SetCaption(CaptionPrefix + ExtractName(CurrentPath));
+    CaptionShowsPath = false;
+    N7->SetCaption("File path");
+  } else {
+    SetCaption(CaptionPrefix + CurrentPath);
+    CaptionShowsPath = true;
+    N7->SetCaption("File name");
+  }
+}
+
+// The highlight pass: enables the group commands for two or more ticked entries and borders
+// every ticked swatch. It reads each swatch's colour back from the image, so it highlights
+// whichever palette was drawn last, a preview included.
+void TForm1::CheckListBox1ClickCheck() {
+  int ticked = 0;
+  for (int i = 0; i < PaletteSize; ++i) {
+    if (CheckListBox1->Checked(i)) ++ticked;
+  }
+  Button2->SetEnabled(ticked > 1);
+  Button3->SetEnabled(ticked > 1);
+
+  TCanvas& canvas = Image1->Canvas();
+  canvas.Pen.Width = 1;
+  for (int i = 0; i < CheckListBox1->Count(); ++i) {
+    const TRect cell = CellRect(i);
+    const TColor shown = canvas.Pixel(cell.Left + 4, cell.Top + 4);
+    canvas.Brush.Color = shown;
+    canvas.Pen.Color = CheckListBox1->Checked(i) ? HighlightPen : shown;
+    canvas.Rectangle(cell.Left, cell.Top, cell.Right, cell.Bottom);
+  }
+}
+
+void TForm1::Image1MouseDown(TMouseButton /*button*/, int x, int y) {
+  LastMouseX = x;
+  LastMouseY = y;
+}
+
+void DrawPalette(TPalette palette) {
+  std::vector<std::string> lines;
+  lines.reserve(PaletteSize);
+  for (int i = 0; i < PaletteSize; ++i) lines.push_back(ListLine(i, palette[i]));
+  Form1->CheckListBox1->Assign(lines);
+
+  TCanvas& canvas = Form1->Image1->Canvas();
+  for (int i = 0; i < PaletteSize; ++i) {
+    canvas.Brush.Color = palette[i];
+    canvas.FillRect(CellRect(i));
+  }
+  PaletteShown = true;
+}
+
+// The 2 is added before dividing, so the two last pixel columns and rows of a cell belong to
+// the cell to its right and the one below.
+std::int32_t CellIndex(std::int32_t x, std::int32_t y) {
+  return (x + 2) / CellSize + ((y + 2) / CellSize) * CellsPerRow;
+}
+
+TRect CellRect(int index) {
+  const int left = CellSize * (index % CellsPerRow);
+  const int top = CellSize * (index / CellsPerRow);
+  return {left, top, left + CellSize, top + CellSize};
+}
+
+std::string ListLine(int index, TColor color) {
+  const TRgbBytes rgb = SplitColor(color);
+  return "\u2116" + IntToStr(index) + "; " + IntToStr(rgb.Red) + " " + IntToStr(rgb.Green) + " " +
+         IntToStr(rgb.Blue);
+}

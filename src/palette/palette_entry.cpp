@@ -1,0 +1,39 @@
+#include "palette/palette_entry.h"
+
+TEntryFields DecodeEntry(std::uint16_t w) {
+  // The second byte (low byte of w) holds red and the top three green bits; the first byte
+  // (high byte of w) holds the low three green bits above blue.
+  return TEntryFields{
+      .Red = static_cast<std::uint8_t>((w >> 3) & 0x1F),
+      .Green = static_cast<std::uint8_t>(((w & 7) << 3) | (w >> 13)),
+      .Blue = static_cast<std::uint8_t>((w >> 8) & 0x1F),
+  };
+}
+
+TColor FieldsToColor(TEntryFields fields) {
+  return JoinColor(TRgbBytes{
+      .Red = static_cast<std::uint8_t>(fields.Red << 3),
+      .Green = static_cast<std::uint8_t>(fields.Green << 2),
+      .Blue = static_cast<std::uint8_t>(fields.Blue << 3),
+  });
+}
+
+TRgbBytes SplitColor(TColor color) {
+  const auto bits = static_cast<std::uint32_t>(color);
+  return TRgbBytes{
+      .Red = static_cast<std::uint8_t>(bits & 0xFF),
+      .Green = static_cast<std::uint8_t>((bits >> 8) & 0xFF),
+      .Blue = static_cast<std::uint8_t>((bits >> 16) & 0xFF),
+  };
+}
+
+TColor JoinColor(TRgbBytes rgb) {
+  return (rgb.Blue << 16) | (rgb.Green << 8) | rgb.Red;
+}
+
+std::uint16_t EncodeEntry(TRgbBytes rgb) {
+  const unsigned r5 = rgb.Red >> 3;
+  const unsigned g6 = rgb.Green >> 2;
+  const unsigned b5 = rgb.Blue >> 3;
+  return static_cast<std::uint16_t>(((g6 & 7) << 13) | (b5 << 8) | (r5 << 3) | (g6 >> 3));
+}
