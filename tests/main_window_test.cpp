@@ -1,1 +1,251 @@
-#include <gtest/gtest.h>
+// File commands, the palette view and the highlight pass, driven through the real handlers
+// and widgets.
+#include <QTest>
+
+#include "framework/sysutils.h"
+#include "window_fixture.h"
+
+namespace {
+
+constexpr TColor Cream = 0xF0FBFF;
+constexpr TColor HighlightPen = 0x0022AABB;
+
+TPalette SamplePalette() {
+  TRawBytes first{}, second{};
+  const auto bytes = SampleBytes();
+  for (int i = 0; i < PaletteSize; ++i) {
+    first[i] = bytes[2 * i];
+    second[i] = bytes[2 * i + 1];
+  }
+  return DecodePalette(first, second);
+}
+
+// Ticks or clears line i as the user does, with the space bar on the current line.
+void ToggleLine(int index) {
+  TCheckListBox* list = Form1->CheckListBox1;
+  list->setCurrentRow(index);
+  QTest::keyClick(list, Qt::Key_Space);
+}
+
+using FileCommands = MainWindowTest;
+
+TEST_F(FileCommands, TheWindowStartsEmptyWithOnlyOpenAndVersionAvailable) {
+  EXPECT_EQ(Form1->Caption(), "Tinvar");
+  EXPECT_EQ(Form1->ClientWidth(), 786);
+  EXPECT_EQ(Form1->ClientHeight(), 554);
+  EXPECT_FALSE(Form1->Image1->HasPicture());
+  EXPECT_EQ(Form1->CheckListBox1->Count(), 0);
+  for (TButton* button : {Form1->Button1, Form1->Button2, Form1->Button3, Form1->Button4}) {
+    EXPECT_FALSE(button->Enabled()) << button->Caption();
+  }
+  EXPECT_EQ(Form1->Button1->Caption(), "Select all");
+  EXPECT_EQ(Form1->Button3->Caption(), "Change RGB channels");
+  EXPECT_FALSE(Form1->Button4->Visible());
+  EXPECT_FALSE(Form1->Panel1->Visible());
+  EXPECT_TRUE(Form1->Button5->Visible()) << "shown with its panel";
+  EXPECT_EQ(Form1->LabeledEdit1->Text(), "0");
+  EXPECT_EQ(Form1->LabeledEdit2->LabelCaption(), "GREEN in %");
+  EXPECT_TRUE(Form1->N2->Enabled());
+  EXPECT_FALSE(Form1->N3->Enabled());
+  EXPECT_FALSE(Form1->N6->Enabled());
+  EXPECT_FALSE(Form1->N7->Enabled());
+  EXPECT_TRUE(Form1->Version1->Enabled());
+  EXPECT_TRUE(SelectNext);
+  EXPECT_FALSE(PaletteShown);
+}
+
+TEST_F(FileCommands, OpenShowsTheFileInCaptionTitleListAndSwatches) {
+  const std::string path = OpenSample();
+
+  EXPECT_EQ(CurrentPath, path);
+  EXPECT_EQ(Form1->Caption(), "Tinvar sea.col");
+  EXPECT_EQ(Application->Title(), "Tinvar sea.col");
+  ASSERT_EQ(Form1->CheckListBox1->Count(), 256);
+  EXPECT_EQ(Form1->CheckListBox1->Item(17), "\u211617; 0 252 0");
+  EXPECT_EQ(Form1->CheckListBox1->Item(5), "\u21165; 0 252 0");
+  const TPalette expected = SamplePalette();
+  EXPECT_EQ(LoadedPalette, expected);
+  EXPECT_EQ(WorkingPalette, expected);
+  for (int i : {0, 17, 31, 32, 200, 255}) {
+    const TRect cell = CellRect(i);
+    EXPECT_EQ(Pixel(cell.Left, cell.Top), expected[i]) << "entry " << i;
+    EXPECT_EQ(Pixel(cell.Right - 1, cell.Bottom - 1), expected[i]) << "entry " << i;
+  }
+  EXPECT_EQ(Pixel(512, 0), Cream);
+  EXPECT_EQ(Pixel(513, 129), Cream);
+  EXPECT_EQ(Pixel(0, 128), Cream);
+  for (TMenuItem* item : {Form1->N3, Form1->N6, Form1->N7}) EXPECT_TRUE(item->Enabled());
+  EXPECT_TRUE(Form1->Button1->Enabled());
+  EXPECT_FALSE(Form1->Button2->Enabled());
+  EXPECT_TRUE(PaletteShown);
+  EXPECT_TRUE(TModalSeam::Boxes().empty());
+}
+
+TEST_F(FileCommands, CancelledDialogsChangeNothing) {
+  TModalSeam::AnswerCancel(TModalKind::OpenDialog);
+  Form1->N2->Click();
+  EXPECT_EQ(Form1->Caption(), "Tinvar");
+  EXPECT_FALSE(PaletteShown);
+
+  OpenSample();
+  TModalSeam::AnswerCancel(TModalKind::SaveDialog);
+  Form1->N3->Click();
+  EXPECT_EQ(Folder.Names(), std::vector<std::string>{"sea.col"});
+}
+
+TEST_F(FileCommands, AFailedOpenNamesTheNewFileAndKeepsThePalette) {
+  OpenSample();
+  Open(Folder / "missing.col");
+
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+  const TShownBox& box = TModalSeam::Boxes()[0];
+  EXPECT_EQ(box.Kind, TModalKind::Error);
+  EXPECT_EQ(box.Caption, "Tinvar missing.col");
+  EXPECT_EQ(box.Text, "File not found.");
+  EXPECT_EQ(CurrentPath, Folder / "missing.col");
+  EXPECT_EQ(Form1->Caption(), "Tinvar missing.col");
+  EXPECT_EQ(WorkingPalette, SamplePalette());
+  EXPECT_EQ(Form1->CheckListBox1->Item(17), "\u211617; 0 252 0");
+  EXPECT_EQ(Pixel(CellRect(17).Left, CellRect(17).Top), JoinColor({0, 252, 0}));
+}
+
+TEST_F(FileCommands, ShortAndLongFilesOpenWithANote) {
+  OpenSample();
+  Open(Folder.Write("short.col", {0xE0, 0x07}));
+  EXPECT_EQ(WorkingPalette[0], JoinColor({0, 252, 0}));
+  EXPECT_EQ(WorkingPalette[17], 0) << "never the colour of the earlier file";
+
+  auto longBytes = SampleBytes();
+  longBytes.resize(700, 0xFF);
+  Open(Folder.Write("long.pl", longBytes));
+  EXPECT_EQ(WorkingPalette, SamplePalette());
+
+  ASSERT_EQ(TModalSeam::Boxes().size(), 2u);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Message);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Text,
+            "The file held 2 bytes, fewer than 512: the remaining entries are black.");
+  EXPECT_EQ(TModalSeam::Boxes()[1].Text, "The file held 700 bytes: only the first 512 were read.");
+  EXPECT_EQ(TModalSeam::Boxes()[1].Caption, "Tinvar long.pl");
+}
+
+TEST_F(FileCommands, OddFileFailsAndKeepsThePalette) {
+  OpenSample();
+  Open(Folder.Write("odd.col", {1, 2, 3}));
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Text, "Read beyond end of file.");
+  EXPECT_EQ(WorkingPalette, SamplePalette());
+}
+
+TEST_F(FileCommands, SaveWritesTheWorkingPaletteByteForByte) {
+  OpenSample();
+  TModalSeam::AnswerSave(Folder / "copy.col");
+  Form1->N3->Click();
+  EXPECT_EQ(ReadBytes(Folder / "copy.col"), SampleBytes());
+  EXPECT_EQ(Form1->Caption(), "Tinvar sea.col") << "saving renames nothing";
+
+  TModalSeam::AnswerSave(Folder / "no/such/folder.col");
+  Form1->N3->Click();
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Text, "File not found.");
+}
+
+TEST_F(FileCommands, FilePathSwitchesTheCaptionBothWays) {
+  Form1->N7->Click();  // nothing shown yet: nothing happens
+  EXPECT_FALSE(CaptionShowsPath);
+
+  const std::string path = OpenSample();
+  Form1->N7->Click();
+  EXPECT_EQ(Form1->Caption(), "Tinvar " + path);
+  EXPECT_EQ(Form1->N7->Caption(), "File name");
+  EXPECT_EQ(Application->Title(), "Tinvar sea.col");
+
+  const std::string other = OpenSample("lake.pl");
+  EXPECT_EQ(Form1->Caption(), "Tinvar " + other) << "a new file keeps the full path shown";
+  EXPECT_EQ(Application->Title(), "Tinvar lake.pl");
+
+  Form1->N7->Click();
+  EXPECT_EQ(Form1->Caption(), "Tinvar lake.pl");
+  EXPECT_EQ(Form1->N7->Caption(), "File path");
+}
+
+using PaletteView = MainWindowTest;
+
+TEST_F(PaletteView, TicksEnableTheGroupButtonsFromTwoAndBorderTheSwatches) {
+  OpenSample();
+  const TPalette palette = SamplePalette();
+  const TRect cell3 = CellRect(3);
+  const TRect cell40 = CellRect(40);
+
+  ToggleLine(3);
+  EXPECT_TRUE(Form1->CheckListBox1->Checked(3));
+  EXPECT_FALSE(Form1->Button2->Enabled());
+  EXPECT_FALSE(Form1->Button3->Enabled());
+  EXPECT_EQ(Pixel(cell3.Left, cell3.Top), HighlightPen);
+  EXPECT_EQ(Pixel(cell3.Right - 1, cell3.Bottom - 1), HighlightPen);
+  EXPECT_EQ(Pixel(cell3.Left + 1, cell3.Top + 1), palette[3]);
+  EXPECT_EQ(Pixel(cell40.Left, cell40.Top), palette[40]);
+
+  ToggleLine(40);
+  EXPECT_TRUE(Form1->Button2->Enabled());
+  EXPECT_TRUE(Form1->Button3->Enabled());
+  EXPECT_EQ(Pixel(cell40.Right - 1, cell40.Top), HighlightPen);
+
+  ToggleLine(3);
+  EXPECT_FALSE(Form1->Button2->Enabled());
+  EXPECT_FALSE(Form1->Button3->Enabled());
+  EXPECT_EQ(Pixel(cell3.Left, cell3.Top), palette[3]) << "the border is gone";
+  EXPECT_EQ(Pixel(cell40.Left, cell40.Top), HighlightPen);
+}
+
+TEST_F(PaletteView, RedrawUnticksEverythingButKeepsTheGroupButtons) {
+  OpenSample();
+  ToggleLine(1);
+  ToggleLine(2);
+  DrawPalette(WorkingPalette);
+  EXPECT_FALSE(Form1->CheckListBox1->Checked(1));
+  EXPECT_EQ(Pixel(CellRect(1).Left, CellRect(1).Top), WorkingPalette[1]);
+  EXPECT_TRUE(Form1->Button2->Enabled());
+  EXPECT_TRUE(Form1->Button3->Enabled());
+}
+
+TEST_F(PaletteView, TicksSetByTheProgramAreNotTheUsers) {
+  OpenSample();
+  Form1->CheckListBox1->SetChecked(1, true);
+  Form1->CheckListBox1->SetChecked(2, true);
+  EXPECT_FALSE(Form1->Button2->Enabled()) << "no highlight pass ran";
+  EXPECT_THROW(Form1->CheckListBox1->SetChecked(256, true), EListError);
+  try {
+    Form1->CheckListBox1->Checked(-1);
+  } catch (const EListError& error) {
+    EXPECT_STREQ(error.what(), "List index out of bounds (-1)");
+  }
+}
+
+TEST_F(PaletteView, EveryPressOnTheImageRecordsItsPosition) {
+  QTest::mousePress(Form1->Image1, Qt::MiddleButton, {}, QPoint(40, 21));
+  EXPECT_EQ(LastMouseX, 40);
+  EXPECT_EQ(LastMouseY, 21);
+  QTest::mouseRelease(Form1->Image1, Qt::MiddleButton, {}, QPoint(40, 21));
+}
+
+TEST(CellIndex, MapsImagePositionsToEntriesWithTheTwoPixelShift) {
+  struct TCase {
+    int X, Y, Index;
+  };
+  const TCase cases[] = {
+      {0, 0, 0},      {13, 13, 0},    {14, 0, 1},     {0, 14, 32},    {511, 5, 32},
+      {509, 125, 255}, {510, 125, 256}, {513, 125, 256}, {0, 126, 256},  {100, 129, 262},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(CellIndex(c.X, c.Y), c.Index) << c.X << "," << c.Y;
+}
+
+TEST_F(FileCommands, AnErrorLeavingAnyHandlerIsShownAndTheProgramGoesOn) {
+  Form1->Button1->SetEnabled(true);
+  Form1->Button1->OnClick = [] { throw std::runtime_error("Something broke."); };
+  QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Error);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Text, "Something broke.");
+}
+
+}  // namespace

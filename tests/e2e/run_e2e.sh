@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Drives the real Tinvar binary in a real X server (Xvfb) with xdotool, the way a user would:
+# menus by mouse, dialogs by keyboard. Usage: run_e2e.sh TINVAR_BINARY
+set -euo pipefail
+
+binary=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+work=$(mktemp -d /tmp/tinvar-e2e-XXXXXX)
+source "$here/xdriver.sh"
+trap 'stop_all; rm -rf "$work"' EXIT
+
+scenario_open_and_save() {
+  "$here/../../scripts/make_sample_palette.sh" "$work/sample.col"
+  open_file "$work/sample.col"
+  save_file "$work/copy.col"
+  cmp "$work/sample.col" "$work/copy.col" || fail "the saved copy differs from the file opened"
+  echo "ok: open and save reproduce the file"
+}
+
+start_x_server
+start_tinvar
+scenario_open_and_save

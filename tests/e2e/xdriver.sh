@@ -1,0 +1,75 @@
+# Helpers to drive Tinvar in a private Xvfb with xdotool, shared by the end-to-end test and
+# the screenshot script. The caller sets: binary (the program), work (a scratch folder).
+
+xvfb_pid="" app_pid=""
+
+stop_all() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${DISPLAY:-}" ] && import -window root "$work/failure.png" 2>/dev/null &&
+    cp "$work/failure.png" /tmp/tinvar-e2e-failure.png && echo "screen saved in /tmp/tinvar-e2e-failure.png" >&2
+  exit 1
+}
+
+start_x_server() {
+  exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+  read -r _ xvfb_pid <&3
+  read -r display <&3 || fail "Xvfb did not start"
+  export DISPLAY=":$display"
+}
+
+# Waits for a window whose whole title matches, and prints its id.
+wait_window() {
+  timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
+}
+
+start_tinvar() {
+  "$binary" >"$work/tinvar.log" 2>&1 &
+  app_pid=$!
+  main_window=$(wait_window "Tinvar")
+  [ -n "$main_window" ] || fail "the main window did not appear"
+  eval "$(xdotool getwindowgeometry --shell "$main_window")"
+  window_x=$X window_y=$Y
+}
+
+focus_main() { xdotool windowfocus --sync "$main_window"; }
+
+# Chooses item number N (1 = first) of the menu whose title starts at offset DX of the bar.
+menu_item() {
+  local dx=$1 n=$2
+  focus_main
+  xdotool mousemove $((window_x + dx)) $((window_y + 8)) click 1
+  sleep 0.3
+  for ((k = 0; k < n; k++)); do xdotool key Down; done
+  xdotool key Return
+}
+file_menu() { menu_item 15 "$1"; }
+
+# Answers the file dialog titled TITLE with PATH.
+answer_file_dialog() {
+  local title=$1 path=$2 dialog
+  dialog=$(wait_window "$title")
+  [ -n "$dialog" ] || fail "no '$title' dialog"
+  xdotool windowfocus --sync "$dialog"
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$path"
+  xdotool key Return
+}
+
+open_file() {
+  file_menu 1
+  answer_file_dialog "Open" "$1"
+  [ -n "$(wait_window "Tinvar $(basename "$1")")" ] || fail "the caption does not name $(basename "$1")"
+}
+
+save_file() {
+  file_menu 2
+  answer_file_dialog "Save As" "$1"
+  for _ in $(seq 50); do [ -s "$1" ] && break; sleep 0.1; done
+  [ -s "$1" ] || fail "nothing was saved to $1"
+}
+

@@ -1,0 +1,62 @@
+// A fresh main window for each test, with the program state zeroed as at start-up, dialogs
+// answered through the modal seam, and a check that no dialog came unasked.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/application.h"
+#include "framework/dialogs.h"
+#include "main_tinvar.h"
+#include "temp_folder.h"
+
+// Entry i of the sample palette has the file bytes i and 255 - i, except entries 5 and 17,
+// which are pure green (E0 07).
+inline std::vector<std::uint8_t> SampleBytes() {
+  std::vector<std::uint8_t> bytes(PaletteFileSize);
+  for (int i = 0; i < PaletteSize; ++i) {
+    bytes[2 * i] = static_cast<std::uint8_t>(i);
+    bytes[2 * i + 1] = static_cast<std::uint8_t>(255 - i);
+  }
+  for (int i : {5, 17}) {
+    bytes[2 * i] = 0xE0;
+    bytes[2 * i + 1] = 0x07;
+  }
+  return bytes;
+}
+
+class MainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    CurrentPath.clear();
+    WorkingPalette = LoadedPalette = PreviewPalette = TPalette{};
+    RawFirst = RawSecond = TRawBytes{};
+    LastMouseX = LastMouseY = 0;
+    SavedChecks = {};
+    TModalSeam::Reset();
+    Window = std::make_unique<TForm1>();
+    Form1 = Window.get();
+  }
+
+  void TearDown() override {
+    for (const std::string& surprise : TModalSeam::Unexpected()) ADD_FAILURE() << surprise;
+    Form1 = nullptr;
+  }
+
+  void Open(const std::string& path) {
+    TModalSeam::AnswerOpen(path);
+    Form1->N2->Click();
+  }
+
+  std::string OpenSample(const std::string& name = "sea.col") {
+    const std::string path = Folder.Write(name, SampleBytes());
+    Open(path);
+    return path;
+  }
+
+  TColor Pixel(int x, int y) { return Form1->Image1->Canvas().Pixel(x, y); }
+
+  TTempFolder Folder;
+  std::unique_ptr<TForm1> Window;
+};
