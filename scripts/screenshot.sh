@@ -13,13 +13,9 @@ start_x_server
 start_tinvar
 ./scripts/make_sample_palette.sh "$work/sample.col"
 open_file "$work/sample.col"
-focus_main
-# Tick two swatches by clicking them: the image starts 8 pixels into the client area, below
-# the menu bar.
-menu_bar=$(($(xdotool getwindowgeometry --shell "$main_window" | sed -n 's/^HEIGHT=//p') - 554))
+# Tick two swatches by clicking them; the image starts at 8, 8 of the client area.
 for cell in 3 40; do
-  xdotool mousemove $((window_x + 8 + 16 * (cell % 32) + 6)) $((window_y + menu_bar + 8 + 16 * (cell / 32) + 6)) click 1
-  sleep 0.2
+  client_click $((8 + 16 * (cell % 32) + 6)) $((8 + 16 * (cell / 32) + 6))
 done
 sleep 0.5
 import -window "$main_window" docs/screenshot.png

@@ -1,5 +1,7 @@
 #include "main_tinvar.h"
 
+#include <cstdio>
+
 #include "Tinvar_auxillary.h"
 #include "framework/application.h"
 #include "framework/sysutils.h"
@@ -50,6 +52,8 @@ TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
   Image1->OnMouseDown = [this](TMouseButton button, int x, int y) {
     Image1MouseDown(button, x, y);
   };
+  Image1->OnClick = [this] { Image1Click(); };
+  Image1->OnDblClick = [this] { Image1DblClick(); };
 
   CheckListBox1 = new TCheckListBox(client, {5, 144, 790, 407});
   CheckListBox1->SetColor(Cream);
@@ -60,8 +64,10 @@ TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
 
   Button1 = new TButton(client, "Select all", {528, 8, 97, 25});
   Button1->SetEnabled(false);
+  Button1->OnClick = [this] { Button1Click(); };
   Button2 = new TButton(client, "One color", {528, 40, 97, 25});
   Button2->SetEnabled(false);
+  Button2->OnClick = [this] { Button2Click(); };
   Button3 = new TButton(client, "Change RGB channels", {528, 72, 97, 41});
   Button3->SetWordWrap(true);
   Button3->SetEnabled(false);
@@ -93,6 +99,7 @@ TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
   N4 = AddMenu("Edit");
   N6 = N4->Add("Cancel all");
   N6->SetEnabled(false);
+  N6->OnClick = [this] { N6Click(); };
   N5 = AddMenu("View");
   N7 = N5->Add("File path");
   N7->SetEnabled(false);
@@ -178,9 +185,65 @@ void TForm1::CheckListBox1ClickCheck() {
   }
 }
 
-void TForm1::Image1MouseDown(TMouseButton /*button*/, int x, int y) {
+// Every press is recorded, palette or not; the click and double-click commands use it. A
+// right press also tells the entry's two bytes as File/Save would write them now.
+void TForm1::Image1MouseDown(TMouseButton button, int x, int y) {
   LastMouseX = x;
   LastMouseY = y;
+  if (button != TMouseButton::Right || !PaletteShown) return;
+  const std::int32_t i = CellIndex(x, y);
+  if (!IsEntry(i)) return;
+  const std::uint16_t word = EncodeEntry(SplitColor(WorkingPalette[i]));
+  char hex[5];
+  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(word));
+  ShowMessage("#" + IntToStr(i) + ",HEX value in file: " + hex);
+}
+
+void TForm1::Image1Click() {
+  if (!PaletteShown) return;
+  const std::int32_t i = CellIndex(LastMouseX, LastMouseY);
+  if (!IsEntry(i)) return;
+  CheckListBox1->SetChecked(i, !CheckListBox1->Checked(i));
+  Form1->CheckListBox1ClickCheck();
+}
+
+// Edits the entry under the press that began the double click. The ticks go without a
+// highlight pass, since the redraw follows at once, whether the user confirms or cancels.
+void TForm1::Image1DblClick() {
+  if (!PaletteShown) return;
+  const std::int32_t i = CellIndex(LastMouseX, LastMouseY);
+  if (!IsEntry(i)) return;
+  for (int line = 0; line < PaletteSize; ++line) CheckListBox1->SetChecked(line, false);
+  ColorDialog1.Color = WorkingPalette[i];
+  if (ColorDialog1.Execute()) WorkingPalette[i] = ColorDialog1.Color;
+  DrawPalette(WorkingPalette);
+}
+
+// Select all / Deselect all. The caption and SelectNext change here only, so after a redraw
+// the button may read "Deselect all" with nothing ticked.
+void TForm1::Button1Click() {
+  if (!PaletteShown) return;
+  const bool tick = SelectNext;
+  Button1->SetCaption(tick ? "Deselect all" : "Select all");
+  SelectNext = !tick;
+  for (int i = 0; i < PaletteSize; ++i) CheckListBox1->SetChecked(i, tick);
+  Form1->CheckListBox1ClickCheck();
+}
+
+// One color. The dialog opens with the colour it last had.
+void TForm1::Button2Click() {
+  if (!ColorDialog1.Execute()) return;
+  for (int i = 0; i < PaletteSize; ++i) {
+    if (CheckListBox1->Checked(i)) WorkingPalette[i] = ColorDialog1.Color;
+  }
+  DrawPalette(WorkingPalette);
+}
+
+// Edit/Cancel all: back to the colours of the last File/Open.
+void TForm1::N6Click() {
+  if (!PaletteShown) return;
+  DrawPalette(LoadedPalette);
+  WorkingPalette = LoadedPalette;
 }
 
 void DrawPalette(TPalette palette) {
@@ -201,6 +264,10 @@ void DrawPalette(TPalette palette) {
 // the cell to its right and the one below.
 std::int32_t CellIndex(std::int32_t x, std::int32_t y) {
   return (x + 2) / CellSize + ((y + 2) / CellSize) * CellsPerRow;
+}
+
+bool IsEntry(std::int32_t index) {
+  return index >= 0 && index < PaletteSize;
 }
 
 TRect CellRect(int index) {

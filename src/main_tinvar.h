@@ -57,6 +57,11 @@ class TForm1 : public TForm {
   void N7Click();
   void CheckListBox1ClickCheck();
   void Image1MouseDown(TMouseButton button, int x, int y);
+  void Image1Click();
+  void Image1DblClick();
+  void Button1Click();
+  void Button2Click();
+  void N6Click();
 };
 
 extern TForm1* Form1;
@@ -81,6 +86,8 @@ void DrawPalette(TPalette palette);
 // The palette index under a position of the swatch image; 256 or more below and right of
 // the grid.
 std::int32_t CellIndex(std::int32_t x, std::int32_t y);
+// Whether an index names a palette entry; positions below and right of the grid do not.
+bool IsEntry(std::int32_t index);
 // The cell of entry i in the image: 16 x 16 pixels, 32 to a row.
 TRect CellRect(int index);
 // "№17; 0 252 0"

@@ -233,8 +233,8 @@ TEST(CellIndex, MapsImagePositionsToEntriesWithTheTwoPixelShift) {
     int X, Y, Index;
   };
   const TCase cases[] = {
-      {0, 0, 0},      {13, 13, 0},    {14, 0, 1},     {0, 14, 32},    {511, 5, 32},
-      {509, 125, 255}, {510, 125, 256}, {513, 125, 256}, {0, 126, 256},  {100, 129, 262},
+      {0, 0, 0},       {13, 13, 0},     {14, 0, 1},      {0, 14, 32},   {511, 5, 32},
+      {509, 125, 255}, {510, 125, 256}, {513, 125, 256}, {0, 126, 256}, {100, 129, 262},
   };
   for (const TCase& c : cases) EXPECT_EQ(CellIndex(c.X, c.Y), c.Index) << c.X << "," << c.Y;
 }

@@ -17,6 +17,19 @@ scenario_open_and_save() {
   echo "ok: open and save reproduce the file"
 }
 
+# Every entry set to (200, 100, 50): the file bytes 26 CB, 256 times.
+scenario_one_colour_for_all() {
+  open_file "$work/sample.col"
+  client_click $((528 + 48)) $((8 + 12))   # Select all
+  client_click $((528 + 48)) $((40 + 12))  # One color
+  answer_colour_dialog "#c86432"
+  save_file "$work/brick.col"
+  for ((i = 0; i < 256; i++)); do printf '\x26\xcb'; done >"$work/expected.col"
+  cmp "$work/expected.col" "$work/brick.col" || fail "One color on all entries saved other bytes"
+  echo "ok: select all, one colour, save"
+}
+
 start_x_server
 start_tinvar
 scenario_open_and_save
+scenario_one_colour_for_all

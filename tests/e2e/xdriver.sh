@@ -33,7 +33,28 @@ start_tinvar() {
   main_window=$(wait_window "Tinvar")
   [ -n "$main_window" ] || fail "the main window did not appear"
   eval "$(xdotool getwindowgeometry --shell "$main_window")"
+  # The client area is 554 pixels high; the menu bar takes the rest.
+  client_x=$X client_y=$((Y + HEIGHT - 554))
   window_x=$X window_y=$Y
+}
+
+# Clicks at a position of the main window's client area.
+client_click() {
+  focus_main
+  xdotool mousemove $((client_x + $1)) $((client_y + $2)) click "${3:-1}"
+  sleep 0.2
+}
+
+# Answers the colour dialog with an HTML colour such as #c86432.
+answer_colour_dialog() {
+  local dialog
+  dialog=$(wait_window "Select Color")
+  [ -n "$dialog" ] || fail "no colour dialog"
+  xdotool windowfocus --sync "$dialog"
+  xdotool key alt+h ctrl+a
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+  sleep 0.3
 }
 
 focus_main() { xdotool windowfocus --sync "$main_window"; }
