@@ -1,5 +1,7 @@
 #include "main_tinvar.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "Tinvar_auxillary.h"
@@ -41,6 +43,30 @@ void ReportUnusualLength(const TReadOutcome& outcome) {
   }
 }
 
+// One step of the channel panel on one channel: the box moves to its new percentage, then
+// every ticked entry gets that channel recomputed from its working colour (so steps on one
+// channel do not add up) while keeping the other two from the preview (so changes to
+// different channels combine). The ticks survive the redraw.
+void PreviewChannelStep(std::uint8_t TRgbBytes::*channel, TLabeledEdit* box, TUpDown* upDown,
+                        int newValue) {
+  SavedChecks.fill(false);
+  StrToInt(box->Text());  // text that is no number fails the step before anything moves
+  upDown->SetPosition(newValue);
+  for (int i = 0; i < PaletteSize; ++i) {
+    const int p = StrToInt(box->Text());
+    SavedChecks[i] = Form1->CheckListBox1->Checked(i);
+    if (!SavedChecks[i]) continue;
+    const int base = SplitColor(WorkingPalette[i]).*channel;
+    TRgbBytes preview = SplitColor(PreviewPalette[i]);
+    preview.*channel = ScaledChannel(base, p);
+    PreviewPalette[i] = JoinColor(preview);
+  }
+  DrawPalette(PreviewPalette);
+  for (int i = 0; i < PaletteSize; ++i) Form1->CheckListBox1->SetChecked(i, SavedChecks[i]);
+  Form1->CheckListBox1ClickCheck();
+  Form1->Button4->SetEnabled(true);
+}
+
 }  // namespace
 
 TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
@@ -71,9 +97,11 @@ TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
   Button3 = new TButton(client, "Change RGB channels", {528, 72, 97, 41});
   Button3->SetWordWrap(true);
   Button3->SetEnabled(false);
+  Button3->OnClick = [this] { Button3Click(); };
   Button4 = new TButton(client, "Apply", {528, 118, 97, 18});
   Button4->SetEnabled(false);
   Button4->SetVisible(false);
+  Button4->OnClick = [this] { Button4Click(); };
 
   Panel1 = new TPanel(client, {632, 0, 145, 143});
   Panel1->SetVisible(false);
@@ -88,7 +116,17 @@ TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
     upDown->SetRange(-100, 100);
     upDown->Associate(edit);
   }
+  UpDown1->OnChangingEx = [this](bool& allow, int value, TUpDownDirection direction) {
+    UpDown1ChangingEx(allow, value, direction);
+  };
+  UpDown2->OnChangingEx = [this](bool& allow, int value, TUpDownDirection direction) {
+    UpDown2ChangingEx(allow, value, direction);
+  };
+  UpDown3->OnChangingEx = [this](bool& allow, int value, TUpDownDirection direction) {
+    UpDown3ChangingEx(allow, value, direction);
+  };
   Button5 = new TButton(Panel1, "Cancel", {96, 56, 40, 25});
+  Button5->OnClick = [this] { Button5Click(); };
 
   N1 = AddMenu("File");
   N2 = N1->Add("Open");
@@ -246,6 +284,54 @@ void TForm1::N6Click() {
   WorkingPalette = LoadedPalette;
 }
 
+// Change RGB channels: opens the panel, or closes it as Cancel does when it is open.
+void TForm1::Button3Click() {
+  PreviewPalette = WorkingPalette;
+  if (ChannelToggle) {
+    Button5Click();
+    return;
+  }
+  ChannelToggle = true;
+  Panel1->SetVisible(true);
+  Button4->SetVisible(true);
+  Button4->SetEnabled(false);
+  for (TUpDown* upDown : {UpDown1, UpDown2, UpDown3}) upDown->SetPosition(0);
+}
+
+void TForm1::UpDown1ChangingEx(bool& allowChange, int newValue, TUpDownDirection) {
+  allowChange = true;
+  PreviewChannelStep(&TRgbBytes::Red, LabeledEdit1, UpDown1, newValue);
+}
+
+void TForm1::UpDown2ChangingEx(bool& allowChange, int newValue, TUpDownDirection) {
+  allowChange = true;
+  PreviewChannelStep(&TRgbBytes::Green, LabeledEdit2, UpDown2, newValue);
+}
+
+void TForm1::UpDown3ChangingEx(bool& allowChange, int newValue, TUpDownDirection) {
+  allowChange = true;
+  PreviewChannelStep(&TRgbBytes::Blue, LabeledEdit3, UpDown3, newValue);
+}
+
+// Apply: the preview becomes the working palette. Apply stays in sight, disabled, until the
+// next step.
+void TForm1::Button4Click() {
+  Panel1->SetVisible(false);
+  Button4->SetEnabled(false);
+  ChannelToggle = false;
+  WorkingPalette = PreviewPalette;
+  DrawPalette(PreviewPalette);
+}
+
+// Cancel: the preview is dropped and the working palette shown again.
+void TForm1::Button5Click() {
+  Panel1->SetVisible(false);
+  Button4->SetEnabled(false);
+  Button4->SetVisible(false);
+  ChannelToggle = false;
+  DrawPalette(WorkingPalette);
+}
+
 void DrawPalette(TPalette palette) {
   std::vector<std::string> lines;
   lines.reserve(PaletteSize);
@@ -264,6 +350,18 @@ void DrawPalette(TPalette palette) {
 // the cell to its right and the one below.
 std::int32_t CellIndex(std::int32_t x, std::int32_t y) {
   return (x + 2) / CellSize + ((y + 2) / CellSize) * CellsPerRow;
+}
+
+int ChannelValue(int base, int p) {
+  const double factor = static_cast<double>(static_cast<long double>(p) / 100.0L);
+  const long double t = static_cast<long double>(base) * factor;
+  const long double s = t + base;
+  return static_cast<int>(std::nearbyint(s));  // the default rounding: to nearest, halves to even
+}
+
+// A result beyond the channel's range is held at its end, never wrapped round.
+std::uint8_t ScaledChannel(int base, int p) {
+  return static_cast<std::uint8_t>(std::clamp(ChannelValue(base, p), 0, 255));
 }
 
 bool IsEntry(std::int32_t index) {

@@ -62,6 +62,12 @@ class TForm1 : public TForm {
   void Button1Click();
   void Button2Click();
   void N6Click();
+  void Button3Click();
+  void UpDown1ChangingEx(bool& allowChange, int newValue, TUpDownDirection direction);
+  void UpDown2ChangingEx(bool& allowChange, int newValue, TUpDownDirection direction);
+  void UpDown3ChangingEx(bool& allowChange, int newValue, TUpDownDirection direction);
+  void Button4Click();
+  void Button5Click();
 };
 
 extern TForm1* Form1;
@@ -86,6 +92,12 @@ void DrawPalette(TPalette palette);
 // The palette index under a position of the swatch image; 256 or more below and right of
 // the grid.
 std::int32_t CellIndex(std::int32_t x, std::int32_t y);
+// base scaled by p percent, rounded to the nearest integer with halves to even. The factor
+// p / 100 is rounded to double and the rest is computed in x87 extended precision, which
+// decides the near-halves: 15 at 10 % gives 17, 35 at 10 % gives 39.
+int ChannelValue(int base, int p);
+// ChannelValue clamped to a channel's 0..255.
+std::uint8_t ScaledChannel(int base, int p);
 // Whether an index names a palette entry; positions below and right of the grid do not.
 bool IsEntry(std::int32_t index);
 // The cell of entry i in the image: 16 x 16 pixels, 32 to a row.

@@ -29,7 +29,26 @@ scenario_one_colour_for_all() {
   echo "ok: select all, one colour, save"
 }
 
+# Entries 20 and 30 of the sample have red 160 and 240; +10 % gives 176 and 264, held at 255:
+# red fields 22 and 31, so the words B00B and F801, stored low byte first.
+scenario_red_up_ten_percent() {
+  open_file "$work/sample.col"
+  for cell in 20 30; do client_click $((8 + 16 * cell + 6)) $((8 + 6)); done
+  client_click $((528 + 48)) $((72 + 20))        # Change RGB channels
+  for _ in $(seq 10); do
+    client_click $((632 + 80)) $((24 + 4))       # the red box's up arrow
+  done
+  client_click $((528 + 48)) $((118 + 9))        # Apply
+  save_file "$work/redder.col"
+  cp "$work/sample.col" "$work/expected.col"
+  printf '\x0b\xb0' | dd of="$work/expected.col" bs=1 seek=40 conv=notrunc status=none
+  printf '\x01\xf8' | dd of="$work/expected.col" bs=1 seek=60 conv=notrunc status=none
+  cmp "$work/expected.col" "$work/redder.col" || fail "the channel step saved other bytes"
+  echo "ok: tick two, red +10 %, apply, save"
+}
+
 start_x_server
 start_tinvar
 scenario_open_and_save
 scenario_one_colour_for_all
+scenario_red_up_ten_percent

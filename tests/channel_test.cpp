@@ -1,0 +1,187 @@
+// The channel panel: ChannelValue's precision, the live preview through the real arrows and
+// keys of the percentage boxes, and Apply, Cancel and the toggle.
+#include <QTest>
+#include <QToolButton>
+
+#include "window_fixture.h"
+
+namespace {
+
+struct TChannelCase {
+  int Base, Percent, Value, Stored;
+};
+
+TEST(ChannelValue, RoundsLikeExtendedPrecisionAndClampsTheStoredChannel) {
+  const TChannelCase cases[] = {
+      {15, 10, 17, 17},  // exact arithmetic would give 16.5 and so 16
+      {35, 10, 39, 39},  // exact: 38.5, so 38
+      {5, 10, 6, 6},     // exact: 5.5, which rounds to 6 either way
+      {100, -50, 50, 50},   {200, -10, 180, 180}, {200, 30, 260, 255}, {250, 3, 257, 255},
+      {128, 100, 256, 255}, {10, -150, -5, 0},    {0, 100, 0, 0},      {255, -100, 0, 0},
+  };
+  for (const TChannelCase& c : cases) {
+    EXPECT_EQ(ChannelValue(c.Base, c.Percent), c.Value) << c.Base << " at " << c.Percent << " %";
+    EXPECT_EQ(ScaledChannel(c.Base, c.Percent), c.Stored) << c.Base << " at " << c.Percent << " %";
+  }
+}
+
+const TColor Grey = JoinColor({100, 100, 100});
+
+class ChannelPanel : public MainWindowTest {
+ protected:
+  // Entries 1 and 2 grey, both ticked, and the panel open.
+  void OpenPanelOnTwoGreys() {
+    OpenSample();
+    Form1->CheckListBox1->SetChecked(1, true);
+    Form1->CheckListBox1->SetChecked(2, true);
+    Form1->CheckListBox1ClickCheck();
+    TModalSeam::AnswerColor(Grey);
+    Form1->Button2->Click();
+    Form1->CheckListBox1->SetChecked(1, true);
+    Form1->CheckListBox1->SetChecked(2, true);
+    Form1->CheckListBox1ClickCheck();
+    Form1->Button3->Click();
+  }
+
+  // Types a percentage into a box, then presses the box's up or down key once.
+  static void TypeThenStep(TLabeledEdit* box, const std::string& typed, Qt::Key key) {
+    box->SetText(typed);
+    QTest::keyClick(box, key);
+  }
+
+  static void ClickUpArrow(TUpDown* upDown) {
+    QTest::mouseClick(upDown->findChild<QToolButton*>("Up"), Qt::LeftButton);
+  }
+};
+
+TEST_F(ChannelPanel, OpensWithZeroesAndADisabledApply) {
+  OpenPanelOnTwoGreys();
+  EXPECT_TRUE(ChannelToggle);
+  EXPECT_TRUE(Form1->Panel1->Visible());
+  EXPECT_TRUE(Form1->Button4->Visible());
+  EXPECT_FALSE(Form1->Button4->Enabled());
+  for (TLabeledEdit* box : {Form1->LabeledEdit1, Form1->LabeledEdit2, Form1->LabeledEdit3}) {
+    EXPECT_EQ(box->Text(), "0");
+  }
+  EXPECT_EQ(PreviewPalette, WorkingPalette);
+}
+
+TEST_F(ChannelPanel, TheFirstArrowPressShowsOneAndPreviewsOnePercent) {
+  OpenPanelOnTwoGreys();
+  ClickUpArrow(Form1->UpDown1);
+  EXPECT_EQ(Form1->LabeledEdit1->Text(), "1");
+  EXPECT_EQ(PreviewPalette[1], JoinColor({101, 100, 100}));
+  EXPECT_TRUE(Form1->Button4->Enabled());
+  EXPECT_EQ(WorkingPalette[1], Grey) << "nothing is applied yet";
+  EXPECT_EQ(Form1->CheckListBox1->Item(1), "\u21161; 101 100 100") << "the list previews too";
+}
+
+TEST_F(ChannelPanel, ChangesToDifferentChannelsCombineAndStepsOnOneDoNotAccumulate) {
+  OpenPanelOnTwoGreys();
+  TypeThenStep(Form1->LabeledEdit1, "19", Qt::Key_Up);
+  EXPECT_EQ(Form1->LabeledEdit1->Text(), "20");
+  EXPECT_EQ(PreviewPalette[1], JoinColor({120, 100, 100}));
+  TypeThenStep(Form1->LabeledEdit2, "-49", Qt::Key_Down);
+  EXPECT_EQ(PreviewPalette[1], JoinColor({120, 50, 100}));
+  TypeThenStep(Form1->LabeledEdit1, "1", Qt::Key_Down);
+  EXPECT_EQ(PreviewPalette[1], JoinColor({100, 50, 100}));
+
+  for (int press = 0; press < 3; ++press) ClickUpArrow(Form1->UpDown3);
+  EXPECT_EQ(PreviewPalette[2], JoinColor({100, 50, 103})) << "3 %, not 1 % three times over";
+  EXPECT_EQ(PreviewPalette[0], WorkingPalette[0]) << "an unticked entry keeps its colour";
+}
+
+TEST_F(ChannelPanel, TicksAndHighlightsSurviveEachStep) {
+  OpenPanelOnTwoGreys();
+  ClickUpArrow(Form1->UpDown1);
+  EXPECT_TRUE(Form1->CheckListBox1->Checked(1));
+  EXPECT_TRUE(Form1->CheckListBox1->Checked(2));
+  EXPECT_FALSE(Form1->CheckListBox1->Checked(3));
+  EXPECT_EQ(Pixel(CellRect(1).Left, CellRect(1).Top), 0x0022AABB);
+  EXPECT_EQ(Pixel(CellRect(1).Left + 4, CellRect(1).Top + 4), PreviewPalette[1]);
+  EXPECT_TRUE(Form1->Button3->Enabled());
+}
+
+TEST_F(ChannelPanel, StepsStayWithinPlusOrMinusOneHundredAndClampTheChannel) {
+  OpenPanelOnTwoGreys();
+  TypeThenStep(Form1->LabeledEdit1, "100", Qt::Key_Up);
+  EXPECT_EQ(Form1->LabeledEdit1->Text(), "100");
+  EXPECT_EQ(PreviewPalette[1], JoinColor({200, 100, 100}));
+  TypeThenStep(Form1->LabeledEdit2, "-150", Qt::Key_Up);
+  EXPECT_EQ(Form1->LabeledEdit2->Text(), "-100");
+  EXPECT_EQ(PreviewPalette[1], JoinColor({200, 0, 100}));
+}
+
+TEST_F(ChannelPanel, TextThatIsNoNumberFailsTheStepAndChangesNothingElse) {
+  OpenPanelOnTwoGreys();
+  ClickUpArrow(Form1->UpDown1);
+  const TPalette preview = PreviewPalette;
+  SavedChecks.fill(true);
+  TypeThenStep(Form1->LabeledEdit1, "abc", Qt::Key_Up);
+
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Error);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Text, "'abc' is not a valid integer value.");
+  EXPECT_EQ(Form1->LabeledEdit1->Text(), "abc");
+  EXPECT_EQ(PreviewPalette, preview);
+  EXPECT_EQ(SavedChecks, (std::array<bool, PaletteSize>{})) << "cleared before the failure";
+  EXPECT_TRUE(Form1->CheckListBox1->Checked(1));
+}
+
+TEST_F(ChannelPanel, ApplyKeepsThePreviewAndTheNextPressOpensAgain) {
+  OpenPanelOnTwoGreys();
+  TypeThenStep(Form1->LabeledEdit1, "19", Qt::Key_Up);
+  Form1->Button4->Click();
+
+  EXPECT_EQ(WorkingPalette[1], JoinColor({120, 100, 100}));
+  EXPECT_EQ(Pixel(CellRect(1).Left, CellRect(1).Top), JoinColor({120, 100, 100}));
+  EXPECT_FALSE(Form1->Panel1->Visible());
+  EXPECT_TRUE(Form1->Button4->Visible());
+  EXPECT_FALSE(Form1->Button4->Enabled());
+  EXPECT_FALSE(ChannelToggle);
+
+  Form1->CheckListBox1->SetChecked(1, true);
+  Form1->CheckListBox1->SetChecked(2, true);
+  Form1->Button3->Click();
+  EXPECT_TRUE(Form1->Panel1->Visible());
+  EXPECT_EQ(Form1->LabeledEdit1->Text(), "0");
+}
+
+TEST_F(ChannelPanel, CancelAndASecondPressDiscardThePreview) {
+  OpenPanelOnTwoGreys();
+  ClickUpArrow(Form1->UpDown1);
+  Form1->Button5->Click();
+  EXPECT_EQ(WorkingPalette[1], Grey);
+  EXPECT_EQ(Pixel(CellRect(1).Left, CellRect(1).Top), Grey);
+  EXPECT_FALSE(Form1->Panel1->Visible());
+  EXPECT_FALSE(Form1->Button4->Visible());
+  EXPECT_FALSE(ChannelToggle);
+
+  Form1->Button3->Click();  // the group buttons stay enabled through redraws
+  ASSERT_TRUE(Form1->Panel1->Visible());
+  Form1->Button3->Click();
+  EXPECT_FALSE(Form1->Panel1->Visible()) << "a press on an open panel closes it as Cancel does";
+  EXPECT_FALSE(Form1->Button4->Visible());
+}
+
+TEST_F(ChannelPanel, SaveDuringAPreviewWritesTheWorkingColours) {
+  OpenPanelOnTwoGreys();
+  TypeThenStep(Form1->LabeledEdit1, "49", Qt::Key_Up);
+  TModalSeam::AnswerSave(Folder / "during.col");
+  Form1->N3->Click();
+  const auto saved = ReadBytes(Folder / "during.col");
+  ASSERT_EQ(saved.size(), 512u);
+  const std::uint16_t grey = EncodeEntry(SplitColor(Grey));
+  EXPECT_EQ(saved[2], grey >> 8);
+  EXPECT_EQ(saved[3], grey & 0xFF);
+}
+
+TEST_F(ChannelPanel, CancelAllRestoresTheFileButLeavesThePanelOpen) {
+  OpenPanelOnTwoGreys();
+  ClickUpArrow(Form1->UpDown1);
+  Form1->N6->Click();
+  EXPECT_EQ(WorkingPalette, LoadedPalette);
+  EXPECT_TRUE(Form1->Panel1->Visible());
+}
+
+}  // namespace
