@@ -4,6 +4,7 @@
 
 int main(int argc, char* argv[]) {
   TApplication application(argc, argv);
+  application.SetVersionRecord(TINVAR_PRODUCT_NAME, TINVAR_VERSION);
   TForm1 form;
   Form1 = &form;
   form.Show();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Tinvar_auxillary.h"
+#include "about_unit.h"
 #include "framework/application.h"
 #include "framework/sysutils.h"
 
@@ -144,6 +145,7 @@ TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
   N7->OnClick = [this] { N7Click(); };
   About1 = AddMenu("About");
   Version1 = About1->Add("Version");
+  Version1->OnClick = [this] { Version1Click(); };
 
   OpenDialog1.Filter = "palette file (*.col, *.pl)|*.col;*.pl";
   SaveDialog1.DefaultExt = "col";
@@ -330,6 +332,12 @@ void TForm1::Button5Click() {
   Button4->SetVisible(false);
   ChannelToggle = false;
   DrawPalette(WorkingPalette);
+}
+
+// About/Version: a further About window each time, alongside the main window.
+void TForm1::Version1Click() {
+  AboutBox = new TAboutBox(this);
+  AboutBox->Show();
 }
 
 void DrawPalette(TPalette palette) {

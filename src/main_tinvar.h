@@ -68,6 +68,7 @@ class TForm1 : public TForm {
   void UpDown3ChangingEx(bool& allowChange, int newValue, TUpDownDirection direction);
   void Button4Click();
   void Button5Click();
+  void Version1Click();
 };
 
 extern TForm1* Form1;

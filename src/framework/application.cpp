@@ -27,6 +27,12 @@ int TApplication::Run() {
   return exec();
 }
 
+// Only the name and version: a display name would be appended to every window caption.
+void TApplication::SetVersionRecord(const std::string& productName, const std::string& version) {
+  setApplicationName(QString::fromStdString(productName));
+  setApplicationVersion(QString::fromStdString(version));
+}
+
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);

@@ -21,6 +21,8 @@ class TApplication : public QApplication {
   // Shows the error's message, with a full stop appended, in the error box.
   void HandleException(const std::exception& error);
   int Run();
+  // The product name and version the program reports, e.g. to the desktop.
+  void SetVersionRecord(const std::string& productName, const std::string& version);
 
   // A last guard for anything that did not go through Dispatch.
   bool notify(QObject* receiver, QEvent* event) override;

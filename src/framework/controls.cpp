@@ -237,3 +237,9 @@ QListWidgetItem* TCheckListBox::ItemAt(int index) const {
   }
   return item(index);
 }
+
+TTimer::TTimer(QObject* owner, int interval) : QTimer(owner) {
+  setInterval(interval);
+  connect(this, &QTimer::timeout, this, [this] { Dispatch(OnTimer); });
+  start();
+}

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -140,4 +141,14 @@ class TCheckListBox : public TControl<QListWidget> {
   int Columns = 1;
   int ItemHeight = 13;
   bool ChangingChecks = false;
+};
+
+// A timer that runs OnTimer every Interval milliseconds while enabled.
+class TTimer : public QTimer {
+ public:
+  TTimer(QObject* owner, int interval);
+  bool Enabled() const { return isActive(); }
+  void SetEnabled(bool enabled) { enabled ? start() : stop(); }
+
+  TNotifyEvent OnTimer;
 };

@@ -21,7 +21,8 @@ TMenuItem* TMenu::Add(const std::string& caption) {
   return item;
 }
 
-TForm::TForm(TBorderStyle border, int clientWidth, int clientHeight) {
+TForm::TForm(TBorderStyle border, int clientWidth, int clientHeight, QWidget* owner)
+    : QMainWindow(owner) {
   Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint;
   flags |=

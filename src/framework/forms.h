@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 
 #include <string>
 
@@ -36,7 +37,8 @@ enum class TBorderStyle { Single, Dialog };
 // A top-level window with a fixed client area, placed at the centre of the screen when shown.
 class TForm : public QMainWindow {
  public:
-  TForm(TBorderStyle border, int clientWidth, int clientHeight);
+  // An owned window closes with its owner and never keeps the program running alone.
+  TForm(TBorderStyle border, int clientWidth, int clientHeight, QWidget* owner = nullptr);
 
   std::string Caption() const { return windowTitle().toStdString(); }
   void SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
@@ -49,4 +51,10 @@ class TForm : public QMainWindow {
 
   void Show();
   void Close() { close(); }
+  // A window that is destroyed, not hidden, when it closes.
+  void FreeOnClose() { setAttribute(Qt::WA_DeleteOnClose); }
 };
+
+// A reference to a window that reads as no window once the window is destroyed.
+template <class Form>
+using TFormRef = QPointer<Form>;
