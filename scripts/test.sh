@@ -1,7 +1,22 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the unit and window tests on Qt's offscreen platform
-# and the end-to-end test of the real program in Xvfb.
+# Sets up, builds and runs every test:
+#  1. the unit, window and soak tests on Qt's offscreen platform and the end-to-end test of
+#     the real program in Xvfb;
+#  2. the same suite again on a build with AddressSanitizer, UndefinedBehaviorSanitizer (no
+#     recovery) and leak detection;
+#  3. 60 seconds of fuzzing the palette reader and codec.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
-ctest --test-dir build --output-on-failure --timeout 300
+ctest --test-dir build --output-on-failure --timeout 600
+
+echo "== the suite on the sanitizer build"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+  >/dev/null
+cmake --build build-asan
+ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure --timeout 1200
+
+echo "== fuzzing"
+./scripts/fuzz.sh 60

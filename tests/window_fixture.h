@@ -41,6 +41,7 @@ class MainWindowTest : public testing::Test {
 
   void TearDown() override {
     for (const std::string& surprise : TModalSeam::Unexpected()) ADD_FAILURE() << surprise;
+    for (const std::string& unused : TModalSeam::UnusedAnswers()) ADD_FAILURE() << unused;
     Form1 = nullptr;
   }
 

@@ -143,13 +143,17 @@ const std::vector<TShownBox>& TModalSeam::Boxes() {
   return Seam().Boxes;
 }
 
-std::vector<std::string> TModalSeam::Unexpected() {
-  std::vector<std::string> unexpected = Seam().Unexpected;
+const std::vector<std::string>& TModalSeam::Unexpected() { return Seam().Unexpected; }
+
+std::vector<std::string> TModalSeam::UnusedAnswers() {
+  std::vector<std::string> unused;
   for (const TAnswer& answer : Seam().Answers) {
-    unexpected.push_back(std::string("unused answer for the ") + KindName(answer.Kind));
+    unused.push_back(std::string("unused answer for the ") + KindName(answer.Kind));
   }
-  return unexpected;
+  return unused;
 }
+
+void TModalSeam::DiscardAnswers() { Seam().Answers.clear(); }
 
 TModalSeam::TAnswer TModalSeam::Take(TModalKind dialog) {
   auto& answers = Seam().Answers;

@@ -79,8 +79,11 @@ class TModalSeam {
 
   // Every message and error box shown since the last Reset.
   static const std::vector<TShownBox>& Boxes();
-  // Dialogs that were shown with no answer queued, and answers never used.
-  static std::vector<std::string> Unexpected();
+  // Dialogs that were shown with no answer queued.
+  static const std::vector<std::string>& Unexpected();
+  // Answers queued but not used yet, and a way to drop them.
+  static std::vector<std::string> UnusedAnswers();
+  static void DiscardAnswers();
 
   struct TAnswer {
     TModalKind Kind;

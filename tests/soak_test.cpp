@@ -1,0 +1,301 @@
+// A seeded random soak of the real main window: thousands of user actions (ticks, clicks
+// and double clicks anywhere on the image, every enabled button and menu command, channel
+// steps with typed numbers and junk, opens of good and bad files, saves) with every dialog
+// answered at random. After each action it checks what must always hold. A failure names
+// the seed and the action, so TINVAR_SOAK_SEED replays it.
+#include <sys/stat.h>
+#include <QCoreApplication>
+#include <QTest>
+#include <QToolButton>
+
+#include <chrono>
+#include <optional>
+#include <random>
+#include <regex>
+
+#include "about_unit.h"
+#include "window_fixture.h"
+
+namespace {
+
+struct TPoolFile {
+  std::string Path;
+  std::optional<TPalette> Opens;  // the palette it opens as, when it opens
+};
+
+// What a file opens as, worked out apart from the reader: pairs up to 256, the rest black,
+// and nothing when a file under 512 bytes ends in half a pair.
+std::optional<TPalette> ExpectedPalette(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < 512 && bytes.size() % 2 == 1) return std::nullopt;
+  TPalette palette{};
+  for (std::size_t j = 0; j < 256 && 2 * j + 1 < bytes.size(); ++j) {
+    palette[j] = FieldsToColor(
+        DecodeEntry(static_cast<std::uint16_t>(bytes[2 * j] * 256 + bytes[2 * j + 1])));
+  }
+  return palette;
+}
+
+bool IsProgramMessage(const TShownBox& box) {
+  static const std::regex error(
+      "File not found\\.|Invalid filename\\.|Too many open files\\.|File access denied\\.|"
+      "Read beyond end of file\\.|Disk full\\.|I/O error [0-9]+\\.|'.*' is not a valid integer "
+      "value\\.");
+  static const std::regex message(
+      "#[0-9]+,HEX value in file: [0-9A-F]{4}|"
+      "The file held [0-9]+ bytes, fewer than 512: the remaining entries are black\\.|"
+      "The file held [0-9]+ bytes: only the first 512 were read\\.");
+  return std::regex_match(box.Text, box.Kind == TModalKind::Error ? error : message);
+}
+
+class Soak : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    const auto seedText = std::getenv("TINVAR_SOAK_SEED");
+    const auto countText = std::getenv("TINVAR_SOAK_ACTIONS");
+    Seed = seedText != nullptr ? std::stoul(seedText) : 20261214u;
+    ActionCount = countText != nullptr ? std::stoi(countText) : 10000;
+    Random.seed(Seed);
+    MakePool();
+  }
+
+  void MakePool() {
+    auto add = [this](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+      Pool.push_back({Folder.Write(name, bytes), ExpectedPalette(bytes)});
+    };
+    add("sample.col", SampleBytes());
+    add("counting.pl", CountingBytes(512, 99));
+    add("odd.col", CountingBytes(333));
+    add("short.col", CountingBytes(100));
+    add("empty.col", {});
+    add("long.col", CountingBytes(777));
+    Pool.push_back({Folder / "missing.col", std::nullopt});
+    std::filesystem::create_directory(Folder / "folder.col");
+    Pool.push_back({Folder / "folder.col", std::nullopt});
+    ::mkfifo((Folder / "pipe.col").c_str(), 0600);
+    Pool.push_back({Folder / "pipe.col", std::nullopt});
+    SaveTargets = {Folder / "out1.col", Folder / "out2.pl", Folder / "sample.col",
+                   Folder / "folder.col", Folder / "nowhere/out.col"};
+  }
+
+  int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(Random); }
+  bool Coin() { return Pick(2) == 0; }
+  QPoint AnyImagePosition() { return {Pick(530) - 8, Pick(146) - 8}; }
+  TColor AnyColour() { return static_cast<TColor>(Random() & 0xFFFFFF); }
+
+  void MaybeAnswerColour() {
+    if (Coin()) {
+      TModalSeam::AnswerColor(AnyColour());
+    } else {
+      TModalSeam::AnswerCancel(TModalKind::ColorDialog);
+    }
+  }
+
+  std::string AnyPercentText() {
+    static const char* junk[] = {"abc", "", "1.5", "+-3", "--1", "12a", " ", "99999999999"};
+    if (Pick(5) == 0) return junk[Pick(std::size(junk))];
+    return std::to_string(Pick(301) - 150);
+  }
+
+  void ImageAction() {
+    TImage* image = Form1->Image1;
+    const QPoint at = AnyImagePosition();
+    switch (Pick(4)) {
+      case 0:
+        QTest::mouseClick(image, Qt::LeftButton, {}, at);
+        break;
+      case 1:
+        MaybeAnswerColour();
+        QTest::mousePress(image, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(image, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(image, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(image, Qt::LeftButton, {}, at);
+        break;
+      case 2:
+        QTest::mouseClick(image, Qt::RightButton, {}, at);
+        break;
+      default:
+        QTest::mouseClick(image, Qt::MiddleButton, {}, at);
+        break;
+    }
+  }
+
+  void ChannelStep() {
+    TLabeledEdit* boxes[] = {Form1->LabeledEdit1, Form1->LabeledEdit2, Form1->LabeledEdit3};
+    TUpDown* arrows[] = {Form1->UpDown1, Form1->UpDown2, Form1->UpDown3};
+    const int k = Pick(3);
+    ++Tally.ChannelSteps;
+    if (Coin()) boxes[k]->SetText(AnyPercentText());
+    if (Coin()) {
+      QTest::keyClick(boxes[k], Coin() ? Qt::Key_Up : Qt::Key_Down);
+    } else {
+      QTest::mouseClick(arrows[k]->findChild<QToolButton*>(Coin() ? "Up" : "Down"), Qt::LeftButton);
+    }
+  }
+
+  void OpenAction() {
+    const TPoolFile& file = Pool[Pick(static_cast<int>(Pool.size()))];
+    if (Pick(5) == 0) {
+      TModalSeam::AnswerCancel(TModalKind::OpenDialog);
+      Form1->N2->Click();
+      return;
+    }
+    const std::size_t boxes = TModalSeam::Boxes().size();
+    TModalSeam::AnswerOpen(file.Path);
+    Form1->N2->Click();
+    const bool failed = HasErrorSince(boxes);
+    ++(failed ? Tally.FailedOpens : Tally.Opens);
+    ASSERT_EQ(failed, !file.Opens.has_value()) << file.Path;
+    if (!failed) {
+      ASSERT_EQ(LoadedPalette, *file.Opens) << file.Path;
+      ASSERT_EQ(WorkingPalette, LoadedPalette);
+    }
+  }
+
+  void SaveAction() {
+    if (Pick(5) == 0) {
+      TModalSeam::AnswerCancel(TModalKind::SaveDialog);
+      Form1->N3->Click();
+      return;
+    }
+    const std::string target = SaveTargets[Pick(static_cast<int>(SaveTargets.size()))];
+    std::error_code ignored;
+    const bool existed = std::filesystem::is_regular_file(target, ignored);
+    const auto before = existed ? ReadBytes(target) : std::vector<std::uint8_t>{};
+    const std::size_t boxes = TModalSeam::Boxes().size();
+    TModalSeam::AnswerSave(target);
+    Form1->N3->Click();
+    const bool failed = HasErrorSince(boxes);
+    ++(failed ? Tally.FailedSaves : Tally.Saves);
+    if (failed) {
+      ASSERT_EQ(std::filesystem::is_regular_file(target, ignored), existed);
+      if (existed) {
+        ASSERT_EQ(ReadBytes(target), before) << "a failed save changed " << target;
+      }
+    } else {
+      const auto encoded = EncodePalette(WorkingPalette);
+      const std::vector<std::uint8_t> saved(encoded.begin(), encoded.end());
+      ASSERT_EQ(ReadBytes(target), saved);
+      for (TPoolFile& file : Pool) {
+        if (file.Path == target) file.Opens = ExpectedPalette(saved);
+      }
+    }
+    for (const std::string& name : Folder.Names()) {
+      ASSERT_EQ(name.find(".tinvar-"), std::string::npos) << "temporary file left: " << name;
+    }
+  }
+
+  void AboutAction() {
+    if (AboutBox.isNull() || Pick(4) == 0) {
+      Form1->Version1->Click();
+    } else if (Coin()) {
+      AboutBox->Timer1Timer();
+    } else {
+      AboutBox->Close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  void OneAction() {
+    TCheckListBox* list = Form1->CheckListBox1;
+    switch (Pick(14)) {
+      case 0:
+      case 1:
+        if (list->Count() > 0) {
+          list->setCurrentRow(Pick(list->Count()));
+          QTest::keyClick(list, Qt::Key_Space);
+        }
+        break;
+      case 2:
+      case 3:
+        ImageAction();
+        break;
+      case 4:
+        if (Form1->Button1->Enabled()) Form1->Button1->Click();
+        break;
+      case 5:
+        if (Form1->Button2->Enabled()) {
+          MaybeAnswerColour();
+          Form1->Button2->Click();
+        }
+        break;
+      case 6:
+        if (Form1->Button3->Enabled()) Form1->Button3->Click();
+        break;
+      case 7:
+        if (Form1->Button4->Visible() && Form1->Button4->Enabled()) Form1->Button4->Click();
+        if (Form1->Panel1->Visible() && Coin()) Form1->Button5->Click();
+        break;
+      case 8:
+      case 9:
+        if (Form1->Panel1->Visible()) ChannelStep();
+        break;
+      case 10:
+        OpenAction();
+        break;
+      case 11:
+        if (Form1->N3->Enabled()) SaveAction();
+        break;
+      case 12:
+        if (Form1->N6->Enabled()) Form1->N6->Click();
+        if (Form1->N7->Enabled() && Coin()) Form1->N7->Click();
+        break;
+      default:
+        AboutAction();
+        break;
+    }
+  }
+
+  bool HasErrorSince(std::size_t boxes) const {
+    for (std::size_t i = boxes; i < TModalSeam::Boxes().size(); ++i) {
+      if (TModalSeam::Boxes()[i].Kind == TModalKind::Error) return true;
+    }
+    return false;
+  }
+
+  void CheckAfterAction(std::size_t boxesBefore) {
+    for (std::size_t i = boxesBefore; i < TModalSeam::Boxes().size(); ++i) {
+      ASSERT_TRUE(IsProgramMessage(TModalSeam::Boxes()[i]))
+          << "box: " << TModalSeam::Boxes()[i].Text;
+    }
+    ASSERT_TRUE(TModalSeam::Unexpected().empty()) << TModalSeam::Unexpected().front();
+    ASSERT_EQ(Form1->CheckListBox1->Count(), PaletteShown ? 256 : 0);
+    ASSERT_EQ(Form1->Button4->Visible() && Form1->Button4->Enabled() && !Form1->Panel1->Visible(),
+              false)
+        << "Apply is live only while the panel is open";
+  }
+
+  struct {
+    int Opens = 0, FailedOpens = 0, Saves = 0, FailedSaves = 0, ChannelSteps = 0;
+  } Tally;
+  unsigned Seed = 0;
+  int ActionCount = 0;
+  std::mt19937 Random;
+  std::vector<TPoolFile> Pool;
+  std::vector<std::string> SaveTargets;
+};
+
+TEST_F(Soak, ThousandsOfRandomActionsKeepEveryInvariant) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(20);
+  int done = 0;
+  for (; done < ActionCount && std::chrono::steady_clock::now() < deadline; ++done) {
+    SCOPED_TRACE("seed " + std::to_string(Seed) + ", action " + std::to_string(done));
+    const std::size_t boxes = TModalSeam::Boxes().size();
+    OneAction();
+    TModalSeam::DiscardAnswers();
+    if (HasFatalFailure()) break;
+    CheckAfterAction(boxes);
+    if (HasFatalFailure()) break;
+    if (TModalSeam::Boxes().size() > 1000) TModalSeam::Reset();
+  }
+  while (!AboutBox.isNull()) {
+    AboutBox->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  std::printf(
+      "soak: seed %u, %d actions: %d opens (%d failed), %d saves (%d failed), %d channel steps\n",
+      Seed, done, Tally.Opens + Tally.FailedOpens, Tally.FailedOpens,
+      Tally.Saves + Tally.FailedSaves, Tally.FailedSaves, Tally.ChannelSteps);
+}
+
+}  // namespace
