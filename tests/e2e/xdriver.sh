@@ -22,10 +22,13 @@ start_x_server() {
   export DISPLAY=":$display"
 }
 
-# Waits for a window whose whole title matches, and prints its id.
+# Waits (up to 30 s: a sanitizer build starts slowly) for a window whose whole title
+# matches, and prints its id.
 wait_window() {
-  timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
+  timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
 }
+
+window_gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 
 start_tinvar() {
   "$binary" >"$work/tinvar.log" 2>&1 &
@@ -54,7 +57,8 @@ answer_colour_dialog() {
   xdotool key alt+h ctrl+a
   xdotool type --delay 5 "$1"
   xdotool key Return
-  sleep 0.3
+  for _ in $(seq 20); do window_gone "Select Color" && return 0; sleep 0.2; done
+  fail "the colour dialog did not take $1"
 }
 
 focus_main() { xdotool windowfocus --sync "$main_window"; }
@@ -78,7 +82,14 @@ answer_file_dialog() {
   xdotool windowfocus --sync "$dialog"
   xdotool key ctrl+a
   xdotool type --delay 5 "$path"
-  xdotool key Return
+  # The name field's completer may pop up and take the first Return.
+  for _ in 1 2 3 4 5; do
+    sleep 0.3
+    xdotool key Return
+    sleep 0.3
+    window_gone "$title" && return 0
+  done
+  fail "the '$title' dialog did not take $path"
 }
 
 open_file() {
