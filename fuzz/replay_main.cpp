@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   for (int a = 1; a < argc; ++a) {
     std::vector<std::filesystem::path> files;
     if (std::filesystem::is_directory(argv[a])) {
-      for (const auto& entry : std::filesystem::directory_iterator(argv[a])) files.push_back(entry.path());
+      for (const auto& entry : std::filesystem::directory_iterator(argv[a]))
+        files.push_back(entry.path());
     } else {
       files.emplace_back(argv[a]);
     }

@@ -1,6 +1,7 @@
 #include "main_tinvar.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -53,9 +54,10 @@ void PreviewChannelStep(std::uint8_t TRgbBytes::*channel, TLabeledEdit* box, TUp
   SavedChecks.fill(false);
   StrToInt(box->Text());  // text that is no number fails the step before anything moves
   upDown->SetPosition(newValue);
+  const std::vector<bool> ticked = Form1->CheckListBox1->Checks();
   for (int i = 0; i < PaletteSize; ++i) {
     const int p = StrToInt(box->Text());
-    SavedChecks[i] = Form1->CheckListBox1->Checked(i);
+    SavedChecks[i] = ticked[i];
     if (!SavedChecks[i]) continue;
     const int base = SplitColor(WorkingPalette[i]).*channel;
     TRgbBytes preview = SplitColor(PreviewPalette[i]);
@@ -63,7 +65,7 @@ void PreviewChannelStep(std::uint8_t TRgbBytes::*channel, TLabeledEdit* box, TUp
     PreviewPalette[i] = JoinColor(preview);
   }
   DrawPalette(PreviewPalette);
-  for (int i = 0; i < PaletteSize; ++i) Form1->CheckListBox1->SetChecked(i, SavedChecks[i]);
+  Form1->CheckListBox1->SetChecks(SavedChecks);
   Form1->CheckListBox1ClickCheck();
   Form1->Button4->SetEnabled(true);
 }
@@ -207,20 +209,18 @@ void TForm1::N7Click() {
 // every ticked swatch. It reads each swatch's colour back from the image, so it highlights
 // whichever palette was drawn last, a preview included.
 void TForm1::CheckListBox1ClickCheck() {
-  int ticked = 0;
-  for (int i = 0; i < PaletteSize; ++i) {
-    if (CheckListBox1->Checked(i)) ++ticked;
-  }
-  Button2->SetEnabled(ticked > 1);
-  Button3->SetEnabled(ticked > 1);
+  const std::vector<bool> ticked = CheckListBox1->Checks();
+  const auto tickedCount = std::count(ticked.begin(), ticked.end(), true);
+  Button2->SetEnabled(tickedCount > 1);
+  Button3->SetEnabled(tickedCount > 1);
 
   TCanvas& canvas = Image1->Canvas();
   canvas.Pen.Width = 1;
-  for (int i = 0; i < CheckListBox1->Count(); ++i) {
+  for (int i = 0; i < static_cast<int>(ticked.size()); ++i) {
     const TRect cell = CellRect(i);
     const TColor shown = canvas.Pixel(cell.Left + 4, cell.Top + 4);
     canvas.Brush.Color = shown;
-    canvas.Pen.Color = CheckListBox1->Checked(i) ? HighlightPen : shown;
+    canvas.Pen.Color = ticked[i] ? HighlightPen : shown;
     canvas.Rectangle(cell.Left, cell.Top, cell.Right, cell.Bottom);
   }
 }
@@ -253,7 +253,7 @@ void TForm1::Image1DblClick() {
   if (!PaletteShown) return;
   const std::int32_t i = CellIndex(LastMouseX, LastMouseY);
   if (!IsEntry(i)) return;
-  for (int line = 0; line < PaletteSize; ++line) CheckListBox1->SetChecked(line, false);
+  CheckListBox1->SetChecks(std::array<bool, PaletteSize>{});
   ColorDialog1.Color = WorkingPalette[i];
   if (ColorDialog1.Execute()) WorkingPalette[i] = ColorDialog1.Color;
   DrawPalette(WorkingPalette);
@@ -266,7 +266,9 @@ void TForm1::Button1Click() {
   const bool tick = SelectNext;
   Button1->SetCaption(tick ? "Deselect all" : "Select all");
   SelectNext = !tick;
-  for (int i = 0; i < PaletteSize; ++i) CheckListBox1->SetChecked(i, tick);
+  std::array<bool, PaletteSize> checks;
+  checks.fill(tick);
+  CheckListBox1->SetChecks(checks);
   Form1->CheckListBox1ClickCheck();
 }
 
@@ -384,6 +386,16 @@ TRect CellRect(int index) {
 
 std::string ListLine(int index, TColor color) {
   const TRgbBytes rgb = SplitColor(color);
-  return "\u2116" + IntToStr(index) + "; " + IntToStr(rgb.Red) + " " + IntToStr(rgb.Green) + " " +
-         IntToStr(rgb.Blue);
+  std::string line = "\u2116";
+  line.reserve(24);
+  const auto append = [&line](int value, const char* after) {
+    char digits[4];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    line.append(digits, end).append(after);
+  };
+  append(index, "; ");
+  append(rgb.Red, " ");
+  append(rgb.Green, " ");
+  append(rgb.Blue, "");
+  return line;
 }

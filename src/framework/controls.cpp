@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/application.h"
 #include "framework/sysutils.h"
@@ -204,17 +206,54 @@ void TCheckListBox::SetIntegralHeight() {
 void TCheckListBox::Clear() {
   TCheckGuard guard(ChangingChecks);
   clear();
+  Lines.clear();
 }
 
 void TCheckListBox::Assign(const std::vector<std::string>& lines) {
   TCheckGuard guard(ChangingChecks);
+  if (std::cmp_equal(count(), lines.size())) {
+    // The same number of lines: rewrite them in place rather than build a new list.
+    ChangeAllLines([&] {
+      for (int i = 0; i < count(); ++i) {
+        if (Lines[i] != lines[i]) item(i)->setText(QString::fromStdString(lines[i]));
+        if (item(i)->checkState() != Qt::Unchecked) item(i)->setCheckState(Qt::Unchecked);
+      }
+    });
+    Lines = lines;
+    return;
+  }
   clear();
+  Lines = lines;
   for (const std::string& line : lines) {
     auto* item = new QListWidgetItem(QString::fromStdString(line));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
     addItem(item);
   }
+}
+
+std::vector<bool> TCheckListBox::Checks() const {
+  std::vector<bool> checks(count());
+  for (int i = 0; i < count(); ++i) checks[i] = item(i)->checkState() == Qt::Checked;
+  return checks;
+}
+
+void TCheckListBox::SetChecks(std::span<const bool> checks) {
+  if (checks.size() > 0) ItemAt(static_cast<int>(checks.size()) - 1);  // the bound check
+  TCheckGuard guard(ChangingChecks);
+  ChangeAllLines([&] {
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+      item(static_cast<int>(i))->setCheckState(checks[i] ? Qt::Checked : Qt::Unchecked);
+    }
+  });
+}
+
+void TCheckListBox::ChangeAllLines(const std::function<void()>& change) {
+  {
+    const QSignalBlocker quiet(model());
+    change();
+  }
+  if (count() > 0) emit model()->dataChanged(model()->index(0, 0), model()->index(count() - 1, 0));
 }
 
 std::string TCheckListBox::Item(int index) const {

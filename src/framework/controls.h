@@ -12,7 +12,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "palette/color.h"
 
@@ -133,11 +135,20 @@ class TCheckListBox : public TControl<QListWidget> {
   std::string Item(int index) const;
   bool Checked(int index) const;
   void SetChecked(int index, bool checked);
+  // The tick of every line, in order.
+  std::vector<bool> Checks() const;
+  // Ticks line i when checks[i] is true and clears it otherwise, for the first checks.size()
+  // lines, in one update of the list.
+  void SetChecks(std::span<const bool> checks);
 
   TNotifyEvent OnClickCheck;
 
  private:
   QListWidgetItem* ItemAt(int index) const;  // throws EListError outside the list
+  // Runs a change of many lines with the list's per-line signals held back, then has the
+  // list show every line again once.
+  void ChangeAllLines(const std::function<void()>& change);
+  std::vector<std::string> Lines;  // the text of every line, to rewrite only what changed
   int Columns = 1;
   int ItemHeight = 13;
   bool ChangingChecks = false;

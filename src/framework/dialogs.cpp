@@ -143,7 +143,9 @@ const std::vector<TShownBox>& TModalSeam::Boxes() {
   return Seam().Boxes;
 }
 
-const std::vector<std::string>& TModalSeam::Unexpected() { return Seam().Unexpected; }
+const std::vector<std::string>& TModalSeam::Unexpected() {
+  return Seam().Unexpected;
+}
 
 std::vector<std::string> TModalSeam::UnusedAnswers() {
   std::vector<std::string> unused;
@@ -153,7 +155,9 @@ std::vector<std::string> TModalSeam::UnusedAnswers() {
   return unused;
 }
 
-void TModalSeam::DiscardAnswers() { Seam().Answers.clear(); }
+void TModalSeam::DiscardAnswers() {
+  Seam().Answers.clear();
+}
 
 TModalSeam::TAnswer TModalSeam::Take(TModalKind dialog) {
   auto& answers = Seam().Answers;

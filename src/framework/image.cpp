@@ -3,13 +3,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "framework/application.h"
 
 namespace {
-
-QColor ToQColor(TColor color) {
-  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
 
 TMouseButton ButtonOf(const QMouseEvent* event) {
   switch (event->button()) {
@@ -24,22 +22,31 @@ TMouseButton ButtonOf(const QMouseEvent* event) {
 
 }  // namespace
 
-void TCanvas::FillRect(const TRect& rect) {
-  QPainter painter(&Owner.Surface());
-  painter.fillRect(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)),
-                   ToQColor(Brush.Color));
+void TCanvas::Fill(int left, int top, int right, int bottom, TColor color) {
+  QImage& bitmap = Owner.Surface();
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, bitmap.width());
+  bottom = std::min(bottom, bitmap.height());
+  if (left >= right || top >= bottom) return;
+  const QRgb rgb = qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  uchar* bits = bitmap.bits();
+  for (int y = top; y < bottom; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(bits + y * bitmap.bytesPerLine());
+    std::fill(row + left, row + right, rgb);
+  }
   Owner.update();
 }
 
+void TCanvas::FillRect(const TRect& rect) {
+  Fill(rect.Left, rect.Top, rect.Right, rect.Bottom, Brush.Color);
+}
+
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
-  QPainter painter(&Owner.Surface());
   const int w = Pen.Width;
-  painter.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), ToQColor(Pen.Color));
-  if (right - left > 2 * w && bottom - top > 2 * w) {
-    painter.fillRect(QRect(QPoint(left + w, top + w), QPoint(right - 1 - w, bottom - 1 - w)),
-                     ToQColor(Brush.Color));
-  }
-  Owner.update();
+  Fill(left, top, right, bottom, Pen.Color);
+  // An outline in the brush's own colour needs no second fill.
+  if (Brush.Color != Pen.Color) Fill(left + w, top + w, right - w, bottom - w, Brush.Color);
 }
 
 TColor TCanvas::Pixel(int x, int y) const {

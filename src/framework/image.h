@@ -47,6 +47,10 @@ class TCanvas {
   TColor Pixel(int x, int y) const;
 
  private:
+  // Solid rectangles are all the canvas draws: a redraw is hundreds of 16 x 16 cells, which
+  // are written straight into the bitmap's rows, clipped to it.
+  void Fill(int left, int top, int right, int bottom, TColor color);
+
   TImage& Owner;
 };
 
