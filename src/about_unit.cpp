@@ -12,11 +12,11 @@ constexpr int LabelFontHeight = 11;  // 8 points
 
 }  // namespace
 
-TAboutBox::TAboutBox(QWidget* owner) : TForm(TBorderStyle::Dialog, 292, 153, owner) {
+TAboutBox::TAboutBox(TWinControl* owner) : TForm(TBorderStyle::Dialog, 292, 153, owner) {
   SetCaption("About program");
   SetFont(LabelFont, LabelFontHeight);
   FreeOnClose();
-  QWidget* client = ClientArea();
+  TWinControl* client = ClientArea();
 
   Image1 = new TImage(client, {0, 0, 292, 153});
   Image1->LoadPicture(":/about.jpg");

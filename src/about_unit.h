@@ -8,7 +8,7 @@
 
 class TAboutBox : public TForm {
  public:
-  explicit TAboutBox(QWidget* owner);
+  explicit TAboutBox(TWinControl* owner);
 
   TImage* Image1;
   TPanel* Panel1;

@@ -75,7 +75,7 @@ void PreviewChannelStep(std::uint8_t TRgbBytes::*channel, TLabeledEdit* box, TUp
 TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
   SetCaption("Tinvar");
   SetFont("MS Sans Serif", 11);
-  QWidget* client = ClientArea();
+  TWinControl* client = ClientArea();
 
   Image1 = new TImage(client, {8, 8, 514, 130});
   Image1->OnMouseDown = [this](TMouseButton button, int x, int y) {
@@ -173,7 +173,7 @@ void TForm1::N2Click() {
   Application->SetTitle(CaptionPrefix + ExtractName(CurrentPath));
   const TReadOutcome outcome = ReadPaletteFile(CurrentPath, RawFirst, RawSecond);
   Image1->Canvas().Brush.Color = Cream;
-  Image1->Canvas().FillRect({0, 0, Image1->width(), Image1->height()});
+  Image1->Canvas().FillRect({0, 0, Image1->Width(), Image1->Height()});
   LoadedPalette = DecodePalette(RawFirst, RawSecond);
   DrawPalette(LoadedPalette);
   WorkingPalette = LoadedPalette;

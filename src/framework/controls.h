@@ -18,6 +18,9 @@
 
 #include "palette/color.h"
 
+// A control that holds other controls: a window's client area, a panel.
+using TWinControl = QWidget;
+
 struct TBounds {
   int Left = 0;
   int Top = 0;
@@ -38,6 +41,8 @@ class TControl : public QtWidget {
   void SetEnabled(bool enabled) { this->setEnabled(enabled); }
   bool Visible() const { return !this->isHidden(); }
   void SetVisible(bool visible) { this->setVisible(visible); }
+  int Width() const { return this->width(); }
+  int Height() const { return this->height(); }
 };
 
 // A push button. A wrapped caption is laid out over the button on as many lines as it needs.
