@@ -25,7 +25,14 @@ start_x_server() {
 # Waits (up to 30 s: a sanitizer build starts slowly) for a window whose whole title
 # matches, and prints its id.
 wait_window() {
-  timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true
+  local deadline=$((SECONDS + 30)) id
+  # Polled rather than 'search --sync', which gives up when a window it looks at vanishes
+  # (a menu closing, say) while it searches.
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
 }
 
 window_gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
