@@ -10,6 +10,7 @@ stop_all() {
 
 fail() {
   echo "FAIL: $*" >&2
+  [ -s "$work/tinvar.log" ] && { echo "-- the program printed:" >&2; tail -n 30 "$work/tinvar.log" >&2; }
   [ -n "${DISPLAY:-}" ] && import -window root "$work/failure.png" 2>/dev/null &&
     cp "$work/failure.png" /tmp/tinvar-e2e-failure.png && echo "screen saved in /tmp/tinvar-e2e-failure.png" >&2
   exit 1
