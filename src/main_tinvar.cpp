@@ -98,7 +98,7 @@ TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
   Button2->SetEnabled(false);
   Button2->OnClick = [this] { Button2Click(); };
   Button3 = new TButton(client, "Change RGB channels", {528, 72, 97, 41});
-  Button3->SetWordWrap(true);
+  Button3->WrapCaption();
   Button3->SetEnabled(false);
   Button3->OnClick = [this] { Button3Click(); };
   Button4 = new TButton(client, "Apply", {528, 118, 97, 18});

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "framework/application.h"
+#include "framework/qt_colors.h"
 #include "framework/sysutils.h"
 
 namespace {
@@ -26,10 +27,6 @@ class TCheckGuard {
   bool& Flag;
   bool Was;
 };
-
-QColor ToQColor(TColor color) {
-  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
 
 }  // namespace
 
@@ -52,23 +49,16 @@ void TButton::SetCaption(const std::string& caption) {
   }
 }
 
-void TButton::SetWordWrap(bool wrap) {
-  if (wrap == (WrappedCaption != nullptr)) return;
-  if (wrap) {
-    WrappedCaption = new QLabel(text(), this);
-    WrappedCaption->setWordWrap(true);
-    WrappedCaption->setAlignment(Qt::AlignCenter);
-    WrappedCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(WrappedCaption);
-    setText({});
-  } else {
-    setText(WrappedCaption->text());
-    delete layout();
-    delete WrappedCaption;
-    WrappedCaption = nullptr;
-  }
+void TButton::WrapCaption() {
+  if (WrappedCaption != nullptr) return;
+  WrappedCaption = new QLabel(text(), this);
+  WrappedCaption->setWordWrap(true);
+  WrappedCaption->setAlignment(Qt::AlignCenter);
+  WrappedCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 2, 4, 2);
+  layout->addWidget(WrappedCaption);
+  setText({});
 }
 
 void TButton::Click() {
@@ -90,10 +80,6 @@ void TPanel::SetColor(TSystemColor color) {
 
 TLabel::TLabel(QWidget* parent, TBounds bounds) : TControl(parent, bounds) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
-}
-
-void TLabel::SetAutoSize(bool autoSize) {
-  if (autoSize) adjustSize();
 }
 
 void TLabel::SetFont(const std::string& family, int pixelHeight) {
@@ -201,12 +187,6 @@ void TCheckListBox::SetIntegralHeight() {
   const int lines = (height() - frame) / ItemHeight;
   resize(width(), lines * ItemHeight + frame);
   SetColumns(Columns);
-}
-
-void TCheckListBox::Clear() {
-  TCheckGuard guard(ChangingChecks);
-  clear();
-  Lines.clear();
 }
 
 void TCheckListBox::Assign(const std::vector<std::string>& lines) {

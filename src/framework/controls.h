@@ -45,13 +45,14 @@ class TControl : public QtWidget {
   int Height() const { return this->height(); }
 };
 
-// A push button. A wrapped caption is laid out over the button on as many lines as it needs.
+// A push button.
 class TButton : public TControl<QPushButton> {
  public:
   TButton(QWidget* parent, const std::string& caption, TBounds bounds);
   std::string Caption() const;
   void SetCaption(const std::string& caption);
-  void SetWordWrap(bool wrap);
+  // Lays the caption out on as many lines as it needs.
+  void WrapCaption();
   // Presses the button as the user would.
   void Click();
 
@@ -76,7 +77,6 @@ class TLabel : public TControl<QLabel> {
   std::string Caption() const { return text().toStdString(); }
   void SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
   void SetWordWrap(bool wrap) { setWordWrap(wrap); }
-  void SetAutoSize(bool autoSize);
   void SetFont(const std::string& family, int pixelHeight);
 };
 
@@ -134,7 +134,6 @@ class TCheckListBox : public TControl<QListWidget> {
   void SetIntegralHeight();
 
   int Count() const { return count(); }
-  void Clear();
   // Replaces every line by the given texts, all unticked.
   void Assign(const std::vector<std::string>& lines);
   std::string Item(int index) const;
@@ -164,7 +163,6 @@ class TTimer : public QTimer {
  public:
   TTimer(QObject* owner, int interval);
   bool Enabled() const { return isActive(); }
-  void SetEnabled(bool enabled) { enabled ? start() : stop(); }
 
   TNotifyEvent OnTimer;
 };

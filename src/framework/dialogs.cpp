@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "framework/application.h"
+#include "framework/qt_colors.h"
 
 namespace {
 
@@ -45,14 +46,6 @@ QStringList NameFilters(const std::string& filter) {
     filters << parts[i] + QStringLiteral(" (") + parts[i + 1].split(u';').join(u' ') + u')';
   }
   return filters;
-}
-
-QColor ToQColor(TColor color) {
-  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-TColor FromQColor(const QColor& color) {
-  return (color.blue() << 16) | (color.green() << 8) | color.red();
 }
 
 QString TitleText() {
@@ -101,7 +94,7 @@ bool TColorDialog::Execute() {
   QColorDialog dialog(ToQColor(Color), QApplication::activeWindow());
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   if (dialog.exec() != QDialog::Accepted) return false;
-  Color = FromQColor(dialog.selectedColor());
+  Color = FromQRgb(dialog.selectedColor().rgb());
   return true;
 }
 

@@ -28,7 +28,6 @@ class TMenuItem : public QAction {
 class TMenu : public QMenu {
  public:
   TMenu(QWidget* parent, const std::string& caption);
-  std::string Caption() const { return title().toStdString(); }
   TMenuItem* Add(const std::string& caption);
 };
 

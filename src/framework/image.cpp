@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "framework/application.h"
+#include "framework/qt_colors.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void TCanvas::Fill(int left, int top, int right, int bottom, TColor color) {
   right = std::min(right, bitmap.width());
   bottom = std::min(bottom, bitmap.height());
   if (left >= right || top >= bottom) return;
-  const QRgb rgb = qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  const QRgb rgb = ToQRgb(color);
   uchar* bits = bitmap.bits();
   for (int y = top; y < bottom; ++y) {
     auto* row = reinterpret_cast<QRgb*>(bits + y * bitmap.bytesPerLine());
@@ -52,8 +53,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 TColor TCanvas::Pixel(int x, int y) const {
   const QImage& bitmap = Owner.Bitmap;
   if (!bitmap.valid(x, y)) return -1;
-  const QRgb rgb = bitmap.pixel(x, y);
-  return (qBlue(rgb) << 16) | (qGreen(rgb) << 8) | qRed(rgb);
+  return FromQRgb(bitmap.pixel(x, y));
 }
 
 TImage::TImage(QWidget* parent, TBounds bounds) : TControl(parent, bounds) {}
