@@ -55,8 +55,8 @@ void PreviewChannelStep(std::uint8_t TRgbBytes::*channel, TLabeledEdit* box, TUp
   StrToInt(box->Text());  // text that is no number fails the step before anything moves
   upDown->SetPosition(newValue);
   const std::vector<bool> ticked = Form1->CheckListBox1->Checks();
+  const int p = StrToInt(box->Text());  // nothing can change the box during the loop
   for (int i = 0; i < PaletteSize; ++i) {
-    const int p = StrToInt(box->Text());
     SavedChecks[i] = ticked[i];
     if (!SavedChecks[i]) continue;
     const int base = SplitColor(WorkingPalette[i]).*channel;

@@ -121,7 +121,9 @@ void TUpDown::Associate(TLabeledEdit* edit) {
 
 void TUpDown::SetPosition(int position) {
   CurrentPosition = std::clamp(position, Min, Max);
-  if (Buddy != nullptr) Buddy->SetText(IntToStr(CurrentPosition));
+  // Setting an edit box's text lays it out again; skip that when it already reads right.
+  const std::string text = IntToStr(CurrentPosition);
+  if (Buddy != nullptr && Buddy->Text() != text) Buddy->SetText(text);
 }
 
 void TUpDown::Step(TUpDownDirection direction) {
@@ -161,7 +163,8 @@ TCheckListBox::TCheckListBox(QWidget* parent, TBounds bounds) : TControl(parent,
   setSelectionMode(QAbstractItemView::SingleSelection);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem*) {
+  connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* line) {
+    Ticks[row(line)] = line->checkState() == Qt::Checked;
     if (!ChangingChecks) Dispatch(OnClickCheck);
   });
 }
@@ -196,14 +199,16 @@ void TCheckListBox::Assign(const std::vector<std::string>& lines) {
     ChangeAllLines([&] {
       for (int i = 0; i < count(); ++i) {
         if (Lines[i] != lines[i]) item(i)->setText(QString::fromStdString(lines[i]));
-        if (item(i)->checkState() != Qt::Unchecked) item(i)->setCheckState(Qt::Unchecked);
+        if (Ticks[i]) item(i)->setCheckState(Qt::Unchecked);
       }
     });
     Lines = lines;
+    Ticks.assign(lines.size(), false);
     return;
   }
   clear();
   Lines = lines;
+  Ticks.assign(lines.size(), false);
   for (const std::string& line : lines) {
     auto* item = new QListWidgetItem(QString::fromStdString(line));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -213,9 +218,7 @@ void TCheckListBox::Assign(const std::vector<std::string>& lines) {
 }
 
 std::vector<bool> TCheckListBox::Checks() const {
-  std::vector<bool> checks(count());
-  for (int i = 0; i < count(); ++i) checks[i] = item(i)->checkState() == Qt::Checked;
-  return checks;
+  return Ticks;
 }
 
 void TCheckListBox::SetChecks(std::span<const bool> checks) {
@@ -223,6 +226,8 @@ void TCheckListBox::SetChecks(std::span<const bool> checks) {
   TCheckGuard guard(ChangingChecks);
   ChangeAllLines([&] {
     for (std::size_t i = 0; i < checks.size(); ++i) {
+      if (Ticks[i] == checks[i]) continue;
+      Ticks[i] = checks[i];
       item(static_cast<int>(i))->setCheckState(checks[i] ? Qt::Checked : Qt::Unchecked);
     }
   });
@@ -241,12 +246,14 @@ std::string TCheckListBox::Item(int index) const {
 }
 
 bool TCheckListBox::Checked(int index) const {
-  return ItemAt(index)->checkState() == Qt::Checked;
+  ItemAt(index);  // the bound check
+  return Ticks[index];
 }
 
 void TCheckListBox::SetChecked(int index, bool checked) {
   QListWidgetItem* line = ItemAt(index);
   TCheckGuard guard(ChangingChecks);
+  Ticks[index] = checked;
   line->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 

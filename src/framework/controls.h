@@ -152,7 +152,10 @@ class TCheckListBox : public TControl<QListWidget> {
   // Runs a change of many lines with the list's per-line signals held back, then has the
   // list show every line again once.
   void ChangeAllLines(const std::function<void()>& change);
-  std::vector<std::string> Lines;  // the text of every line, to rewrite only what changed
+  // The text and tick of every line, kept beside the items: reading an item's tick costs far
+  // more, and a redraw rewrites only the lines that changed.
+  std::vector<std::string> Lines;
+  std::vector<bool> Ticks;
   int Columns = 1;
   int ItemHeight = 13;
   bool ChangingChecks = false;

@@ -44,10 +44,17 @@ void TCanvas::FillRect(const TRect& rect) {
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
-  const int w = Pen.Width;
-  Fill(left, top, right, bottom, Pen.Color);
-  // An outline in the brush's own colour needs no second fill.
-  if (Brush.Color != Pen.Color) Fill(left + w, top + w, right - w, bottom - w, Brush.Color);
+  // An outline in the brush's own colour is part of one fill.
+  if (Brush.Color == Pen.Color) {
+    Fill(left, top, right, bottom, Pen.Color);
+    return;
+  }
+  const int w = std::max(Pen.Width, 1);
+  Fill(left, top, right, top + w, Pen.Color);
+  Fill(left, bottom - w, right, bottom, Pen.Color);
+  Fill(left, top + w, left + w, bottom - w, Pen.Color);
+  Fill(right - w, top + w, right, bottom - w, Pen.Color);
+  Fill(left + w, top + w, right - w, bottom - w, Brush.Color);
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
