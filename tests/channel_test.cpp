@@ -32,15 +32,17 @@ class ChannelPanel : public MainWindowTest {
   // Entries 1 and 2 grey, both ticked, and the panel open.
   void OpenPanelOnTwoGreys() {
     OpenSample();
-    Form1->CheckListBox1->SetChecked(1, true);
-    Form1->CheckListBox1->SetChecked(2, true);
-    Form1->CheckListBox1ClickCheck();
+    TickOneAndTwo();
     TModalSeam::AnswerColor(Grey);
     Form1->Button2->Click();
+    TickOneAndTwo();  // One color's redraw cleared them
+    Form1->Button3->Click();
+  }
+
+  static void TickOneAndTwo() {
     Form1->CheckListBox1->SetChecked(1, true);
     Form1->CheckListBox1->SetChecked(2, true);
     Form1->CheckListBox1ClickCheck();
-    Form1->Button3->Click();
   }
 
   // Types a percentage into a box, then presses the box's up or down key once.
@@ -140,8 +142,7 @@ TEST_F(ChannelPanel, ApplyKeepsThePreviewAndTheNextPressOpensAgain) {
   EXPECT_FALSE(Form1->Button4->Enabled());
   EXPECT_FALSE(ChannelToggle);
 
-  Form1->CheckListBox1->SetChecked(1, true);
-  Form1->CheckListBox1->SetChecked(2, true);
+  TickOneAndTwo();
   Form1->Button3->Click();
   EXPECT_TRUE(Form1->Panel1->Visible());
   EXPECT_EQ(Form1->LabeledEdit1->Text(), "0");

@@ -214,11 +214,13 @@ TEST_F(PaletteView, TicksSetByTheProgramAreNotTheUsers) {
   Form1->CheckListBox1->SetChecked(2, true);
   EXPECT_FALSE(Form1->Button2->Enabled()) << "no highlight pass ran";
   EXPECT_THROW(Form1->CheckListBox1->SetChecked(256, true), EListError);
+  std::string message = "nothing thrown";
   try {
     Form1->CheckListBox1->Checked(-1);
   } catch (const EListError& error) {
-    EXPECT_STREQ(error.what(), "List index out of bounds (-1)");
+    message = error.what();
   }
+  EXPECT_EQ(message, "List index out of bounds (-1)");
 }
 
 TEST_F(PaletteView, EveryPressOnTheImageRecordsItsPosition) {

@@ -105,7 +105,6 @@ class TUpDown : public TControl<QWidget> {
   TUpDown(QWidget* parent, TBounds bounds);
   void Associate(TLabeledEdit* edit);
   void SetRange(int min, int max) { Min = min, Max = max; }
-  int Position() const { return CurrentPosition; }
   void SetPosition(int position);
   // What a press of an arrow does.
   void Step(TUpDownDirection direction);

@@ -10,9 +10,16 @@
 
 namespace {
 
+struct TAnswer {
+  TModalKind Kind;
+  bool Confirmed;
+  std::string Path;
+  TColor Color;
+};
+
 struct TSeamState {
   bool Engaged = false;
-  std::deque<TModalSeam::TAnswer> Answers;
+  std::deque<TAnswer> Answers;
   std::vector<TShownBox> Boxes;
   std::vector<std::string> Unexpected;
 };
@@ -38,6 +45,18 @@ const char* KindName(TModalKind kind) {
   return "dialog";
 }
 
+// The answer queued for this dialog, or a cancel, recorded as unexpected, when there is none.
+TAnswer TakeAnswer(TModalKind dialog) {
+  auto& answers = Seam().Answers;
+  if (answers.empty() || answers.front().Kind != dialog) {
+    Seam().Unexpected.push_back(std::string("unexpected ") + KindName(dialog));
+    return {dialog, false, {}, 0};
+  }
+  TAnswer answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
 // "desc|*.a;*.b|desc2|*.c" becomes Qt's "desc (*.a *.b)", "desc2 (*.c)".
 QStringList NameFilters(const std::string& filter) {
   const QStringList parts = QString::fromStdString(filter).split(u'|');
@@ -54,7 +73,7 @@ QString TitleText() {
 
 void ShowBox(TModalKind kind, QMessageBox::Icon icon, const std::string& text) {
   if (TModalSeam::Engaged()) {
-    TModalSeam::Record(kind, TitleText().toStdString(), text);
+    Seam().Boxes.push_back({kind, TitleText().toStdString(), text});
     return;
   }
   QMessageBox box(icon, TitleText(), QString::fromStdString(text), QMessageBox::Ok,
@@ -67,7 +86,7 @@ void ShowBox(TModalKind kind, QMessageBox::Icon icon, const std::string& text) {
 bool TFileDialog::Execute() {
   const TModalKind kind = ForSaving ? TModalKind::SaveDialog : TModalKind::OpenDialog;
   if (TModalSeam::Engaged()) {
-    const TModalSeam::TAnswer answer = TModalSeam::Take(kind);
+    const TAnswer answer = TakeAnswer(kind);
     if (answer.Confirmed) FileName = answer.Path;
     return answer.Confirmed;
   }
@@ -86,7 +105,7 @@ bool TFileDialog::Execute() {
 
 bool TColorDialog::Execute() {
   if (TModalSeam::Engaged()) {
-    const TModalSeam::TAnswer answer = TModalSeam::Take(TModalKind::ColorDialog);
+    const TAnswer answer = TakeAnswer(TModalKind::ColorDialog);
     if (answer.Confirmed) Color = answer.Color;
     return answer.Confirmed;
   }
@@ -150,19 +169,4 @@ std::vector<std::string> TModalSeam::UnusedAnswers() {
 
 void TModalSeam::DiscardAnswers() {
   Seam().Answers.clear();
-}
-
-TModalSeam::TAnswer TModalSeam::Take(TModalKind dialog) {
-  auto& answers = Seam().Answers;
-  if (answers.empty() || answers.front().Kind != dialog) {
-    Seam().Unexpected.push_back(std::string("unexpected ") + KindName(dialog));
-    return {dialog, false, {}, 0};
-  }
-  TAnswer answer = answers.front();
-  answers.pop_front();
-  return answer;
-}
-
-void TModalSeam::Record(TModalKind box, const std::string& caption, const std::string& text) {
-  Seam().Boxes.push_back({box, caption, text});
 }

@@ -84,14 +84,4 @@ class TModalSeam {
   // Answers queued but not used yet, and a way to drop them.
   static std::vector<std::string> UnusedAnswers();
   static void DiscardAnswers();
-
-  struct TAnswer {
-    TModalKind Kind;
-    bool Confirmed;
-    std::string Path;
-    TColor Color;
-  };
-  // Used by the dialogs: the queued answer for this dialog, or a cancel when there is none.
-  static TAnswer Take(TModalKind dialog);
-  static void Record(TModalKind box, const std::string& caption, const std::string& text);
 };
