@@ -4,11 +4,25 @@
 // are the result; absolute times vary with the machine.
 #include <benchmark/benchmark.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -122,18 +136,127 @@ void StartUp_MainWindow(benchmark::State& state) {
     TForm1 window;
     Form1 = &window;
     window.Show();
-    if (!QTest::qWaitForWindowExposed(&window)) state.SkipWithError("window not exposed");
+    QWidget* shown = window.WidgetForTesting();
+    if (!QTest::qWaitForWindowExposed(shown)) state.SkipWithError("window not exposed");
   }
   Form1 = nullptr;
 }
 
-void Floor_BareWindow(benchmark::State& state) {
+// The main window's controls, menus and fonts built straight with Qt: what start-up costs
+// without the window layer.
+void AddArrows(QWidget* parent, QRect where) {
+  auto* arrows = new QWidget(parent);
+  arrows->setGeometry(where);
+  auto* layout = new QVBoxLayout(arrows);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  for (const auto type : {Qt::UpArrow, Qt::DownArrow}) {
+    auto* arrow = new QToolButton(arrows);
+    arrow->setArrowType(type);
+    arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(arrow);
+  }
+}
+
+void Floor_SameControlsWindow(benchmark::State& state) {
   for (auto _ : state) {
     QMainWindow window;
-    window.resize(786, 572);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    window.setFont(font);
+    auto* client = new QWidget(&window);
+    client->setFixedSize(786, 554);
+    window.setCentralWidget(client);
+    (new QWidget(client))->setGeometry(8, 8, 514, 130);
+    auto* list = new QListWidget(client);
+    list->setGeometry(5, 144, 790, 407);
+    list->setFlow(QListView::TopToBottom);
+    list->setWrapping(true);
+    const char* captions[] = {"Select all", "One color", "Change RGB channels", "Apply"};
+    const QRect buttons[] = {
+        {528, 8, 97, 25}, {528, 40, 97, 25}, {528, 72, 97, 41}, {528, 118, 97, 18}};
+    for (int b = 0; b < 4; ++b) {
+      (new QPushButton(QString::fromLatin1(captions[b]), client))->setGeometry(buttons[b]);
+    }
+    auto* panel = new QFrame(client);
+    panel->setGeometry(632, 0, 145, 143);
+    panel->hide();
+    for (const int top : {24, 70, 112}) {
+      (new QLineEdit(QStringLiteral("0"), panel))->setGeometry(8, top, 65, 19);
+      (new QLabel(QStringLiteral("RED in %"), panel))->setGeometry(8, top - 16, 105, 13);
+      AddArrows(panel, {73, top, 15, 19});
+    }
+    (new QPushButton(QStringLiteral("Cancel"), panel))->setGeometry(96, 56, 40, 25);
+    for (const char* menu : {"File", "Edit", "View", "About"}) {
+      window.menuBar()->addMenu(QString::fromLatin1(menu))->addAction(QStringLiteral("Item"));
+    }
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) state.SkipWithError("window not exposed");
   }
+}
+
+// Microseconds from exec() of a program to the first window it maps on the X display, or a
+// negative number when there is no display or no window came within ten seconds.
+double MicrosecondsToMappedWindow(const std::string& program) {
+  xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(x) != 0) {
+    xcb_disconnect(x);
+    return -1;
+  }
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(x);
+
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  double elapsed = -1;
+  pollfd watch{xcb_get_file_descriptor(x), POLLIN, 0};
+  while (elapsed < 0 && ::poll(&watch, 1, 10000) > 0) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
+      if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY && elapsed < 0) {
+        elapsed =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count();
+      }
+      std::free(event);
+    }
+    if (xcb_connection_has_error(x) != 0) break;
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  xcb_disconnect(x);
+  return elapsed;
+}
+
+// Beside the benchmark's own executable.
+std::string SiblingProgram(const char* name) {
+  return (std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / name)
+      .string();
+}
+
+void TimeProcess(benchmark::State& state, const std::string& program) {
+  for (auto _ : state) {
+    const double micros = MicrosecondsToMappedWindow(program);
+    if (micros < 0) {
+      state.SkipWithError("needs an X display (scripts/bench.sh starts Xvfb)");
+      break;
+    }
+    state.SetIterationTime(micros / 1e6);
+  }
+}
+
+void Process_TinvarToMappedWindow(benchmark::State& state) {
+  TimeProcess(state, SiblingProgram("tinvar"));
+}
+
+void Floor_BareQtProcess(benchmark::State& state) {
+  TimeProcess(state, SiblingProgram("bare_qt_window"));
 }
 
 BENCHMARK(Commands_FileOpen)->Unit(benchmark::kMicrosecond);
@@ -144,7 +267,13 @@ BENCHMARK(Commands_OneColor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_CancelAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_ListAndSwatches)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StartUp_MainWindow)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Floor_BareWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Floor_SameControlsWindow)->Unit(benchmark::kMicrosecond);
+// Whole processes: a few runs each, timed from exec to the mapped window.
+BENCHMARK(Process_TinvarToMappedWindow)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Floor_BareQtProcess)->UseManualTime()->Iterations(10)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's real time per iteration, for the table of ratios.
 class TRatioReporter : public benchmark::ConsoleReporter {
@@ -156,7 +285,9 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       // With repetitions, the median stands for the benchmark.
       if (run.run_type == Run::RT_Iteration ||
           (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")) {
-        Times[run.run_name.str()] = run.GetAdjustedRealTime();
+        // "Process_X/iterations:10/manual_time" stands for "Process_X".
+        const std::string name = run.run_name.str();
+        Times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
       }
     }
   }
@@ -164,16 +295,25 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 };
 
 void PrintRatios(const std::map<std::string, double>& times) {
-  const auto floor = [&](const std::string& name) {
-    return name.rfind("StartUp_", 0) == 0 ? "Floor_BareWindow" : "Floor_ListAndSwatches";
+  const auto starts = [](const std::string& name, const char* prefix) {
+    return name.rfind(prefix, 0) == 0;
   };
-  std::printf("\n%-24s %12s %12s %8s %6s\n", "command", "time (us)", "floor (us)", "ratio", "goal");
+  const auto floor = [&](const std::string& name) {
+    if (starts(name, "StartUp_")) return "Floor_SameControlsWindow";
+    if (starts(name, "Process_")) return "Floor_BareQtProcess";
+    return "Floor_ListAndSwatches";
+  };
+  const auto goal = [&](const std::string& name) {
+    if (starts(name, "StartUp_")) return 1.05;
+    if (starts(name, "Process_")) return 1.10;
+    return 1.5;
+  };
+  std::printf("\n%-30s %12s %12s %8s %6s\n", "command", "time (us)", "floor (us)", "ratio", "goal");
   for (const auto& [name, time] : times) {
     if (name.rfind("Floor_", 0) == 0 || !times.count(floor(name))) continue;
     const double ratio = time / times.at(floor(name));
-    const double goal = name.rfind("StartUp_", 0) == 0 ? 1.1 : 1.5;
-    std::printf("%-24s %12.1f %12.1f %8.2f %6.1f %s\n", name.c_str(), time, times.at(floor(name)),
-                ratio, goal, ratio <= goal ? "" : "over");
+    std::printf("%-30s %12.1f %12.1f %8.2f %6.2f %s\n", name.c_str(), time, times.at(floor(name)),
+                ratio, goal(name), ratio <= goal(name) ? "" : "over");
   }
 }
 

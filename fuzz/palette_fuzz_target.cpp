@@ -1,31 +1,20 @@
-// Feeds arbitrary bytes to the palette reader, decoder and encoder as a palette file, and
-// checks what must hold for every input: at most 256 entries stored, only a file under 512
-// bytes of odd length refused, and a 512-byte file reproduced byte for byte by decoding then
+// Feeds arbitrary bytes to the palette parser, decoder and encoder as a file's content, and
+// checks what must hold for every input: at most 256 entries stored, only content under 512
+// bytes of odd length refused, and 512 bytes reproduced byte for byte by decoding then
 // encoding. Built with libFuzzer to fuzz, and with replay_main.cpp to replay the corpus.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 
-#include "palette/io_error.h"
-#include "palette/palette_file.h"
+#include "core/io_error.h"
+#include "core/palette_file.h"
 
 namespace {
 
 void Require(bool condition) {
   if (!condition) __builtin_trap();
-}
-
-// The reader takes a path: the input becomes a file in memory, named through /proc.
-const std::string& InputFile(const std::uint8_t* data, std::size_t size) {
-  static const int fd = ::memfd_create("tinvar-fuzz", 0);
-  static const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  Require(fd >= 0 && ::ftruncate(fd, 0) == 0);
-  Require(size == 0 || ::pwrite(fd, data, size, 0) == static_cast<ssize_t>(size));
-  return path;
 }
 
 }  // namespace
@@ -35,12 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TRawBytes second{};
   const bool refused = size < PaletteFileSize && size % 2 == 1;
   try {
-    const TReadOutcome outcome = ReadPaletteFile(InputFile(data, size), first, second);
+    const TReadOutcome outcome = ParsePalette(std::span(data, size), first, second);
     Require(!refused);
     Require(outcome.PairsStored == static_cast<int>(std::min<std::size_t>(size / 2, PaletteSize)));
     Require(outcome.FileSize == static_cast<long long>(size));
     const TPalette palette = DecodePalette(first, second);
-    if (size == PaletteFileSize) {
+    for (int i = outcome.PairsStored; i < PaletteSize; ++i) Require(palette[i] == 0);
+    if (size >= PaletteFileSize) {
       const auto encoded = EncodePalette(palette);
       Require(std::memcmp(encoded.data(), data, PaletteFileSize) == 0);
     }

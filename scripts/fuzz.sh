@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes the palette reader, decoder and encoder with libFuzzer for a bounded time (seconds,
+# Fuzzes the palette parser, decoder and encoder with libFuzzer for a bounded time (seconds,
 # 60 by default). Any crash or sanitizer report fails the run and leaves the input that
 # caused it in build-fuzz/; add such an input to fuzz/corpus/ with the fix.
 set -euo pipefail
@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 mkdir -p build-fuzz/corpus
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -Isrc fuzz/palette_fuzz_target.cpp src/palette/*.cpp -o build-fuzz/palette_fuzzer
+  -Isrc fuzz/palette_fuzz_target.cpp src/core/palette_entry.cpp src/core/palette_file.cpp src/core/io_error.cpp src/core/safe_write.cpp -o build-fuzz/palette_fuzzer
 cd build-fuzz
 status=0
 ./palette_fuzzer -max_total_time="$seconds" -max_len=1100 -print_final_stats=1 corpus ../fuzz/corpus \

@@ -4,6 +4,9 @@
 # letters, a bright green square below bearing the version, and a line of small text on top.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The version the picture bears, major.minor, read from CMakeLists.txt's project() line.
+version=$(sed -nE 's/^project\(Tinvar VERSION ([0-9]+)\.([0-9]+).*/\1.\2/p' CMakeLists.txt)
+[ -n "$version" ] || { echo "no version in CMakeLists.txt's project() line" >&2; exit 1; }
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 small=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 convert -size 300x150 xc:'#808000' \
@@ -12,6 +15,6 @@ convert -size 300x150 xc:'#808000' \
   -font "$small" -pointsize 9 -fill '#f0f0d0' -gravity north -annotate +0+6 'palette editor' \
   -font "$font" -pointsize 40 -fill '#90ee90' -gravity center -annotate +0-12 'Tinvar' \
   -fill '#00ff00' -draw 'rectangle 122,100 177,145' \
-  -font "$font" -pointsize 12 -fill '#204000' -gravity center -annotate +0+48 'V 1.0' \
+  -font "$font" -pointsize 12 -fill '#204000' -gravity center -annotate +0+48 "V $version" \
   -quality 90 src/resources/about.jpg
 echo "src/resources/about.jpg written"

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6gui6 qt6-qpa-plugins
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libxcb1-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils imagemagick
   fonts-dejavu-core

@@ -7,11 +7,13 @@
 #  3. 60 seconds of fuzzing the palette reader and codec.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/build.sh
+# Warnings fail the build here; the benchmark is built so that its smoke run is a test.
+options=(-DTINVAR_WARNINGS_AS_ERRORS=ON -DTINVAR_BENCHMARK=ON)
+./scripts/build.sh "${options[@]}"
 ctest --test-dir build --output-on-failure --timeout 600
 
 echo "== the suite on the sanitizer build"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${options[@]}" \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
   >/dev/null
 cmake --build build-asan

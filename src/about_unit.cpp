@@ -1,5 +1,6 @@
 #include "about_unit.h"
 
+#include "core/version.h"
 #include "framework/resources.h"
 
 TFormRef<TAboutBox> AboutBox;
@@ -12,11 +13,11 @@ constexpr int LabelFontHeight = 11;  // 8 points
 
 }  // namespace
 
-TAboutBox::TAboutBox(TWinControl* owner) : TForm(TBorderStyle::Dialog, 292, 153, owner) {
+TAboutBox::TAboutBox(TForm* owner) : TForm(TBorderStyle::Dialog, 292, 153, owner) {
   SetCaption("About program");
   SetFont(LabelFont, LabelFontHeight);
   FreeOnClose();
-  TWinControl* client = ClientArea();
+  TWinControl* client = this;
 
   Image1 = new TImage(client, {0, 0, 292, 153});
   Image1->LoadPicture(":/about.jpg");
@@ -42,8 +43,8 @@ TAboutBox::TAboutBox(TWinControl* owner) : TForm(TBorderStyle::Dialog, 292, 153,
 }
 
 void TAboutBox::FormCreate() {
-  ProductName->SetCaption(LoadStr("SSoftwareName") + ":" + "Pelgra");
-  Version->SetCaption(LoadStr("SVersion") + ":" + "1.0");
+  ProductName->SetCaption(LoadStr("SSoftwareName") + ":" + Product::Name);
+  Version->SetCaption(LoadStr("SVersion") + ":" + Product::ShortVersion);
   Comments->SetCaption(LoadStr("SComment") + ": " + " \"" + LoadStr("SCredit") + "\" (" +
                        AuthorHandle + ")");
   TickCount = 0;

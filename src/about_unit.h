@@ -8,7 +8,7 @@
 
 class TAboutBox : public TForm {
  public:
-  explicit TAboutBox(TWinControl* owner);
+  explicit TAboutBox(TForm* owner);
 
   TImage* Image1;
   TPanel* Panel1;

@@ -1,14 +1,12 @@
 #include "main_tinvar.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 
-#include "Tinvar_auxillary.h"
 #include "about_unit.h"
+#include "core/Tinvar_auxillary.h"
+#include "core/sysutils.h"
 #include "framework/application.h"
-#include "framework/sysutils.h"
 
 TForm1* Form1 = nullptr;
 
@@ -31,8 +29,6 @@ namespace {
 const std::string CaptionPrefix = "Tinvar ";
 constexpr TColor Cream = 0xF0FBFF;
 constexpr TColor HighlightPen = 0x0022AABB;
-constexpr int CellSize = 16;
-constexpr int CellsPerRow = 32;
 
 // Tells the user when a file was not exactly one palette long.
 void ReportUnusualLength(const TReadOutcome& outcome) {
@@ -75,7 +71,7 @@ void PreviewChannelStep(std::uint8_t TRgbBytes::*channel, TLabeledEdit* box, TUp
 TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
   SetCaption("Tinvar");
   SetFont("MS Sans Serif", 11);
-  TWinControl* client = ClientArea();
+  TWinControl* client = this;
 
   Image1 = new TImage(client, {8, 8, 514, 130});
   Image1->OnMouseDown = [this](TMouseButton button, int x, int y) {
@@ -354,48 +350,4 @@ void DrawPalette(TPalette palette) {
     canvas.FillRect(CellRect(i));
   }
   PaletteShown = true;
-}
-
-// The 2 is added before dividing, so the two last pixel columns and rows of a cell belong to
-// the cell to its right and the one below.
-std::int32_t CellIndex(std::int32_t x, std::int32_t y) {
-  return (x + 2) / CellSize + ((y + 2) / CellSize) * CellsPerRow;
-}
-
-int ChannelValue(int base, int p) {
-  const double factor = static_cast<double>(static_cast<long double>(p) / 100.0L);
-  const long double t = static_cast<long double>(base) * factor;
-  const long double s = t + base;
-  return static_cast<int>(std::nearbyint(s));  // the default rounding: to nearest, halves to even
-}
-
-// A result beyond the channel's range is held at its end, never wrapped round.
-std::uint8_t ScaledChannel(int base, int p) {
-  return static_cast<std::uint8_t>(std::clamp(ChannelValue(base, p), 0, 255));
-}
-
-bool IsEntry(std::int32_t index) {
-  return index >= 0 && index < PaletteSize;
-}
-
-TRect CellRect(int index) {
-  const int left = CellSize * (index % CellsPerRow);
-  const int top = CellSize * (index / CellsPerRow);
-  return {left, top, left + CellSize, top + CellSize};
-}
-
-std::string ListLine(int index, TColor color) {
-  const TRgbBytes rgb = SplitColor(color);
-  std::string line = "\u2116";
-  line.reserve(24);
-  const auto append = [&line](int value, const char* after) {
-    char digits[4];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    line.append(digits, end).append(after);
-  };
-  append(index, "; ");
-  append(rgb.Red, " ");
-  append(rgb.Green, " ");
-  append(rgb.Blue, "");
-  return line;
 }

@@ -12,11 +12,14 @@
 #include <cstdint>
 #include <string>
 
+#include "core/channel.h"
+#include "core/palette_entry.h"
+#include "core/palette_file.h"
+#include "core/palette_view.h"
+#include "framework/check_list.h"
 #include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "framework/image.h"
-#include "palette/palette_entry.h"
-#include "palette/palette_file.h"
 
 class TForm1 : public TForm {
  public:
@@ -90,18 +93,3 @@ extern std::array<bool, PaletteSize> SavedChecks;
 
 // Rebuilds the list, unticked, and repaints every swatch from the palette.
 void DrawPalette(TPalette palette);
-// The palette index under a position of the swatch image; 256 or more below and right of
-// the grid.
-std::int32_t CellIndex(std::int32_t x, std::int32_t y);
-// base scaled by p percent, rounded to the nearest integer with halves to even. The factor
-// p / 100 is rounded to double and the rest is computed in x87 extended precision, which
-// decides the near-halves: 15 at 10 % gives 17, 35 at 10 % gives 39.
-int ChannelValue(int base, int p);
-// ChannelValue clamped to a channel's 0..255.
-std::uint8_t ScaledChannel(int base, int p);
-// Whether an index names a palette entry; positions below and right of the grid do not.
-bool IsEntry(std::int32_t index);
-// The cell of entry i in the image: 16 x 16 pixels, 32 to a row.
-TRect CellRect(int index);
-// "№17; 0 252 0"
-std::string ListLine(int index, TColor color);

@@ -1,4 +1,4 @@
-#include "Tinvar_auxillary.h"
+#include "core/Tinvar_auxillary.h"
 
 #include <gtest/gtest.h>
 

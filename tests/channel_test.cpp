@@ -7,24 +7,6 @@
 
 namespace {
 
-struct TChannelCase {
-  int Base, Percent, Value, Stored;
-};
-
-TEST(ChannelValue, RoundsLikeExtendedPrecisionAndClampsTheStoredChannel) {
-  const TChannelCase cases[] = {
-      {15, 10, 17, 17},  // exact arithmetic would give 16.5 and so 16
-      {35, 10, 39, 39},  // exact: 38.5, so 38
-      {5, 10, 6, 6},     // exact: 5.5, which rounds to 6 either way
-      {100, -50, 50, 50},   {200, -10, 180, 180}, {200, 30, 260, 255}, {250, 3, 257, 255},
-      {128, 100, 256, 255}, {10, -150, -5, 0},    {0, 100, 0, 0},      {255, -100, 0, 0},
-  };
-  for (const TChannelCase& c : cases) {
-    EXPECT_EQ(ChannelValue(c.Base, c.Percent), c.Value) << c.Base << " at " << c.Percent << " %";
-    EXPECT_EQ(ScaledChannel(c.Base, c.Percent), c.Stored) << c.Base << " at " << c.Percent << " %";
-  }
-}
-
 const TColor Grey = JoinColor({100, 100, 100});
 
 class ChannelPanel : public MainWindowTest {
@@ -48,11 +30,11 @@ class ChannelPanel : public MainWindowTest {
   // Types a percentage into a box, then presses the box's up or down key once.
   static void TypeThenStep(TLabeledEdit* box, const std::string& typed, Qt::Key key) {
     box->SetText(typed);
-    QTest::keyClick(box, key);
+    QTest::keyClick(box->WidgetForTesting(), key);
   }
 
   static void ClickUpArrow(TUpDown* upDown) {
-    QTest::mouseClick(upDown->findChild<QToolButton*>("Up"), Qt::LeftButton);
+    QTest::mouseClick(upDown->WidgetForTesting()->findChild<QToolButton*>("Up"), Qt::LeftButton);
   }
 };
 

@@ -2,7 +2,7 @@
 // and widgets.
 #include <QTest>
 
-#include "framework/sysutils.h"
+#include "core/sysutils.h"
 #include "window_fixture.h"
 
 namespace {
@@ -23,8 +23,8 @@ TPalette SamplePalette() {
 // Ticks or clears line i as the user does, with the space bar on the current line.
 void ToggleLine(int index) {
   TCheckListBox* list = Form1->CheckListBox1;
-  list->setCurrentRow(index);
-  QTest::keyClick(list, Qt::Key_Space);
+  list->SetItemIndex(index);
+  QTest::keyClick(list->WidgetForTesting(), Qt::Key_Space);
 }
 
 using FileCommands = MainWindowTest;
@@ -224,27 +224,16 @@ TEST_F(PaletteView, TicksSetByTheProgramAreNotTheUsers) {
 }
 
 TEST_F(PaletteView, EveryPressOnTheImageRecordsItsPosition) {
-  QTest::mousePress(Form1->Image1, Qt::MiddleButton, {}, QPoint(40, 21));
+  QTest::mousePress(Form1->Image1->WidgetForTesting(), Qt::MiddleButton, {}, QPoint(40, 21));
   EXPECT_EQ(LastMouseX, 40);
   EXPECT_EQ(LastMouseY, 21);
-  QTest::mouseRelease(Form1->Image1, Qt::MiddleButton, {}, QPoint(40, 21));
-}
-
-TEST(CellIndex, MapsImagePositionsToEntriesWithTheTwoPixelShift) {
-  struct TCase {
-    int X, Y, Index;
-  };
-  const TCase cases[] = {
-      {0, 0, 0},       {13, 13, 0},     {14, 0, 1},      {0, 14, 32},   {511, 5, 32},
-      {509, 125, 255}, {510, 125, 256}, {513, 125, 256}, {0, 126, 256}, {100, 129, 262},
-  };
-  for (const TCase& c : cases) EXPECT_EQ(CellIndex(c.X, c.Y), c.Index) << c.X << "," << c.Y;
+  QTest::mouseRelease(Form1->Image1->WidgetForTesting(), Qt::MiddleButton, {}, QPoint(40, 21));
 }
 
 TEST_F(FileCommands, AnErrorLeavingAnyHandlerIsShownAndTheProgramGoesOn) {
   Form1->Button1->SetEnabled(true);
   Form1->Button1->OnClick = [] { throw std::runtime_error("Something broke."); };
-  QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+  QTest::mouseClick(Form1->Button1->WidgetForTesting(), Qt::LeftButton);
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
   EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Error);
   EXPECT_EQ(TModalSeam::Boxes()[0].Text, "Something broke.");

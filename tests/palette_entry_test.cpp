@@ -1,4 +1,4 @@
-#include "palette/palette_entry.h"
+#include "core/palette_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TEntryCase{"PureGreen", {0, 255, 0}, 0xE007, {0, 252, 0}},
                     TEntryCase{"PureBlue", {0, 0, 255}, 0x1F00, {0, 0, 248}},
                     TEntryCase{"NarrowingDropsLowBits", {200, 100, 50}, 0x26CB, {200, 100, 48}}),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& testCase) { return testCase.param.Name; });
 
 TEST(EntryCodec, ColoursAreLaidOutRedInTheLowByte) {
   EXPECT_EQ(JoinColor({0x11, 0x22, 0x33}), 0x332211);

@@ -1,4 +1,4 @@
-#include "palette/palette_file.h"
+#include "core/palette_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -10,7 +10,7 @@
 #include <climits>
 #include <fstream>
 
-#include "palette/io_error.h"
+#include "core/io_error.h"
 #include "temp_folder.h"
 #include "without_file_override.h"
 
@@ -104,6 +104,40 @@ TEST(PaletteFile, OddFileFailsAfterStoringItsCompletePairs) {
   EXPECT_EQ(first[2], 0x55) << "the lone last byte is not stored";
 }
 
+// The parser works on bytes in memory, whatever their source.
+TEST(PaletteParser, StoresUpTo256PairsAndRefusesOnlyAShortOddContent) {
+  struct TCase {
+    std::size_t Size;
+    int Pairs;
+    bool Refused;
+  };
+  const TCase cases[] = {{0, 0, false},     {1, 0, true},      {2, 1, false},     {511, 255, true},
+                         {512, 256, false}, {513, 256, false}, {1025, 256, false}};
+  for (const TCase& c : cases) {
+    const auto bytes = CountingBytes(c.Size, 1);
+    TRawBytes first{}, second{};
+    first.fill(0x55);
+    second.fill(0x55);
+    try {
+      const TReadOutcome outcome = ParsePalette(bytes, first, second);
+      EXPECT_FALSE(c.Refused) << c.Size;
+      EXPECT_EQ(outcome.PairsStored, c.Pairs) << c.Size;
+      EXPECT_EQ(outcome.FileSize, static_cast<long long>(c.Size));
+      if (c.Pairs < 256) {
+        EXPECT_EQ(first[c.Pairs], 0) << c.Size << ": the rest are black";
+      }
+    } catch (const EInOutError& error) {
+      EXPECT_TRUE(c.Refused) << c.Size << ": " << error.what();
+      EXPECT_EQ(std::string(error.what()), "Read beyond end of file");
+      EXPECT_EQ(first[c.Pairs], 0x55) << c.Size << ": nothing past the last whole pair";
+    }
+    if (c.Pairs > 0) {
+      EXPECT_EQ(first[c.Pairs - 1], bytes[2 * c.Pairs - 2]) << c.Size;
+      EXPECT_EQ(second[c.Pairs - 1], bytes[2 * c.Pairs - 1]) << c.Size;
+    }
+  }
+}
+
 TEST(PaletteFile, ReadFailuresGiveTheUsersMessages) {
   TTempFolder folder;
   const std::string fifo = folder / "pipe.col";
@@ -161,6 +195,15 @@ TEST(SafeSave, ReplacesAFileKeepingItsPermissionsAndFollowsSymlinks) {
   ASSERT_EQ(::stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_EQ(folder.Names().size(), 2u) << "no temporary file is left";
+}
+
+TEST(SafeSave, WritesAnyBytesExactly) {
+  TTempFolder folder;
+  const std::vector<std::uint8_t> text = {'G', 'I', 'M', 'P', '\n', 0, 0xFF};
+  WriteFileSafely(folder / "any.gpl", text);
+  EXPECT_EQ(ReadBytes(folder / "any.gpl"), text);
+  WriteFileSafely(folder / "any.gpl", std::vector<std::uint8_t>{});
+  EXPECT_TRUE(ReadBytes(folder / "any.gpl").empty()) << "an empty file replaces it too";
 }
 
 TEST(SafeSave, RefusesWhatCannotBeReplacedAndLeavesItAlone) {

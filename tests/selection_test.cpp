@@ -16,15 +16,15 @@ QPoint Centre(int index) {
 }
 
 void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-  QTest::mouseClick(Form1->Image1, button, {}, at);
+  QTest::mouseClick(Form1->Image1->WidgetForTesting(), button, {}, at);
 }
 
 // What Qt delivers for a double click: press, release, double click, release.
 void DoubleClick(QPoint first, QPoint second) {
-  QTest::mousePress(Form1->Image1, Qt::LeftButton, {}, first);
-  QTest::mouseRelease(Form1->Image1, Qt::LeftButton, {}, first);
-  QTest::mouseDClick(Form1->Image1, Qt::LeftButton, {}, second);
-  QTest::mouseRelease(Form1->Image1, Qt::LeftButton, {}, second);
+  QTest::mousePress(Form1->Image1->WidgetForTesting(), Qt::LeftButton, {}, first);
+  QTest::mouseRelease(Form1->Image1->WidgetForTesting(), Qt::LeftButton, {}, first);
+  QTest::mouseDClick(Form1->Image1->WidgetForTesting(), Qt::LeftButton, {}, second);
+  QTest::mouseRelease(Form1->Image1->WidgetForTesting(), Qt::LeftButton, {}, second);
 }
 
 int TickedCount() {

@@ -102,20 +102,20 @@ class Soak : public MainWindowTest {
     const QPoint at = AnyImagePosition();
     switch (Pick(4)) {
       case 0:
-        QTest::mouseClick(image, Qt::LeftButton, {}, at);
+        QTest::mouseClick(image->WidgetForTesting(), Qt::LeftButton, {}, at);
         break;
       case 1:
         MaybeAnswerColour();
-        QTest::mousePress(image, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(image, Qt::LeftButton, {}, at);
-        QTest::mouseDClick(image, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(image, Qt::LeftButton, {}, at);
+        QTest::mousePress(image->WidgetForTesting(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(image->WidgetForTesting(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(image->WidgetForTesting(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(image->WidgetForTesting(), Qt::LeftButton, {}, at);
         break;
       case 2:
-        QTest::mouseClick(image, Qt::RightButton, {}, at);
+        QTest::mouseClick(image->WidgetForTesting(), Qt::RightButton, {}, at);
         break;
       default:
-        QTest::mouseClick(image, Qt::MiddleButton, {}, at);
+        QTest::mouseClick(image->WidgetForTesting(), Qt::MiddleButton, {}, at);
         break;
     }
   }
@@ -127,9 +127,11 @@ class Soak : public MainWindowTest {
     ++Tally.ChannelSteps;
     if (Coin()) boxes[k]->SetText(AnyPercentText());
     if (Coin()) {
-      QTest::keyClick(boxes[k], Coin() ? Qt::Key_Up : Qt::Key_Down);
+      QTest::keyClick(boxes[k]->WidgetForTesting(), Coin() ? Qt::Key_Up : Qt::Key_Down);
     } else {
-      QTest::mouseClick(arrows[k]->findChild<QToolButton*>(Coin() ? "Up" : "Down"), Qt::LeftButton);
+      QTest::mouseClick(
+          arrows[k]->WidgetForTesting()->findChild<QToolButton*>(Coin() ? "Up" : "Down"),
+          Qt::LeftButton);
     }
   }
 
@@ -186,7 +188,7 @@ class Soak : public MainWindowTest {
   }
 
   void AboutAction() {
-    if (AboutBox.isNull() || Pick(4) == 0) {
+    if (AboutBox.IsNull() || Pick(4) == 0) {
       Form1->Version1->Click();
     } else if (Coin()) {
       AboutBox->Timer1Timer();
@@ -202,8 +204,8 @@ class Soak : public MainWindowTest {
       case 0:
       case 1:
         if (list->Count() > 0) {
-          list->setCurrentRow(Pick(list->Count()));
-          QTest::keyClick(list, Qt::Key_Space);
+          list->SetItemIndex(Pick(list->Count()));
+          QTest::keyClick(list->WidgetForTesting(), Qt::Key_Space);
         }
         break;
       case 2:
@@ -288,7 +290,7 @@ TEST_F(Soak, ThousandsOfRandomActionsKeepEveryInvariant) {
     if (HasFatalFailure()) break;
     if (TModalSeam::Boxes().size() > 1000) TModalSeam::Reset();
   }
-  while (!AboutBox.isNull()) {
+  while (!AboutBox.IsNull()) {
     AboutBox->Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

@@ -1,15 +1,41 @@
 #include "framework/application.h"
 
+#include <QApplication>
 #include <QFileInfo>
 
 #include "framework/dialogs.h"
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+// Qt's application, with a last guard for anything that did not go through Dispatch.
+namespace QtSide {
+
+class App : public QApplication {
+ public:
+  App(int& argc, char** argv, TApplication& owner) : QApplication(argc, argv), Owner(owner) {}
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+      Owner.HandleException(error);
+    } catch (...) {
+      Owner.HandleException(std::runtime_error("Unknown error"));
+    }
+    return false;
+  }
+
+ private:
+  TApplication& Owner;
+};
+
+}  // namespace QtSide
+
+TApplication::TApplication(int& argc, char** argv)
+    : QtApplication(std::make_unique<QtSide::App>(argc, argv, *this)) {
   // Until the program names itself, its title is the executable's name.
   TitleText = QFileInfo(QApplication::applicationFilePath()).completeBaseName().toStdString();
-  setAttribute(Qt::AA_DontUseNativeDialogs);
+  QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   Application = this;
 }
 
@@ -24,24 +50,17 @@ void TApplication::HandleException(const std::exception& error) {
 }
 
 int TApplication::Run() {
-  return exec();
+  return QApplication::exec();
+}
+
+void TApplication::ProcessMessages() {
+  QApplication::processEvents();
 }
 
 // Only the name and version: a display name would be appended to every window caption.
 void TApplication::SetVersionRecord(const std::string& productName, const std::string& version) {
-  setApplicationName(QString::fromStdString(productName));
-  setApplicationVersion(QString::fromStdString(version));
-}
-
-bool TApplication::notify(QObject* receiver, QEvent* event) {
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (const std::exception& error) {
-    HandleException(error);
-  } catch (...) {
-    HandleException(std::runtime_error("Unknown error"));
-  }
-  return false;
+  QApplication::setApplicationName(QString::fromStdString(productName));
+  QApplication::setApplicationVersion(QString::fromStdString(version));
 }
 
 void Dispatch(const std::function<void()>& handler) {

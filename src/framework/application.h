@@ -3,16 +3,21 @@
 // leaves a handler is shown in the error box and the program goes on.
 #pragma once
 
-#include <QApplication>
-
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
-class TApplication : public QApplication {
+namespace QtSide {
+class App;
+}
+
+class TApplication {
  public:
   TApplication(int& argc, char** argv);
-  ~TApplication() override;
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
 
   // The title names the program in its boxes; it is kept apart from any window caption.
   const std::string& Title() const { return TitleText; }
@@ -21,13 +26,13 @@ class TApplication : public QApplication {
   // Shows the error's message, with a full stop appended, in the error box.
   void HandleException(const std::exception& error);
   int Run();
+  // Handles the events that are waiting, then returns.
+  void ProcessMessages();
   // The product name and version the program reports, e.g. to the desktop.
   void SetVersionRecord(const std::string& productName, const std::string& version);
 
-  // A last guard for anything that did not go through Dispatch.
-  bool notify(QObject* receiver, QEvent* event) override;
-
  private:
+  std::unique_ptr<QtSide::App> QtApplication;
   std::string TitleText;
 };
 

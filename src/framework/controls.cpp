@@ -1,121 +1,223 @@
 #include "framework/controls.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QKeyEvent>
-#include <QSignalBlocker>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 
+#include "core/sysutils.h"
 #include "framework/application.h"
-#include "framework/qt_colors.h"
-#include "framework/sysutils.h"
+#include "framework/forms.h"
+#include "framework/qt_link.h"
+
+QWidget* QtSide::Access::Of(const TWinControl* parent) {
+  return parent->ChildArea();
+}
+QWidget* QtSide::Access::WidgetOf(const TControl* control) {
+  return control->Widget;
+}
 
 namespace {
 
-// Code that changes ticks must not look like the user ticking.
-class TCheckGuard {
+QString ToQString(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+void Place(QWidget* widget, TBounds bounds) {
+  widget->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+}
+
+// Passes the Up and Down keys of an edit box to its up-down control as steps.
+class TArrowKeyFilter : public QObject {
  public:
-  explicit TCheckGuard(bool& flag) : Flag(flag), Was(flag) { Flag = true; }
-  ~TCheckGuard() { Flag = Was; }
-  TCheckGuard(const TCheckGuard&) = delete;
-  TCheckGuard& operator=(const TCheckGuard&) = delete;
+  TArrowKeyFilter(QObject* parent, TUpDown* upDown) : QObject(parent), UpDown(upDown) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        UpDown->Step(key == Qt::Key_Up ? TUpDownDirection::Up : TUpDownDirection::Down);
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
 
  private:
-  bool& Flag;
-  bool Was;
+  TUpDown* UpDown;
 };
 
 }  // namespace
 
-TButton::TButton(QWidget* parent, const std::string& caption, TBounds bounds)
-    : TControl(parent, bounds) {
-  setText(QString::fromStdString(caption));
-  setAutoDefault(false);
-  connect(this, &QPushButton::clicked, this, [this] { Dispatch(OnClick); });
+TControl::TControl(QWidget* widget)
+    : Widget(widget), Link(new QtSide::LifeLink(widget, [this] {
+        Widget = nullptr;
+        delete this;
+      })) {}
+
+TControl::~TControl() {
+  if (Widget == nullptr) return;  // destroyed with its widget
+  Link->Cut();
+  delete Widget;
+}
+
+bool TControl::Enabled() const {
+  return !Widget->testAttribute(Qt::WA_ForceDisabled);
+}
+void TControl::SetEnabled(bool enabled) {
+  Widget->setEnabled(enabled);
+}
+bool TControl::Visible() const {
+  return !Widget->isHidden();
+}
+void TControl::SetVisible(bool visible) {
+  Widget->setVisible(visible);
+}
+int TControl::Width() const {
+  return Widget->width();
+}
+int TControl::Height() const {
+  return Widget->height();
+}
+std::string TControl::Hint() const {
+  return Widget->toolTip().toStdString();
+}
+void TControl::SetHint(const std::string& hint) {
+  const QString text = ToQString(hint);
+  if (Widget->toolTip() == text) return;
+  Widget->setToolTip(text);
+  Widget->setAccessibleDescription(text);
+}
+
+TButton::TButton(TWinControl* parent, const std::string& caption, TBounds bounds)
+    : TControl(new QPushButton(ToQString(caption), QtSide::Access::Of(parent))),
+      Button(static_cast<QPushButton*>(Widget)) {
+  Place(Button, bounds);
+  Button->setAutoDefault(false);
+  QObject::connect(Button, &QPushButton::clicked, Button, [this] { Dispatch(OnClick); });
 }
 
 std::string TButton::Caption() const {
-  return (WrappedCaption != nullptr ? WrappedCaption->text() : text()).toStdString();
+  return (WrappedCaption != nullptr ? WrappedCaption->text() : Button->text()).toStdString();
 }
 
 void TButton::SetCaption(const std::string& caption) {
   if (WrappedCaption != nullptr) {
-    WrappedCaption->setText(QString::fromStdString(caption));
+    WrappedCaption->setText(ToQString(caption));
   } else {
-    setText(QString::fromStdString(caption));
+    Button->setText(ToQString(caption));
   }
 }
 
 void TButton::WrapCaption() {
   if (WrappedCaption != nullptr) return;
-  WrappedCaption = new QLabel(text(), this);
+  WrappedCaption = new QLabel(Button->text(), Button);
   WrappedCaption->setWordWrap(true);
   WrappedCaption->setAlignment(Qt::AlignCenter);
   WrappedCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
-  auto* layout = new QVBoxLayout(this);
+  auto* layout = new QVBoxLayout(Button);
   layout->setContentsMargins(4, 2, 4, 2);
   layout->addWidget(WrappedCaption);
-  setText({});
+  // The accessible name keeps the caption that the label now shows.
+  Button->setAccessibleName(Button->text());
+  Button->setText({});
 }
 
 void TButton::Click() {
-  click();
+  Button->click();
 }
 
-TPanel::TPanel(QWidget* parent, TBounds bounds) : TControl(parent, bounds) {
-  setFrameShape(QFrame::NoFrame);
-  setAutoFillBackground(true);
+TPanel::TPanel(TWinControl* parent, TBounds bounds)
+    : TWinControl(new QFrame(QtSide::Access::Of(parent))) {
+  Place(Widget, bounds);
+  auto* frame = static_cast<QFrame*>(Widget);
+  frame->setFrameShape(QFrame::NoFrame);
+  frame->setAutoFillBackground(true);
 }
 
 void TPanel::SetColor(TSystemColor color) {
-  QPalette colors = palette();
+  QPalette colors = Widget->palette();
   const QPalette::ColorRole role =
       color == TSystemColor::MenuBar ? QPalette::Window : QPalette::Button;
   colors.setColor(QPalette::Window, QApplication::palette().color(role));
-  setPalette(colors);
+  Widget->setPalette(colors);
 }
 
-TLabel::TLabel(QWidget* parent, TBounds bounds) : TControl(parent, bounds) {
-  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+TLabel::TLabel(TWinControl* parent, TBounds bounds)
+    : TControl(new QLabel(QtSide::Access::Of(parent))), Label(static_cast<QLabel*>(Widget)) {
+  Place(Label, bounds);
+  Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+std::string TLabel::Caption() const {
+  return Label->text().toStdString();
+}
+void TLabel::SetCaption(const std::string& caption) {
+  Label->setText(ToQString(caption));
+}
+void TLabel::SetWordWrap(bool wrap) {
+  Label->setWordWrap(wrap);
 }
 
 void TLabel::SetFont(const std::string& family, int pixelHeight) {
-  QFont labelFont(QString::fromStdString(family));
+  QFont labelFont(ToQString(family));
   labelFont.setPixelSize(pixelHeight);
-  setFont(labelFont);
+  Label->setFont(labelFont);
 }
 
-TLabeledEdit::TLabeledEdit(QWidget* parent, const std::string& label, TBounds bounds)
-    : TControl(parent, bounds), EditLabel(new QLabel(QString::fromStdString(label), parent)) {
+TLabeledEdit::TLabeledEdit(TWinControl* parent, const std::string& label, TBounds bounds)
+    : TControl(new QLineEdit(QtSide::Access::Of(parent))),
+      Edit(static_cast<QLineEdit*>(Widget)),
+      EditLabel(new QLabel(ToQString(label), QtSide::Access::Of(parent))) {
   constexpr int LabelHeight = 13;
   constexpr int LabelSpacing = 3;
+  Place(Edit, bounds);
   EditLabel->setGeometry(bounds.Left, bounds.Top - LabelHeight - LabelSpacing, bounds.Width + 40,
                          LabelHeight);
-  EditLabel->setBuddy(this);
+  EditLabel->setBuddy(Edit);
 }
 
-TUpDown::TUpDown(QWidget* parent, TBounds bounds) : TControl(parent, bounds) {
-  auto* layout = new QVBoxLayout(this);
+std::string TLabeledEdit::Text() const {
+  return Edit->text().toStdString();
+}
+void TLabeledEdit::SetText(const std::string& value) {
+  Edit->setText(ToQString(value));
+}
+std::string TLabeledEdit::LabelCaption() const {
+  return EditLabel->text().toStdString();
+}
+
+TUpDown::TUpDown(TWinControl* parent, TBounds bounds)
+    : TControl(new QWidget(QtSide::Access::Of(parent))) {
+  Place(Widget, bounds);
+  auto* layout = new QVBoxLayout(Widget);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   for (const auto direction : {TUpDownDirection::Up, TUpDownDirection::Down}) {
-    auto* arrow = new QToolButton(this);
-    arrow->setArrowType(direction == TUpDownDirection::Up ? Qt::UpArrow : Qt::DownArrow);
+    auto* arrow = new QToolButton(Widget);
+    const bool up = direction == TUpDownDirection::Up;
+    arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
     arrow->setAutoRepeat(true);
     arrow->setFocusPolicy(Qt::NoFocus);
     arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    arrow->setObjectName(direction == TUpDownDirection::Up ? "Up" : "Down");
-    connect(arrow, &QToolButton::clicked, this, [this, direction] { Step(direction); });
+    arrow->setObjectName(up ? "Up" : "Down");
+    arrow->setAccessibleName(up ? "Up" : "Down");
+    QObject::connect(arrow, &QToolButton::clicked, arrow, [this, direction] { Step(direction); });
     layout->addWidget(arrow);
   }
 }
 
 void TUpDown::Associate(TLabeledEdit* edit) {
   Buddy = edit;
-  Buddy->installEventFilter(this);
+  Buddy->Edit->installEventFilter(new TArrowKeyFilter(Widget, this));
   SetPosition(CurrentPosition);
 }
 
@@ -144,128 +246,25 @@ void TUpDown::Step(TUpDownDirection direction) {
   });
 }
 
-bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Buddy && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Up || key == Qt::Key_Down) {
-      Step(key == Qt::Key_Up ? TUpDownDirection::Up : TUpDownDirection::Down);
-      return true;
-    }
-  }
-  return TControl::eventFilter(watched, event);
+TTimer::TTimer(TForm* owner, int interval)
+    : Timer(new QTimer(QtSide::Access::WidgetOf(owner))), Link(new QtSide::LifeLink(Timer, [this] {
+        Timer = nullptr;
+        delete this;
+      })) {
+  Timer->setInterval(interval);
+  QObject::connect(Timer, &QTimer::timeout, Timer, [this] { Dispatch(OnTimer); });
+  Timer->start();
 }
 
-TCheckListBox::TCheckListBox(QWidget* parent, TBounds bounds) : TControl(parent, bounds) {
-  setFlow(QListView::TopToBottom);
-  setWrapping(true);
-  setResizeMode(QListView::Adjust);
-  setUniformItemSizes(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* line) {
-    Ticks[row(line)] = line->checkState() == Qt::Checked;
-    if (!ChangingChecks) Dispatch(OnClickCheck);
-  });
+TTimer::~TTimer() {
+  if (Timer == nullptr) return;
+  Link->Cut();
+  delete Timer;
 }
 
-void TCheckListBox::SetColor(TColor color) {
-  QPalette colors = palette();
-  colors.setColor(QPalette::Base, ToQColor(color));
-  setPalette(colors);
+bool TTimer::Enabled() const {
+  return Timer->isActive();
 }
-
-void TCheckListBox::SetColumns(int columns) {
-  Columns = std::max(1, columns);
-  setGridSize(QSize((width() - 2 * frameWidth()) / Columns, ItemHeight));
-}
-
-void TCheckListBox::SetItemHeight(int height) {
-  ItemHeight = height;
-  SetColumns(Columns);
-}
-
-void TCheckListBox::SetIntegralHeight() {
-  const int frame = 2 * frameWidth();
-  const int lines = (height() - frame) / ItemHeight;
-  resize(width(), lines * ItemHeight + frame);
-  SetColumns(Columns);
-}
-
-void TCheckListBox::Assign(const std::vector<std::string>& lines) {
-  TCheckGuard guard(ChangingChecks);
-  if (std::cmp_equal(count(), lines.size())) {
-    // The same number of lines: rewrite them in place rather than build a new list.
-    ChangeAllLines([&] {
-      for (int i = 0; i < count(); ++i) {
-        if (Lines[i] != lines[i]) item(i)->setText(QString::fromStdString(lines[i]));
-        if (Ticks[i]) item(i)->setCheckState(Qt::Unchecked);
-      }
-    });
-    Lines = lines;
-    Ticks.assign(lines.size(), false);
-    return;
-  }
-  clear();
-  Lines = lines;
-  Ticks.assign(lines.size(), false);
-  for (const std::string& line : lines) {
-    auto* item = new QListWidgetItem(QString::fromStdString(line));
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-    addItem(item);
-  }
-}
-
-std::vector<bool> TCheckListBox::Checks() const {
-  return Ticks;
-}
-
-void TCheckListBox::SetChecks(std::span<const bool> checks) {
-  if (checks.size() > 0) ItemAt(static_cast<int>(checks.size()) - 1);  // the bound check
-  TCheckGuard guard(ChangingChecks);
-  ChangeAllLines([&] {
-    for (std::size_t i = 0; i < checks.size(); ++i) {
-      if (Ticks[i] == checks[i]) continue;
-      Ticks[i] = checks[i];
-      item(static_cast<int>(i))->setCheckState(checks[i] ? Qt::Checked : Qt::Unchecked);
-    }
-  });
-}
-
-void TCheckListBox::ChangeAllLines(const std::function<void()>& change) {
-  {
-    const QSignalBlocker quiet(model());
-    change();
-  }
-  if (count() > 0) emit model()->dataChanged(model()->index(0, 0), model()->index(count() - 1, 0));
-}
-
-std::string TCheckListBox::Item(int index) const {
-  return ItemAt(index)->text().toStdString();
-}
-
-bool TCheckListBox::Checked(int index) const {
-  ItemAt(index);  // the bound check
-  return Ticks[index];
-}
-
-void TCheckListBox::SetChecked(int index, bool checked) {
-  QListWidgetItem* line = ItemAt(index);
-  TCheckGuard guard(ChangingChecks);
-  Ticks[index] = checked;
-  line->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-}
-
-QListWidgetItem* TCheckListBox::ItemAt(int index) const {
-  if (index < 0 || index >= count()) {
-    throw EListError("List index out of bounds (" + IntToStr(index) + ")");
-  }
-  return item(index);
-}
-
-TTimer::TTimer(QObject* owner, int interval) : QTimer(owner) {
-  setInterval(interval);
-  connect(this, &QTimer::timeout, this, [this] { Dispatch(OnTimer); });
-  start();
+int TTimer::Interval() const {
+  return Timer->interval();
 }

@@ -1,25 +1,24 @@
 // The controls of the editor's windows: buttons, panels, labels, edit boxes with up-down
-// arrows, the check list. Each is the Qt widget it wraps, placed by client coordinates, with
-// the state and events the program's handlers use under the program's own names.
+// arrows, the timer. Each holds the Qt widget it wraps privately and offers the state and
+// events the program's handlers use under the program's own names; nothing of Qt shows
+// through but the one accessor that tests use to drive a widget as a user would.
 #pragma once
 
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTimer>
-#include <QWidget>
-
 #include <functional>
-#include <span>
 #include <string>
-#include <vector>
 
-#include "palette/color.h"
+#include "core/color.h"
 
-// A control that holds other controls: a window's client area, a panel.
-using TWinControl = QWidget;
+class QObject;
+class QWidget;
+class QPushButton;
+class QLabel;
+class QLineEdit;
+class QTimer;
+namespace QtSide {
+class Access;
+class LifeLink;
+}  // namespace QtSide
 
 struct TBounds {
   int Left = 0;
@@ -30,25 +29,51 @@ struct TBounds {
 
 using TNotifyEvent = std::function<void()>;
 
-// Enabled and Visible are the control's own settings, whatever its parent's state.
-template <class QtWidget>
-class TControl : public QtWidget {
+// Every control. Controls are created with new and belong to the window that holds them:
+// they are destroyed with it.
+class TControl {
  public:
-  TControl(QWidget* parent, TBounds bounds) : QtWidget(parent) {
-    this->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
-  }
-  bool Enabled() const { return !this->testAttribute(Qt::WA_ForceDisabled); }
-  void SetEnabled(bool enabled) { this->setEnabled(enabled); }
-  bool Visible() const { return !this->isHidden(); }
-  void SetVisible(bool visible) { this->setVisible(visible); }
-  int Width() const { return this->width(); }
-  int Height() const { return this->height(); }
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
+  virtual ~TControl();
+
+  // Enabled and Visible are the control's own settings, whatever its parent's state.
+  bool Enabled() const;
+  void SetEnabled(bool enabled);
+  bool Visible() const;
+  void SetVisible(bool visible);
+  int Width() const;
+  int Height() const;
+  // The text shown when the pointer rests on the control (and read by assistive tools).
+  std::string Hint() const;
+  void SetHint(const std::string& hint);
+
+  // For tests only: the Qt widget, to drive it with real input events.
+  QWidget* WidgetForTesting() const { return Widget; }
+
+ protected:
+  // Takes the widget, already placed in its parent; the widget's life decides this object's.
+  explicit TControl(QWidget* widget);
+  friend class QtSide::Access;
+  QWidget* Widget;
+
+ private:
+  QtSide::LifeLink* Link;
+};
+
+// A control that holds other controls: a window's client area, a panel.
+class TWinControl : public TControl {
+ protected:
+  using TControl::TControl;
+  friend class QtSide::Access;
+  // The widget that children are placed in.
+  virtual QWidget* ChildArea() const { return Widget; }
 };
 
 // A push button.
-class TButton : public TControl<QPushButton> {
+class TButton : public TControl {
  public:
-  TButton(QWidget* parent, const std::string& caption, TBounds bounds);
+  TButton(TWinControl* parent, const std::string& caption, TBounds bounds);
   std::string Caption() const;
   void SetCaption(const std::string& caption);
   // Lays the caption out on as many lines as it needs.
@@ -59,36 +84,42 @@ class TButton : public TControl<QPushButton> {
   TNotifyEvent OnClick;
 
  private:
+  QPushButton* Button;
   QLabel* WrappedCaption = nullptr;
 };
 
 enum class TSystemColor { ButtonFace, MenuBar };
 
 // A plain area without a bevel, holding other controls.
-class TPanel : public TControl<QFrame> {
+class TPanel : public TWinControl {
  public:
-  TPanel(QWidget* parent, TBounds bounds);
+  TPanel(TWinControl* parent, TBounds bounds);
   void SetColor(TSystemColor color);
 };
 
-class TLabel : public TControl<QLabel> {
+class TLabel : public TControl {
  public:
-  TLabel(QWidget* parent, TBounds bounds);
-  std::string Caption() const { return text().toStdString(); }
-  void SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
-  void SetWordWrap(bool wrap) { setWordWrap(wrap); }
+  TLabel(TWinControl* parent, TBounds bounds);
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  void SetWordWrap(bool wrap);
   void SetFont(const std::string& family, int pixelHeight);
+
+ private:
+  QLabel* Label;
 };
 
 // A one-line edit box with its label above it.
-class TLabeledEdit : public TControl<QLineEdit> {
+class TLabeledEdit : public TControl {
  public:
-  TLabeledEdit(QWidget* parent, const std::string& label, TBounds bounds);
-  std::string Text() const { return text().toStdString(); }
-  void SetText(const std::string& value) { setText(QString::fromStdString(value)); }
-  std::string LabelCaption() const { return EditLabel->text().toStdString(); }
+  TLabeledEdit(TWinControl* parent, const std::string& label, TBounds bounds);
+  std::string Text() const;
+  void SetText(const std::string& value);
+  std::string LabelCaption() const;
 
  private:
+  friend class TUpDown;
+  QLineEdit* Edit;
   QLabel* EditLabel;
 };
 
@@ -99,10 +130,10 @@ using TUDChangingEventEx =
 
 // Up and down arrows bound to an edit box, whose text shows the position. A step starts from
 // the number in the box, so a value the user typed counts; the Up and Down keys in the box
-// step too.
-class TUpDown : public TControl<QWidget> {
+// step too. The arrows are named "Up" and "Down".
+class TUpDown : public TControl {
  public:
-  TUpDown(QWidget* parent, TBounds bounds);
+  TUpDown(TWinControl* parent, TBounds bounds);
   void Associate(TLabeledEdit* edit);
   void SetRange(int min, int max) { Min = min, Max = max; }
   void SetPosition(int position);
@@ -111,9 +142,6 @@ class TUpDown : public TControl<QWidget> {
 
   TUDChangingEventEx OnChangingEx;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   TLabeledEdit* Buddy = nullptr;
   int Min = 0;
@@ -121,50 +149,22 @@ class TUpDown : public TControl<QWidget> {
   int CurrentPosition = 0;
 };
 
-// A list with a check box on every line, laid out in columns. OnClickCheck reports the
-// user's ticks only, never changes made by the program.
-class TCheckListBox : public TControl<QListWidget> {
+class TForm;
+
+// A timer that runs OnTimer every Interval milliseconds while enabled; it belongs to its
+// window and stops with it.
+class TTimer {
  public:
-  TCheckListBox(QWidget* parent, TBounds bounds);
-  void SetColor(TColor color);
-  void SetColumns(int columns);
-  void SetItemHeight(int height);
-  // Shrinks the list to show whole lines only.
-  void SetIntegralHeight();
-
-  int Count() const { return count(); }
-  // Replaces every line by the given texts, all unticked.
-  void Assign(const std::vector<std::string>& lines);
-  std::string Item(int index) const;
-  bool Checked(int index) const;
-  void SetChecked(int index, bool checked);
-  // The tick of every line, in order.
-  std::vector<bool> Checks() const;
-  // Ticks line i when checks[i] is true and clears it otherwise, for the first checks.size()
-  // lines, in one update of the list.
-  void SetChecks(std::span<const bool> checks);
-
-  TNotifyEvent OnClickCheck;
-
- private:
-  QListWidgetItem* ItemAt(int index) const;  // throws EListError outside the list
-  // Runs a change of many lines with the list's per-line signals held back, then has the
-  // list show every line again once.
-  void ChangeAllLines(const std::function<void()>& change);
-  // The text and tick of every line, kept beside the items: reading an item's tick costs far
-  // more, and a redraw rewrites only the lines that changed.
-  std::vector<std::string> Lines;
-  std::vector<bool> Ticks;
-  int Columns = 1;
-  int ItemHeight = 13;
-  bool ChangingChecks = false;
-};
-
-// A timer that runs OnTimer every Interval milliseconds while enabled.
-class TTimer : public QTimer {
- public:
-  TTimer(QObject* owner, int interval);
-  bool Enabled() const { return isActive(); }
+  TTimer(TForm* owner, int interval);
+  TTimer(const TTimer&) = delete;
+  TTimer& operator=(const TTimer&) = delete;
+  ~TTimer();
+  bool Enabled() const;
+  int Interval() const;
 
   TNotifyEvent OnTimer;
+
+ private:
+  QTimer* Timer;
+  QtSide::LifeLink* Link;
 };

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "palette/color.h"
+#include "core/color.h"
 
 // A file dialog of the editor. Filter has the form "description|patterns|description|...",
 // patterns separated by ';'.

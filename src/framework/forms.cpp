@@ -1,58 +1,224 @@
 #include "framework/forms.h"
 
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLayout>
+#include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
+#include <QUrl>
 
 #include "framework/application.h"
+#include "framework/qt_link.h"
 
-TMenuItem::TMenuItem(QObject* parent, const std::string& caption)
-    : QAction(QString::fromStdString(caption), parent) {
-  connect(this, &QAction::triggered, this, [this] { Dispatch(OnClick); });
+namespace {
+
+QString ToQString(const std::string& text) {
+  return QString::fromStdString(text);
 }
 
-TMenu::TMenu(QWidget* parent, const std::string& caption)
-    : QMenu(QString::fromStdString(caption), parent) {}
+// Local files among what is dragged, as the system names them: any name the file system
+// allows survives, whatever its encoding.
+std::vector<std::string> DroppedPaths(const QMimeData* data) {
+  std::vector<std::string> paths;
+  if (data == nullptr || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+  }
+  return paths;
+}
+
+}  // namespace
+
+// The Qt window of a form: passes dropped files to the form.
+namespace QtSide {
+
+class FormWindow : public QMainWindow {
+ public:
+  FormWindow(TForm* form, QWidget* owner) : QMainWindow(owner), Form(form) {}
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (!DroppedPaths(event->mimeData()).empty()) event->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* event) override {
+    const std::vector<std::string> paths = DroppedPaths(event->mimeData());
+    if (paths.empty()) return;
+    event->acceptProposedAction();
+    Dispatch([this, &paths] {
+      if (Form->OnDropFiles) Form->OnDropFiles(paths);
+    });
+  }
+
+ private:
+  TForm* Form;
+};
+
+}  // namespace QtSide
+
+TMenuItem::TMenuItem(QAction* action)
+    : Action(action), Link(new QtSide::LifeLink(action, [this] {
+        Action = nullptr;
+        delete this;
+      })) {
+  QObject::connect(Action, &QAction::triggered, Action, [this] { Dispatch(OnClick); });
+}
+
+TMenuItem::~TMenuItem() {
+  if (Action == nullptr) return;
+  Link->Cut();
+  delete Action;
+}
+
+std::string TMenuItem::Caption() const {
+  return Action->text().toStdString();
+}
+void TMenuItem::SetCaption(const std::string& caption) {
+  Action->setText(ToQString(caption));
+}
+bool TMenuItem::Enabled() const {
+  return Action->isEnabled();
+}
+void TMenuItem::SetEnabled(bool enabled) {
+  Action->setEnabled(enabled);
+}
+void TMenuItem::Click() {
+  Action->trigger();
+}
+
+void TMenuItem::SetShortCuts(const std::vector<std::string>& keys) {
+  QList<QKeySequence> sequences;
+  for (const std::string& key : keys) {
+    sequences << QKeySequence::fromString(ToQString(key), QKeySequence::PortableText);
+  }
+  Action->setShortcuts(sequences);
+}
+
+std::vector<std::string> TMenuItem::ShortCuts() const {
+  std::vector<std::string> keys;
+  for (const QKeySequence& sequence : Action->shortcuts()) {
+    keys.push_back(sequence.toString(QKeySequence::PortableText).toStdString());
+  }
+  return keys;
+}
+
+TMenu::TMenu(QMenu* menu)
+    : Menu(menu), Link(new QtSide::LifeLink(menu, [this] {
+        Menu = nullptr;
+        delete this;
+      })) {}
+
+TMenu::~TMenu() {
+  if (Menu == nullptr) return;
+  Link->Cut();
+  delete Menu;
+}
 
 TMenuItem* TMenu::Add(const std::string& caption) {
-  auto* item = new TMenuItem(this, caption);
-  addAction(item);
-  return item;
+  auto* action = new QAction(ToQString(caption), Menu);
+  Menu->addAction(action);
+  return new TMenuItem(action);
 }
 
-TForm::TForm(TBorderStyle border, int clientWidth, int clientHeight, QWidget* owner)
-    : QMainWindow(owner) {
+void TMenu::AddSeparator() {
+  Menu->addSeparator();
+}
+
+std::string TMenu::Caption() const {
+  return Menu->title().toStdString();
+}
+
+std::vector<std::string> TMenu::ItemCaptions() const {
+  std::vector<std::string> captions;
+  for (const QAction* action : Menu->actions()) {
+    captions.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+  }
+  return captions;
+}
+
+namespace {
+
+QWidget* OwnerWindow(TForm* owner) {
+  return owner != nullptr ? QtSide::Access::WidgetOf(owner) : nullptr;
+}
+
+}  // namespace
+
+TForm::TForm(TBorderStyle border, int clientWidth, int clientHeight, TForm* owner)
+    : TWinControl(new QtSide::FormWindow(this, OwnerWindow(owner))),
+      Window(static_cast<QtSide::FormWindow*>(Widget)) {
   Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint;
   flags |=
       border == TBorderStyle::Dialog ? Qt::Dialog : (Qt::Window | Qt::WindowMinimizeButtonHint);
-  setWindowFlags(flags);
-  auto* client = new QWidget(this);
+  Window->setWindowFlags(flags);
+  auto* client = new QWidget(Window);
   client->setFixedSize(clientWidth, clientHeight);
-  setCentralWidget(client);
+  Window->setCentralWidget(client);
   // The window is as large as its client area and menu bar, and the user cannot resize it.
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  Window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TForm::~TForm() = default;
+
+QWidget* TForm::ChildArea() const {
+  return Window->centralWidget();
+}
+
+std::string TForm::Caption() const {
+  return Window->windowTitle().toStdString();
+}
+void TForm::SetCaption(const std::string& caption) {
+  Window->setWindowTitle(ToQString(caption));
 }
 
 void TForm::SetFont(const std::string& family, int pixelHeight) {
-  QFont formFont(QString::fromStdString(family));
+  QFont formFont(ToQString(family));
   formFont.setPixelSize(pixelHeight);
-  setFont(formFont);
+  Window->setFont(formFont);
+}
+
+int TForm::ClientWidth() const {
+  return Window->centralWidget()->width();
+}
+int TForm::ClientHeight() const {
+  return Window->centralWidget()->height();
 }
 
 TMenu* TForm::AddMenu(const std::string& caption) {
-  auto* menu = new TMenu(this, caption);
-  menuBar()->addMenu(menu);
-  return menu;
+  auto* menu = new QMenu(ToQString(caption), Window);
+  Window->menuBar()->addMenu(menu);
+  return new TMenu(menu);
 }
 
 void TForm::Show() {
-  adjustSize();
+  Window->adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect frame = frameGeometry();
+    QRect frame = Window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    Window->move(frame.topLeft());
   }
-  show();
+  Window->show();
+}
+
+void TForm::Close() {
+  Window->close();
+}
+bool TForm::Showing() const {
+  return Window->isVisible();
+}
+bool TForm::Modal() const {
+  return Window->isModal();
+}
+void TForm::FreeOnClose() {
+  Window->setAttribute(Qt::WA_DeleteOnClose);
+}
+void TForm::SetAcceptFiles(bool accept) {
+  Window->setAcceptDrops(accept);
 }

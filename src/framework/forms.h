@@ -1,59 +1,121 @@
 // Windows and their menus.
 #pragma once
 
-#include <QAction>
-#include <QMainWindow>
-#include <QMenu>
-#include <QPointer>
-
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/controls.h"
 
+class QAction;
+class QMenu;
+class QMainWindow;
+namespace QtSide {
+class FormWindow;
+}
+
 // A menu command.
-class TMenuItem : public QAction {
+class TMenuItem {
  public:
-  TMenuItem(QObject* parent, const std::string& caption);
-  std::string Caption() const { return text().toStdString(); }
-  void SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
-  bool Enabled() const { return isEnabled(); }
-  void SetEnabled(bool enabled) { setEnabled(enabled); }
+  TMenuItem(const TMenuItem&) = delete;
+  TMenuItem& operator=(const TMenuItem&) = delete;
+  ~TMenuItem();
+
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  bool Enabled() const;
+  void SetEnabled(bool enabled);
+  // The keys that choose the command from anywhere in its window, in the portable form
+  // "Ctrl+O"; several may be given, the first being the one the menu shows.
+  void SetShortCuts(const std::vector<std::string>& keys);
+  std::vector<std::string> ShortCuts() const;
   // Chooses the command as the user would.
-  void Click() { trigger(); }
+  void Click();
 
   TNotifyEvent OnClick;
+
+ private:
+  friend class TMenu;
+  explicit TMenuItem(QAction* action);
+  QAction* Action;
+  QtSide::LifeLink* Link;
 };
 
 // A menu of the menu bar.
-class TMenu : public QMenu {
+class TMenu {
  public:
-  TMenu(QWidget* parent, const std::string& caption);
+  TMenu(const TMenu&) = delete;
+  TMenu& operator=(const TMenu&) = delete;
+  ~TMenu();
+
   TMenuItem* Add(const std::string& caption);
+  void AddSeparator();
+  std::string Caption() const;
+  // The captions of the menu's entries in order, a separator as "-".
+  std::vector<std::string> ItemCaptions() const;
+
+ private:
+  friend class TForm;
+  explicit TMenu(QMenu* menu);
+  QMenu* Menu;
+  QtSide::LifeLink* Link;
 };
 
 enum class TBorderStyle { Single, Dialog };
 
+// Called with the paths of files dropped on a window, in the order given.
+using TDropFilesEvent = std::function<void(const std::vector<std::string>& paths)>;
+
 // A top-level window with a fixed client area, placed at the centre of the screen when shown.
-class TForm : public QMainWindow {
+// Its controls are placed in its client area: a form is the parent its controls are given.
+class TForm : public TWinControl {
  public:
   // An owned window closes with its owner and never keeps the program running alone.
-  TForm(TBorderStyle border, int clientWidth, int clientHeight, QWidget* owner = nullptr);
+  TForm(TBorderStyle border, int clientWidth, int clientHeight, TForm* owner = nullptr);
+  ~TForm() override;
 
-  std::string Caption() const { return windowTitle().toStdString(); }
-  void SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
   void SetFont(const std::string& family, int pixelHeight);
-  // The parent of the window's controls.
-  QWidget* ClientArea() const { return centralWidget(); }
-  int ClientWidth() const { return centralWidget()->width(); }
-  int ClientHeight() const { return centralWidget()->height(); }
+  int ClientWidth() const;
+  int ClientHeight() const;
   TMenu* AddMenu(const std::string& caption);
 
   void Show();
-  void Close() { close(); }
+  void Close();
+  bool Showing() const;
+  bool Modal() const;
   // A window that is destroyed, not hidden, when it closes.
-  void FreeOnClose() { setAttribute(Qt::WA_DeleteOnClose); }
+  void FreeOnClose();
+  // Files dragged from a file manager may be dropped on the window; OnDropFiles gets them.
+  void SetAcceptFiles(bool accept);
+  TDropFilesEvent OnDropFiles;
+
+  // A token that lives exactly as long as the window; see TFormRef.
+  std::weak_ptr<const bool> LifeToken() const { return Life; }
+
+ protected:
+  QWidget* ChildArea() const override;
+
+ private:
+  QtSide::FormWindow* Window;
+  std::shared_ptr<const bool> Life = std::make_shared<const bool>(true);
 };
 
 // A reference to a window that reads as no window once the window is destroyed.
 template <class Form>
-using TFormRef = QPointer<Form>;
+class TFormRef {
+ public:
+  TFormRef() = default;
+  TFormRef(Form* form) : Target(form) {  // NOLINT: a window converts to its reference
+    if (form != nullptr) Alive = form->LifeToken();
+  }
+  bool IsNull() const { return Target == nullptr || Alive.expired(); }
+  Form* Get() const { return IsNull() ? nullptr : Target; }
+  Form* operator->() const { return Get(); }
+  friend bool operator==(const TFormRef& a, const TFormRef& b) { return a.Get() == b.Get(); }
+
+ private:
+  Form* Target = nullptr;
+  std::weak_ptr<const bool> Alive;
+};

@@ -5,23 +5,18 @@
 // a left release over the image is a click; a double click is reported after the click of
 // its first half, and the press that began it is reported only after the double-click
 // handler has finished. No click follows the release of a double click.
+//
+// An image can also take the keyboard focus: it then gets key presses, and a focus frame
+// the program places is painted over the bitmap at paint time, never into the bitmap.
 #pragma once
 
-#include <QImage>
-#include <QWidget>
-
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "core/color.h"
+#include "core/geometry.h"
 #include "framework/controls.h"
-#include "palette/color.h"
-
-struct TRect {
-  int Left = 0;
-  int Top = 0;
-  int Right = 0;  // exclusive
-  int Bottom = 0;
-};
 
 struct TBrush {
   TColor Color = 0xFFFFFF;
@@ -33,6 +28,9 @@ struct TPen {
 };
 
 class TImage;
+namespace QtSide {
+class ImageWidget;
+}
 
 class TCanvas {
  public:
@@ -56,38 +54,51 @@ class TCanvas {
 
 enum class TMouseButton { Left, Right, Middle };
 using TMouseEvent = std::function<void(TMouseButton button, int x, int y)>;
+using TMouseMoveEvent = std::function<void(int x, int y)>;
 
-class TImage : public TControl<QWidget> {
+// The keys the program reacts to; any other key arrives as Other.
+enum class TKey { Other, Left, Right, Up, Down, Home, End, Space, Return, Menu, F10, Tab };
+struct TShiftState {
+  bool Shift = false;
+  bool Ctrl = false;
+  bool Alt = false;
+};
+// Leaving handled false lets the key go on to the window (Tab moves the focus on, say).
+using TKeyEvent = std::function<void(TKey key, TShiftState shift, bool& handled)>;
+
+class TImage : public TControl {
  public:
-  TImage(QWidget* parent, TBounds bounds);
+  TImage(TWinControl* parent, TBounds bounds);
 
   // Drawing on an image without a picture first gives it a white bitmap of its own size.
   TCanvas& Canvas();
-  bool HasPicture() const { return !Bitmap.isNull(); }
+  bool HasPicture() const;
   // Loads a picture from the program's resources; Stretch scales it to the control.
   bool LoadPicture(const std::string& resource);
-  void SetStretch(bool stretch) { Stretch = stretch; }
-  int PictureWidth() const { return Bitmap.width(); }
-  int PictureHeight() const { return Bitmap.height(); }
+  void SetStretch(bool stretch);
+  int PictureWidth() const;
+  int PictureHeight() const;
+
+  // Lets the image take the keyboard focus, by Tab or by a click.
+  void SetTabStop(bool tabStop);
+  bool Focused() const;
+  void SetFocus();
+  // A one-pixel frame painted over the bitmap; none when empty.
+  void SetFocusFrame(std::optional<TRect> frame);
+  // The name assistive tools read for the image.
+  void SetAccessibleName(const std::string& name);
+  std::string AccessibleName() const;
 
   TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  TKeyEvent OnKeyDown;
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
 
  private:
   friend class TCanvas;
-  QImage& Surface();
-  void ReportPress(QMouseEvent* event);
-
-  QImage Bitmap;
+  QtSide::ImageWidget* View;
   TCanvas ImageCanvas{*this};
-  bool Stretch = false;
-  bool LeftPressed = false;
-  bool ReleaseEndsDoubleClick = false;
 };

@@ -3,7 +3,7 @@
 
 #include <QColor>
 
-#include "palette/color.h"
+#include "core/color.h"
 
 inline QRgb ToQRgb(TColor color) {
   return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);

@@ -1,4 +1,4 @@
-#include "palette/palette_entry.h"
+#include "core/palette_entry.h"
 
 TEntryFields DecodeEntry(std::uint16_t w) {
   // The second byte (low byte of w) holds red and the top three green bits; the first byte

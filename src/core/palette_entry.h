@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "palette/color.h"
+#include "core/color.h"
 
 inline constexpr int PaletteSize = 256;
 using TPalette = std::array<TColor, PaletteSize>;

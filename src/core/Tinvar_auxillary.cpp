@@ -1,4 +1,4 @@
-#include "Tinvar_auxillary.h"
+#include "core/Tinvar_auxillary.h"
 
 std::string ExtractName(const std::string& path) {
   const auto separator = path.rfind('/');

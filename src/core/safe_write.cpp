@@ -1,99 +1,24 @@
-#include "palette/palette_file.h"
+#include "core/safe_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 
-#include "palette/io_error.h"
+#include "core/io_error.h"
 
 namespace {
-
-struct TFileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using TFileHandle = std::unique_ptr<std::FILE, TFileCloser>;
 
 [[noreturn]] void RaiseErrno(int errnum = errno) {
   throw EInOutError::FromErrno(errnum);
 }
 
-// Opens for reading and writing, as the editor always has, so a file the user may only read
-// is refused. Only regular files are accepted: a FIFO or a device would never end.
-TFileHandle OpenForReading(const std::string& path, long long& fileSize) {
-  if (path.empty()) RaiseErrno(EINVAL);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) RaiseErrno();
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int errnum = S_ISDIR(info.st_mode) ? EISDIR : EACCES;
-    ::close(fd);
-    RaiseErrno(errnum);
-  }
-  std::FILE* file = ::fdopen(fd, "r+b");
-  if (file == nullptr) {
-    const int errnum = errno;
-    ::close(fd);
-    RaiseErrno(errnum);
-  }
-  fileSize = info.st_size;
-  return TFileHandle(file);
-}
-
-// Reads one byte; returns false at the end of the file.
-bool ReadByte(std::FILE* file, std::uint8_t& byte) {
-  const int c = std::getc(file);
-  if (c == EOF) {
-    if (std::ferror(file)) RaiseErrno();
-    return false;
-  }
-  byte = static_cast<std::uint8_t>(c);
-  return true;
-}
-
 }  // namespace
-
-TReadOutcome ReadPaletteFile(const std::string& path, TRawBytes& rawFirst, TRawBytes& rawSecond) {
-  TReadOutcome outcome;
-  TFileHandle file = OpenForReading(path, outcome.FileSize);
-  int i = 0;
-  // A pair is stored only once both of its bytes are read; bytes past the 256th pair are
-  // left unread.
-  for (std::uint8_t first = 0, second = 0; i < PaletteSize && ReadByte(file.get(), first); ++i) {
-    if (!ReadByte(file.get(), second)) throw EInOutError::ReadBeyondEnd();
-    rawFirst[i] = first;
-    rawSecond[i] = second;
-  }
-  for (int j = i; j < PaletteSize; ++j) rawFirst[j] = rawSecond[j] = 0;
-  outcome.PairsStored = i;
-  return outcome;
-}
-
-TPalette DecodePalette(const TRawBytes& rawFirst, const TRawBytes& rawSecond) {
-  TPalette palette{};
-  for (int j = 0; j < PaletteSize; ++j) {
-    palette[j] =
-        FieldsToColor(DecodeEntry(static_cast<std::uint16_t>(rawFirst[j] * 256 + rawSecond[j])));
-  }
-  return palette;
-}
-
-std::array<std::uint8_t, PaletteFileSize> EncodePalette(const TPalette& palette) {
-  std::array<std::uint8_t, PaletteFileSize> bytes{};
-  for (int i = 0; i < PaletteSize; ++i) {
-    const std::uint16_t word = EncodeEntry(SplitColor(palette[i]));
-    bytes[2 * i] = static_cast<std::uint8_t>(word >> 8);
-    bytes[2 * i + 1] = static_cast<std::uint8_t>(word & 0xFF);
-  }
-  return bytes;
-}
 
 int TSaveCalls::Open(const char* path, int flags, mode_t mode) {
   return ::open(path, flags, mode);
@@ -217,19 +142,19 @@ void SyncFolderOf(const std::string& target) {
 
 }  // namespace
 
-void WritePaletteFile(const std::string& path, const TPalette& palette) {
+void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes) {
   TSaveCalls calls;
-  WritePaletteFile(path, palette, calls);
+  WriteFileSafely(path, bytes, calls);
 }
 
-void WritePaletteFile(const std::string& path, const TPalette& palette, TSaveCalls& calls) {
+void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
+                     TSaveCalls& calls) {
   if (path.empty()) RaiseErrno(EINVAL);
   const std::string target = ResolveTarget(path);
   mode_t mode = 0;
   bool exists = false;
   CheckTargetWritable(calls, target, mode, exists);
 
-  const auto bytes = EncodePalette(palette);
   TTemporaryFile temporary(calls, target);
   // A new file gets the usual 0666 less the umask from open(); a replaced one keeps its bits.
   if (exists) temporary.Check(calls.Fchmod(temporary.Fd, mode));

@@ -1,4 +1,4 @@
-#include "framework/sysutils.h"
+#include "core/sysutils.h"
 
 #include <charconv>
 

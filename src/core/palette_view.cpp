@@ -1,0 +1,37 @@
+#include "core/palette_view.h"
+
+#include <charconv>
+
+#include "core/palette_entry.h"
+
+// The 2 is added before dividing, so the two last pixel columns and rows of a cell belong to
+// the cell to its right and the one below.
+std::int32_t CellIndex(std::int32_t x, std::int32_t y) {
+  return (x + 2) / CellSize + ((y + 2) / CellSize) * CellsPerRow;
+}
+
+bool IsEntry(std::int32_t index) {
+  return index >= 0 && index < PaletteSize;
+}
+
+TRect CellRect(int index) {
+  const int left = CellSize * (index % CellsPerRow);
+  const int top = CellSize * (index / CellsPerRow);
+  return {left, top, left + CellSize, top + CellSize};
+}
+
+std::string ListLine(int index, TColor color) {
+  const TRgbBytes rgb = SplitColor(color);
+  std::string line = "\u2116";
+  line.reserve(24);
+  const auto append = [&line](int value, const char* after) {
+    char digits[4];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    line.append(digits, end).append(after);
+  };
+  append(index, "; ");
+  append(rgb.Red, " ");
+  append(rgb.Green, " ");
+  append(rgb.Blue, "");
+  return line;
+}

@@ -1,0 +1,22 @@
+// How a palette is laid out for the eye: the 32 x 8 grid of swatches, the mapping from a
+// position on the swatch image to an entry, and the text of an entry's list line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/color.h"
+#include "core/geometry.h"
+
+inline constexpr int CellSize = 16;
+inline constexpr int CellsPerRow = 32;
+
+// The palette index under a position of the swatch image; 256 or more below and right of
+// the grid.
+std::int32_t CellIndex(std::int32_t x, std::int32_t y);
+// Whether an index names a palette entry; positions below and right of the grid do not.
+bool IsEntry(std::int32_t index);
+// The cell of entry i in the image: 16 x 16 pixels, 32 to a row.
+TRect CellRect(int index);
+// "№17; 0 252 0"
+std::string ListLine(int index, TColor color);
