@@ -33,6 +33,7 @@
 #include "framework/application.h"
 #include "framework/dialogs.h"
 #include "main_tinvar.h"
+#include "same_controls.h"
 
 namespace {
 
@@ -142,54 +143,10 @@ void StartUp_MainWindow(benchmark::State& state) {
   Form1 = nullptr;
 }
 
-// The main window's controls, menus and fonts built straight with Qt: what start-up costs
-// without the window layer.
-void AddArrows(QWidget* parent, QRect where) {
-  auto* arrows = new QWidget(parent);
-  arrows->setGeometry(where);
-  auto* layout = new QVBoxLayout(arrows);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  for (const auto type : {Qt::UpArrow, Qt::DownArrow}) {
-    auto* arrow = new QToolButton(arrows);
-    arrow->setArrowType(type);
-    arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    layout->addWidget(arrow);
-  }
-}
-
 void Floor_SameControlsWindow(benchmark::State& state) {
   for (auto _ : state) {
     QMainWindow window;
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    window.setFont(font);
-    auto* client = new QWidget(&window);
-    client->setFixedSize(786, 554);
-    window.setCentralWidget(client);
-    (new QWidget(client))->setGeometry(8, 8, 514, 130);
-    auto* list = new QListWidget(client);
-    list->setGeometry(5, 144, 790, 407);
-    list->setFlow(QListView::TopToBottom);
-    list->setWrapping(true);
-    const char* captions[] = {"Select all", "One color", "Change RGB channels", "Apply"};
-    const QRect buttons[] = {
-        {528, 8, 97, 25}, {528, 40, 97, 25}, {528, 72, 97, 41}, {528, 118, 97, 18}};
-    for (int b = 0; b < 4; ++b) {
-      (new QPushButton(QString::fromLatin1(captions[b]), client))->setGeometry(buttons[b]);
-    }
-    auto* panel = new QFrame(client);
-    panel->setGeometry(632, 0, 145, 143);
-    panel->hide();
-    for (const int top : {24, 70, 112}) {
-      (new QLineEdit(QStringLiteral("0"), panel))->setGeometry(8, top, 65, 19);
-      (new QLabel(QStringLiteral("RED in %"), panel))->setGeometry(8, top - 16, 105, 13);
-      AddArrows(panel, {73, top, 15, 19});
-    }
-    (new QPushButton(QStringLiteral("Cancel"), panel))->setGeometry(96, 56, 40, 25);
-    for (const char* menu : {"File", "Edit", "View", "About"}) {
-      window.menuBar()->addMenu(QString::fromLatin1(menu))->addAction(QStringLiteral("Item"));
-    }
+    BuildSameControls(window);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) state.SkipWithError("window not exposed");
   }
@@ -197,7 +154,7 @@ void Floor_SameControlsWindow(benchmark::State& state) {
 
 // Microseconds from exec() of a program to the first window it maps on the X display, or a
 // negative number when there is no display or no window came within ten seconds.
-double MicrosecondsToMappedWindow(const std::string& program) {
+double MicrosecondsToMappedWindow(const std::string& program, const char* argument) {
   xcb_connection_t* x = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(x) != 0) {
     xcb_disconnect(x);
@@ -212,21 +169,27 @@ double MicrosecondsToMappedWindow(const std::string& program) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::execl(program.c_str(), program.c_str(), argument, static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  // Events xcb has already read sit in its queue, where poll() cannot see them: drain the
+  // queue before every wait.
   double elapsed = -1;
+  const auto deadline = start + std::chrono::seconds(10);
   pollfd watch{xcb_get_file_descriptor(x), POLLIN, 0};
-  while (elapsed < 0 && ::poll(&watch, 1, 10000) > 0) {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
-      if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY && elapsed < 0) {
+  while (elapsed < 0 && xcb_connection_has_error(x) == 0) {
+    if (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
+      if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
         elapsed =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                 .count();
       }
       std::free(event);
+      continue;
     }
-    if (xcb_connection_has_error(x) != 0) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || ::poll(&watch, 1, static_cast<int>(left.count())) <= 0) break;
   }
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
@@ -240,9 +203,10 @@ std::string SiblingProgram(const char* name) {
       .string();
 }
 
-void TimeProcess(benchmark::State& state, const std::string& program) {
+void TimeProcess(benchmark::State& state, const std::string& program,
+                 const char* argument = nullptr) {
   for (auto _ : state) {
-    const double micros = MicrosecondsToMappedWindow(program);
+    const double micros = MicrosecondsToMappedWindow(program, argument);
     if (micros < 0) {
       state.SkipWithError("needs an X display (scripts/bench.sh starts Xvfb)");
       break;
@@ -259,6 +223,11 @@ void Floor_BareQtProcess(benchmark::State& state) {
   TimeProcess(state, SiblingProgram("bare_qt_window"));
 }
 
+// For comparison only: a process that shows the same controls built straight with Qt.
+void Process_SameControlsQtToMappedWindow(benchmark::State& state) {
+  TimeProcess(state, SiblingProgram("bare_qt_window"), "--same-controls");
+}
+
 BENCHMARK(Commands_FileOpen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_DrawPalette)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_HighlightAll)->Unit(benchmark::kMicrosecond);
@@ -270,6 +239,10 @@ BENCHMARK(StartUp_MainWindow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_SameControlsWindow)->Unit(benchmark::kMicrosecond);
 // Whole processes: a few runs each, timed from exec to the mapped window.
 BENCHMARK(Process_TinvarToMappedWindow)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Process_SameControlsQtToMappedWindow)
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kMicrosecond);
@@ -308,11 +281,11 @@ void PrintRatios(const std::map<std::string, double>& times) {
     if (starts(name, "Process_")) return 1.10;
     return 1.5;
   };
-  std::printf("\n%-30s %12s %12s %8s %6s\n", "command", "time (us)", "floor (us)", "ratio", "goal");
+  std::printf("\n%-38s %12s %12s %8s %6s\n", "command", "time (us)", "floor (us)", "ratio", "goal");
   for (const auto& [name, time] : times) {
     if (name.rfind("Floor_", 0) == 0 || !times.count(floor(name))) continue;
     const double ratio = time / times.at(floor(name));
-    std::printf("%-30s %12.1f %12.1f %8.2f %6.2f %s\n", name.c_str(), time, times.at(floor(name)),
+    std::printf("%-38s %12.1f %12.1f %8.2f %6.2f %s\n", name.c_str(), time, times.at(floor(name)),
                 ratio, goal(name), ratio <= goal(name) ? "" : "over");
   }
 }

@@ -83,12 +83,14 @@ class Soak : public MainWindowTest {
   QPoint AnyImagePosition() { return {Pick(530) - 8, Pick(146) - 8}; }
   TColor AnyColour() { return static_cast<TColor>(Random() & 0xFFFFFF); }
 
-  void MaybeAnswerColour() {
+  // Returns whether the dialog will be confirmed.
+  bool MaybeAnswerColour() {
     if (Coin()) {
       TModalSeam::AnswerColor(AnyColour());
-    } else {
-      TModalSeam::AnswerCancel(TModalKind::ColorDialog);
+      return true;
     }
+    TModalSeam::AnswerCancel(TModalKind::ColorDialog);
+    return false;
   }
 
   std::string AnyPercentText() {
@@ -106,6 +108,8 @@ class Soak : public MainWindowTest {
         break;
       case 1:
         MaybeAnswerColour();
+        // A double click on an entry redraws the working palette, confirmed or not.
+        if (PaletteShown && IsEntry(CellIndex(at.x(), at.y()))) Shown = TShown::Working;
         QTest::mousePress(image->WidgetForTesting(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(image->WidgetForTesting(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(image->WidgetForTesting(), Qt::LeftButton, {}, at);
@@ -126,6 +130,7 @@ class Soak : public MainWindowTest {
     const int k = Pick(3);
     ++Tally.ChannelSteps;
     if (Coin()) boxes[k]->SetText(AnyPercentText());
+    const std::size_t boxesBefore = TModalSeam::Boxes().size();
     if (Coin()) {
       QTest::keyClick(boxes[k]->WidgetForTesting(), Coin() ? Qt::Key_Up : Qt::Key_Down);
     } else {
@@ -133,6 +138,7 @@ class Soak : public MainWindowTest {
           arrows[k]->WidgetForTesting()->findChild<QToolButton*>(Coin() ? "Up" : "Down"),
           Qt::LeftButton);
     }
+    if (!HasErrorSince(boxesBefore)) Shown = TShown::Preview;
   }
 
   void OpenAction() {
@@ -149,6 +155,7 @@ class Soak : public MainWindowTest {
     ++(failed ? Tally.FailedOpens : Tally.Opens);
     ASSERT_EQ(failed, !file.Opens.has_value()) << file.Path;
     if (!failed) {
+      Shown = TShown::Working;
       ASSERT_EQ(LoadedPalette, *file.Opens) << file.Path;
       ASSERT_EQ(WorkingPalette, LoadedPalette);
     }
@@ -217,16 +224,27 @@ class Soak : public MainWindowTest {
         break;
       case 5:
         if (Form1->Button2->Enabled()) {
-          MaybeAnswerColour();
+          if (MaybeAnswerColour()) Shown = TShown::Working;
           Form1->Button2->Click();
         }
         break;
       case 6:
-        if (Form1->Button3->Enabled()) Form1->Button3->Click();
+        // Opening the panel shows what was shown; closing it shows the working colours,
+        // and the panel is only ever closed with the working colours shown.
+        if (Form1->Button3->Enabled()) {
+          Form1->Button3->Click();
+          Shown = TShown::Working;
+        }
         break;
       case 7:
-        if (Form1->Button4->Visible() && Form1->Button4->Enabled()) Form1->Button4->Click();
-        if (Form1->Panel1->Visible() && Coin()) Form1->Button5->Click();
+        if (Form1->Button4->Visible() && Form1->Button4->Enabled()) {
+          Form1->Button4->Click();
+          Shown = TShown::Working;
+        }
+        if (Form1->Panel1->Visible() && Coin()) {
+          Form1->Button5->Click();
+          Shown = TShown::Working;
+        }
         break;
       case 8:
       case 9:
@@ -239,7 +257,10 @@ class Soak : public MainWindowTest {
         if (Form1->N3->Enabled()) SaveAction();
         break;
       case 12:
-        if (Form1->N6->Enabled()) Form1->N6->Click();
+        if (Form1->N6->Enabled()) {
+          Form1->N6->Click();
+          Shown = TShown::Working;
+        }
         if (Form1->N7->Enabled() && Coin()) Form1->N7->Click();
         break;
       default:
@@ -265,7 +286,34 @@ class Soak : public MainWindowTest {
     ASSERT_EQ(Form1->Button4->Visible() && Form1->Button4->Enabled() && !Form1->Panel1->Visible(),
               false)
         << "Apply is live only while the panel is open";
+    if (PaletteShown) CheckWhatIsShown();
   }
+
+  // Every swatch (the pixel at its centre) shows the palette on screen, every list line
+  // reads that colour, and every tick has its border and no other swatch has one.
+  void CheckWhatIsShown() {
+    constexpr TColor HighlightPen = 0x0022AABB;
+    TCheckListBox* list = Form1->CheckListBox1;
+    TPalette swatches{};
+    for (int i = 0; i < PaletteSize; ++i) {
+      const TRect cell = CellRect(i);
+      swatches[i] = Pixel(cell.Left + CellSize / 2, cell.Top + CellSize / 2);
+      ASSERT_EQ(list->Item(i), ListLine(i, swatches[i])) << "entry " << i;
+      const TColor corner = Pixel(cell.Left, cell.Top);
+      if (list->Checked(i)) {
+        ASSERT_EQ(corner, HighlightPen) << "ticked entry " << i << " has no border";
+      } else if (swatches[i] != HighlightPen) {
+        ASSERT_EQ(corner, swatches[i]) << "unticked entry " << i << " has a border";
+      }
+    }
+    const TPalette& expected = Shown == TShown::Working ? WorkingPalette : PreviewPalette;
+    ASSERT_EQ(swatches, expected) << (Shown == TShown::Working ? "working" : "preview")
+                                  << " colours expected on screen";
+  }
+
+  // Which palette the last redraw showed.
+  enum class TShown { Working, Preview };
+  TShown Shown = TShown::Working;
 
   struct {
     int Opens = 0, FailedOpens = 0, Saves = 0, FailedSaves = 0, ChannelSteps = 0;
