@@ -19,7 +19,8 @@ scenario_open_and_save() {
 
 # Every entry set to (200, 100, 50): the file bytes 26 CB, 256 times.
 scenario_one_colour_for_all() {
-  open_file "$work/sample.col"
+  cp "$work/sample.col" "$work/all.col"
+  open_file "$work/all.col"
   client_click $((528 + 48)) $((8 + 12))   # Select all
   client_click $((528 + 48)) $((40 + 12))  # One color
   answer_colour_dialog "#c86432"
@@ -32,7 +33,8 @@ scenario_one_colour_for_all() {
 # Entries 20 and 30 of the sample have red 160 and 240; +10 % gives 176 and 264, held at 255:
 # red fields 22 and 31, so the words B00B and F801, stored low byte first.
 scenario_red_up_ten_percent() {
-  open_file "$work/sample.col"
+  cp "$work/sample.col" "$work/two.col"
+  open_file "$work/two.col"
   for cell in 20 30; do client_click $((8 + 16 * cell + 6)) $((8 + 6)); done
   client_click $((528 + 48)) $((72 + 20))        # Change RGB channels
   for _ in $(seq 10); do

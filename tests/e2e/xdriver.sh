@@ -1,5 +1,6 @@
 # Helpers to drive Tinvar in a private Xvfb with xdotool, shared by the end-to-end test and
 # the screenshot script. The caller sets: binary (the program), work (a scratch folder).
+# Every wait is for a condition, polled, with a deadline; nothing sleeps a fixed time.
 
 xvfb_pid="" app_pid=""
 
@@ -16,6 +17,18 @@ fail() {
   exit 1
 }
 
+# Runs the command until it succeeds, for at most SECONDS (30 by default: a sanitizer build
+# is slow); fails when it never does.
+wait_until() {
+  local seconds=30
+  if [[ $1 =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
 start_x_server() {
   exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
   read -r _ xvfb_pid <&3
@@ -23,25 +36,25 @@ start_x_server() {
   export DISPLAY=":$display"
 }
 
-# Waits (up to 30 s: a sanitizer build starts slowly) for a window whose whole title
-# matches, and prints its id.
+# The id of a visible window whose whole title matches, if there is one.
+find_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+window_shown() { [ -n "$(find_window "$1")" ]; }
+window_gone() { ! window_shown "$1"; }
+
+# Waits for a window whose whole title matches, and prints its id.
 wait_window() {
-  local deadline=$((SECONDS + 30)) id
-  # Polled rather than 'search --sync', which gives up when a window it looks at vanishes
-  # (a menu closing, say) while it searches.
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
+  wait_until window_shown "$1" && find_window "$1"
 }
 
-window_gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+# How many windows of the program are on screen: the main window, plus any open menu or
+# dialog.
+program_windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
+more_windows_than() { [ "$(program_windows)" -gt "$1" ]; }
 
 start_tinvar() {
-  "$binary" >"$work/tinvar.log" 2>&1 &
+  "$binary" "$@" >"$work/tinvar.log" 2>&1 &
   app_pid=$!
-  main_window=$(wait_window "Tinvar")
+  main_window=$(wait_window "Tinvar.*")
   [ -n "$main_window" ] || fail "the main window did not appear"
   eval "$(xdotool getwindowgeometry --shell "$main_window")"
   # The client area is 554 pixels high; the menu bar takes the rest.
@@ -49,11 +62,19 @@ start_tinvar() {
   window_x=$X window_y=$Y
 }
 
-# Clicks at a position of the main window's client area.
+focus_main() { xdotool windowfocus --sync "$main_window"; }
+
+# Clicks at a position of the main window's client area. X delivers the program's input in
+# order, so a click needs no pause before the next one.
 client_click() {
   focus_main
   xdotool mousemove $((client_x + $1)) $((client_y + $2)) click "${3:-1}"
-  sleep 0.2
+}
+
+# Sends keys to the main window, e.g. ctrl+z.
+main_keys() {
+  focus_main
+  xdotool key "$@"
 }
 
 # Answers the colour dialog with an HTML colour such as #c86432.
@@ -65,18 +86,16 @@ answer_colour_dialog() {
   xdotool key alt+h ctrl+a
   xdotool type --delay 5 "$1"
   xdotool key Return
-  for _ in $(seq 20); do window_gone "Select Color" && return 0; sleep 0.2; done
-  fail "the colour dialog did not take $1"
+  wait_until 10 window_gone "Select Color" || fail "the colour dialog did not take $1"
 }
-
-focus_main() { xdotool windowfocus --sync "$main_window"; }
 
 # Chooses item number N (1 = first) of the menu whose title starts at offset DX of the bar.
 menu_item() {
-  local dx=$1 n=$2
+  local dx=$1 n=$2 before
   focus_main
+  before=$(program_windows)
   xdotool mousemove $((window_x + dx)) $((window_y + 8)) click 1
-  sleep 0.3
+  wait_until 10 more_windows_than "$before" || fail "the menu at $dx did not open"
   for ((k = 0; k < n; k++)); do xdotool key Down; done
   xdotool key Return
 }
@@ -92,24 +111,29 @@ answer_file_dialog() {
   xdotool type --delay 5 "$path"
   # The name field's completer may pop up and take the first Return.
   for _ in 1 2 3 4 5; do
-    sleep 0.3
     xdotool key Return
-    sleep 0.3
-    window_gone "$title" && return 0
+    wait_until 2 window_gone "$title" && return 0
   done
   fail "the '$title' dialog did not take $path"
 }
 
+# Opens PATH, whose name must differ from the file open now, so that the caption proves it.
 open_file() {
+  local caption
+  caption="Tinvar $(basename "$1")"
+  window_shown "$caption" && fail "test error: $caption is already open"
   file_menu 1
   answer_file_dialog "Open" "$1"
-  [ -n "$(wait_window "Tinvar $(basename "$1")")" ] || fail "the caption does not name $(basename "$1")"
+  [ -n "$(wait_window "$caption")" ] || fail "the caption does not name $(basename "$1")"
 }
 
+file_changed() { [ -s "$1" ] && ! cmp -s "$1" "$2"; }
+
+# Saves to PATH and waits until the file there holds new bytes.
 save_file() {
+  local before="$work/.before-save"
+  if [ -e "$1" ]; then cp "$1" "$before"; else : >"$before"; fi
   file_menu 2
   answer_file_dialog "Save As" "$1"
-  for _ in $(seq 50); do [ -s "$1" ] && break; sleep 0.1; done
-  [ -s "$1" ] || fail "nothing was saved to $1"
+  wait_until 10 file_changed "$1" "$before" || fail "nothing new was saved to $1"
 }
-
