@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6gui6 qt6-qpa-plugins
   libgtest-dev libbenchmark-dev libxcb1-dev
   clang libclang-rt-14-dev
+  acl attr
   xvfb xdotool x11-utils imagemagick
   fonts-dejavu-core
 )

@@ -149,6 +149,20 @@ TEST_F(FileCommands, SaveWritesTheWorkingPaletteByteForByte) {
   EXPECT_EQ(TModalSeam::Boxes()[0].Text, "File not found.");
 }
 
+// Any name the file system allows reaches the reader and the writer as it is.
+TEST_F(FileCommands, NamesThatAreNotUtf8OpenAndSave) {
+  const std::string name = "caf\xE9\xFF.col";
+  const std::string path = Folder.Write(name, SampleBytes());
+  Open(path);
+  EXPECT_EQ(CurrentPath, path);
+  EXPECT_EQ(Application->Title(), "Tinvar " + name);
+  EXPECT_EQ(WorkingPalette, SamplePalette());
+  TModalSeam::AnswerSave(Folder / "copie \xFE.pl");
+  Form1->N3->Click();
+  EXPECT_EQ(ReadBytes(Folder / "copie \xFE.pl"), SampleBytes());
+  EXPECT_TRUE(TModalSeam::Boxes().empty());
+}
+
 TEST_F(FileCommands, FilePathSwitchesTheCaptionBothWays) {
   Form1->N7->Click();  // nothing shown yet: nothing happens
   EXPECT_FALSE(CaptionShowsPath);

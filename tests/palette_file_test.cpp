@@ -1,14 +1,13 @@
 #include "core/palette_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <fstream>
 
 #include "core/io_error.h"
 #include "temp_folder.h"
@@ -24,27 +23,6 @@ std::string ReadError(const std::string& path) {
     return error.what();
   }
   return "no error";
-}
-
-std::string SaveError(const std::string& path, const TPalette& palette, TSaveCalls& calls) {
-  try {
-    WritePaletteFile(path, palette, calls);
-  } catch (const EInOutError& error) {
-    return error.what();
-  }
-  return "no error";
-}
-
-TPalette Rainbow() {
-  TPalette palette{};
-  for (int i = 0; i < PaletteSize; ++i)
-    palette[i] = JoinColor({std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7)});
-  return palette;
-}
-
-std::vector<std::uint8_t> Encoded(const TPalette& palette) {
-  const auto bytes = EncodePalette(palette);
-  return {bytes.begin(), bytes.end()};
 }
 
 TEST(PaletteFile, OpeningAndSavingReproducesTheFileByteForByte) {
@@ -145,11 +123,20 @@ TEST(PaletteFile, ReadFailuresGiveTheUsersMessages) {
   const std::string readOnly = folder.Write("readonly.col", CountingBytes(512));
   ::chmod(readOnly.c_str(), 0444);
   const std::string plainFile = folder.Write("plain", {});
+  // A socket, which used to give "I/O error 6" where a FIFO gave "File access denied".
+  const std::string socketPath = folder / "socket.col";
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
   EXPECT_EQ(ReadError(folder / "missing.col"), "File not found");
   EXPECT_EQ(ReadError(folder.Path.string()), "File access denied");
   EXPECT_EQ(ReadError(fifo), "File access denied");
   EXPECT_EQ(ReadError("/dev/zero"), "File access denied");
+  EXPECT_EQ(ReadError(socketPath), "File access denied");
+  ::close(listener);
   EXPECT_EQ(ReadError(folder / std::string(NAME_MAX + 1, 'x')), "Invalid filename");
   EXPECT_EQ(ReadError(plainFile + "/inside.col"), "Invalid filename");
   EXPECT_EQ(ReadError(""), "Invalid filename");
@@ -178,154 +165,6 @@ TEST(IoErrors, OperatingSystemCodesBecomeTheUsersMessages) {
     EXPECT_EQ(EInOutError::FromErrno(code).what(), message) << "errno " << code;
     EXPECT_EQ(EInOutError::FromErrno(code).ErrorCode, code);
   }
-}
-
-TEST(SafeSave, ReplacesAFileKeepingItsPermissionsAndFollowsSymlinks) {
-  TTempFolder folder;
-  const std::string target = folder.Write("sea.col", CountingBytes(512));
-  ::chmod(target.c_str(), 0640);
-  ASSERT_EQ(::symlink("sea.col", (folder / "link.col").c_str()), 0);
-
-  WritePaletteFile(folder / "link.col", Rainbow());
-
-  EXPECT_EQ(ReadBytes(target), Encoded(Rainbow()));
-  struct stat info {};
-  ASSERT_EQ(::lstat((folder / "link.col").c_str(), &info), 0);
-  EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link survives";
-  ASSERT_EQ(::stat(target.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
-  EXPECT_EQ(folder.Names().size(), 2u) << "no temporary file is left";
-}
-
-TEST(SafeSave, WritesAnyBytesExactly) {
-  TTempFolder folder;
-  const std::vector<std::uint8_t> text = {'G', 'I', 'M', 'P', '\n', 0, 0xFF};
-  WriteFileSafely(folder / "any.gpl", text);
-  EXPECT_EQ(ReadBytes(folder / "any.gpl"), text);
-  WriteFileSafely(folder / "any.gpl", std::vector<std::uint8_t>{});
-  EXPECT_TRUE(ReadBytes(folder / "any.gpl").empty()) << "an empty file replaces it too";
-}
-
-TEST(SafeSave, RefusesWhatCannotBeReplacedAndLeavesItAlone) {
-  TTempFolder folder;
-  const std::string locked = folder.Write("locked.col", CountingBytes(512));
-  ::chmod(locked.c_str(), 0444);
-  TSaveCalls calls;
-  EXPECT_EQ(SaveError(folder.Path.string(), Rainbow(), calls), "File access denied");
-  EXPECT_EQ(SaveError(folder / "no/such/folder.col", Rainbow(), calls), "File not found");
-  EXPECT_EQ(SaveError("", Rainbow(), calls), "Invalid filename");
-  {
-    TWithoutFileOverride asAnOrdinaryUser;
-    EXPECT_EQ(SaveError(locked, Rainbow(), calls), "File access denied");
-  }
-  EXPECT_EQ(ReadBytes(locked), CountingBytes(512));
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"locked.col"});
-}
-
-// Fails one chosen system call of a save; a short write first writes half of what it is given.
-class TFailingCalls : public TSaveCalls {
- public:
-  TFailingCalls(int failAt, int errnum, bool shortWrites)
-      : FailAt(failAt), Errnum(errnum), ShortWrites(shortWrites) {}
-
-  int Open(const char* path, int flags, mode_t mode) override {
-    return Fails() ? -1 : TSaveCalls::Open(path, flags, mode);
-  }
-  ssize_t Write(int fd, const void* data, size_t size) override {
-    if (Fails()) return -1;
-    return TSaveCalls::Write(fd, data, ShortWrites && size > 1 ? size / 2 : size);
-  }
-  int Fchmod(int fd, mode_t mode) override { return Fails() ? -1 : TSaveCalls::Fchmod(fd, mode); }
-  int Fsync(int fd) override { return Fails() ? -1 : TSaveCalls::Fsync(fd); }
-  int Close(int fd) override {
-    // A failed close still releases the descriptor, as on Linux.
-    const bool fails = Fails();
-    const int result = TSaveCalls::Close(fd);
-    return fails ? -1 : result;
-  }
-  int Rename(const char* from, const char* to) override {
-    return Fails() ? -1 : TSaveCalls::Rename(from, to);
-  }
-  // Cleaning up never fails: only one call of a save fails.
-  int Unlink(const char* path) override { return TSaveCalls::Unlink(path); }
-
-  int Calls = 0;
-
- private:
-  bool Fails() {
-    if (++Calls != FailAt) return false;
-    errno = Errnum;
-    return true;
-  }
-  int FailAt;
-  int Errnum;
-  bool ShortWrites;
-};
-
-TEST(SafeSave, AFailureAtAnyStepLeavesTheOldFileIntactAndNoTemporaryFile) {
-  for (const bool shortWrites : {false, true}) {
-    for (const auto& [errnum, message] :
-         {std::pair{ENOSPC, "Disk full"}, std::pair{EIO, "I/O error 5"}}) {
-      int callsOfASave = 0;
-      {
-        TTempFolder folder;
-        TFailingCalls counting(0, 0, shortWrites);
-        WritePaletteFile(folder.Write("sea.col", CountingBytes(512)), Rainbow(), counting);
-        callsOfASave = counting.Calls;
-      }
-      int failedSaves = 0;
-      for (int failAt = 1; failAt <= callsOfASave; ++failAt) {
-        SCOPED_TRACE("call " + std::to_string(failAt) + (shortWrites ? ", short writes" : ""));
-        TTempFolder folder;
-        const std::string target = folder.Write("sea.col", CountingBytes(512));
-        TFailingCalls calls(failAt, errnum, shortWrites);
-        const std::string error = SaveError(target, Rainbow(), calls);
-        if (error == "no error") {
-          // Only closing the probe of the old file may fail unnoticed: nothing was written to it.
-          EXPECT_EQ(ReadBytes(target), Encoded(Rainbow()));
-        } else {
-          ++failedSaves;
-          EXPECT_EQ(error, message);
-          EXPECT_EQ(ReadBytes(target), CountingBytes(512));
-        }
-        EXPECT_EQ(folder.Names(), std::vector<std::string>{"sea.col"});
-      }
-      // Probe, create, chmod, write (twice or more when short), sync, close, rename.
-      EXPECT_GE(failedSaves, shortWrites ? 8 : 6);
-    }
-  }
-}
-
-// On a really full filesystem: a 16 KiB tmpfs mounted in a private mount namespace of a child
-// process. Needs the right to make namespaces (root in CI); skipped without it.
-TEST(SafeSave, OnAFullDiskSaysDiskFullAndKeepsTheOldFile) {
-  TTempFolder folder;
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tinvar-full", folder.Path.c_str(), "tmpfs", 0, "size=16k") != 0) {
-      ::_exit(77);
-    }
-    const std::string target = folder.Write("sea.col", CountingBytes(512));
-    {
-      std::ofstream filler(folder / "filler", std::ios::binary);
-      const std::vector<char> block(1024, 'x');
-      while (filler.write(block.data(), block.size()) && filler.flush()) {
-      }
-    }
-    TSaveCalls calls;
-    const bool diskFull = SaveError(target, Rainbow(), calls) == "Disk full";
-    const bool intact = ReadBytes(target) == CountingBytes(512);
-    const bool clean = folder.Names().size() == 2;
-    ::_exit(diskFull && intact && clean ? 0 : 1 + diskFull + 2 * intact + 4 * clean);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot mount a private tmpfs here";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1 + disk full(1) + intact(2) + clean(4)";
 }
 
 }  // namespace

@@ -25,17 +25,27 @@ class TReadHandle {
   const int Fd;
 };
 
+// Refuses whatever is not a regular file: a FIFO or a device would never end, and opening
+// one may have effects of its own.
+void RequireRegularFile(const struct stat& info) {
+  if (!S_ISREG(info.st_mode)) RaiseErrno(S_ISDIR(info.st_mode) ? EISDIR : EACCES);
+}
+
 // Opens for reading and writing, as the editor always has, so a file the user may only read
-// is refused. Only regular files are accepted: a FIFO or a device would never end.
+// is refused. What the path is gets decided before it is opened, and checked again after.
 int OpenForReading(const std::string& path, long long& fileSize) {
   if (path.empty()) RaiseErrno(EINVAL);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) RaiseErrno();
+  RequireRegularFile(info);
   const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) RaiseErrno();
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int errnum = S_ISDIR(info.st_mode) ? EISDIR : EACCES;
+  const bool statted = ::fstat(fd, &info) == 0;
+  const int errnum = errno;
+  if (!statted || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    RaiseErrno(errnum);
+    if (!statted) RaiseErrno(errnum);
+    RequireRegularFile(info);
   }
   fileSize = info.st_size;
   return fd;

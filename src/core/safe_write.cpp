@@ -1,39 +1,59 @@
 #include "core/safe_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
+#include <vector>
 
 #include "core/io_error.h"
-
-namespace {
-
-[[noreturn]] void RaiseErrno(int errnum = errno) {
-  throw EInOutError::FromErrno(errnum);
-}
-
-}  // namespace
 
 int TSaveCalls::Open(const char* path, int flags, mode_t mode) {
   return ::open(path, flags, mode);
 }
-ssize_t TSaveCalls::Write(int fd, const void* data, size_t size) {
-  return ::write(fd, data, size);
+ssize_t TSaveCalls::Pwrite(int fd, const void* data, size_t size, off_t offset) {
+  return ::pwrite(fd, data, size, offset);
+}
+ssize_t TSaveCalls::Pread(int fd, void* data, size_t size, off_t offset) {
+  return ::pread(fd, data, size, offset);
+}
+int TSaveCalls::Fchown(int fd, uid_t owner, gid_t group) {
+  return ::fchown(fd, owner, group);
 }
 int TSaveCalls::Fchmod(int fd, mode_t mode) {
   return ::fchmod(fd, mode);
+}
+ssize_t TSaveCalls::ListXattr(const char* path, char* names, size_t size) {
+  return ::listxattr(path, names, size);
+}
+ssize_t TSaveCalls::GetXattr(const char* path, const char* name, void* value, size_t size) {
+  return ::getxattr(path, name, value, size);
+}
+int TSaveCalls::Fsetxattr(int fd, const char* name, const void* value, size_t size) {
+  return ::fsetxattr(fd, name, value, size, 0);
+}
+int TSaveCalls::Ftruncate(int fd, off_t length) {
+  return ::ftruncate(fd, length);
 }
 int TSaveCalls::Fsync(int fd) {
   return ::fsync(fd);
 }
 int TSaveCalls::Close(int fd) {
   return ::close(fd);
+}
+int TSaveCalls::Link(const char* from, const char* to) {
+  return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
 }
 int TSaveCalls::Rename(const char* from, const char* to) {
   return ::rename(from, to);
@@ -44,100 +64,270 @@ int TSaveCalls::Unlink(const char* path) {
 
 namespace {
 
-// A symlink is saved through to the file it names, so the link itself survives.
-std::string ResolveTarget(const std::string& path) {
+namespace fs = std::filesystem;
+
+[[noreturn]] void RaiseErrno(int errnum = errno) {
+  throw EInOutError::FromErrno(errnum);
+}
+
+// A failure that replacing the file cannot get past, but rewriting it in place may.
+struct TReplaceRefused {};
+
+// What the target is before the save.
+struct TTarget {
+  std::string Path;                // symlinks resolved: the file that is written
+  std::string Folder;              // where it is
+  std::optional<struct stat> Old;  // none for a new file
+};
+
+// A symlink is written through to the file it names, so the link survives; a link that
+// names nothing, or itself, is refused before anything is touched.
+std::string ResolveLinks(const std::string& path) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    if (std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
-                                                         &std::free);
-        real) {
-      return real.get();
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  if (!real) RaiseErrno();
+  return real.get();
+}
+
+// Decides from the file system, without opening anything, what is to be replaced; a target
+// that is no regular file (a folder, a device, a FIFO, a socket) is refused.
+TTarget Examine(const std::string& path) {
+  TTarget target;
+  target.Path = ResolveLinks(path);
+  const fs::path asPath(target.Path);
+  target.Folder = asPath.has_parent_path() ? asPath.parent_path().string() : ".";
+  struct stat info {};
+  if (::stat(target.Path.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) RaiseErrno(S_ISDIR(info.st_mode) ? EISDIR : EACCES);
+    target.Old = info;
+  } else if (errno != ENOENT) {
+    RaiseErrno();
+  }
+  return target;
+}
+
+// Refuses a target the user could not rewrite, as a plain rewrite would. It is a regular
+// file, so opening it has no effect of its own.
+void CheckWritable(TSaveCalls& calls, const TTarget& target) {
+  if (!target.Old) return;
+  const int fd = calls.Open(target.Path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) RaiseErrno();
+  calls.Close(fd);
+}
+
+void WriteAll(TSaveCalls& calls, int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written =
+        calls.Pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      RaiseErrno();
+    }
+    if (written == 0) RaiseErrno(ENOSPC);
+    done += static_cast<std::size_t>(written);
+  }
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+bool ProcessIsAlive(pid_t pid) {
+  return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Removes the files that saves of ours, killed part-way, left in the folder: names of our
+// pattern, owned by this user, whose process is gone. Nothing here fails a save.
+void RemoveLeftovers(TSaveCalls& calls, const std::string& folder) {
+  struct TDirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+  };
+  const std::unique_ptr<DIR, TDirCloser> dir(::opendir(folder.c_str()));
+  if (!dir) return;
+  const std::string prefix = TemporaryPrefix;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string name = entry->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const char* first = name.data() + prefix.size();
+    const char* last = name.data() + name.size();
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(first, last, pid);
+    if (error != std::errc() || end == last || *end != '-' || last - end != 7) continue;
+    if (pid <= 0 || ProcessIsAlive(pid)) continue;
+    const std::string path = (fs::path(folder) / name).string();
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
+      calls.Unlink(path.c_str());
     }
   }
-  return path;
 }
 
-// The temporary file lives in the target's folder, so the final rename cannot cross devices.
-std::string TemporaryNameFor(const std::string& target) {
+// A short name for our new file: it fits beside any target name, however long.
+std::string TemporaryName(const std::string& folder) {
   static std::mt19937 generator{std::random_device{}()};
-  const std::filesystem::path path(target);
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  return (folder /
-          ("." + path.filename().string() + ".tinvar-" + std::to_string(generator() % 1000000000u)))
-      .string();
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string name = TemporaryPrefix + std::to_string(::getpid()) + "-";
+  for (int i = 0; i < 6; ++i) name += letters[generator() % (sizeof letters - 1)];
+  return (fs::path(folder) / name).string();
 }
 
-class TTemporaryFile {
+// The new file, written beside the target and renamed over it. Whatever fails, it goes.
+class TNewFile {
  public:
-  TTemporaryFile(TSaveCalls& calls, const std::string& target) : Calls(calls) {
+  TNewFile(TSaveCalls& calls, const std::string& folder) : Calls(calls), Folder(folder) {
+    // Unnamed, it cannot be opened by anyone else, and vanishes if the save is killed.
+    Fd = Calls.Open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (Fd >= 0) return;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Refuse();
     for (int attempt = 0; attempt < 100; ++attempt) {
-      Name = TemporaryNameFor(target);
-      Fd = Calls.Open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      Name = TemporaryName(folder);
+      Fd = Calls.Open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
       if (Fd >= 0) return;
-      if (errno != EEXIST) RaiseErrno();
+      Name.clear();
+      if (errno != EEXIST) Refuse();
     }
     RaiseErrno(EEXIST);
   }
-  TTemporaryFile(const TTemporaryFile&) = delete;
-  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
-  // Whatever failed, the temporary file goes; errors while cleaning up change nothing for
-  // the user, who is told of the first failure.
-  ~TTemporaryFile() {
+  TNewFile(const TNewFile&) = delete;
+  TNewFile& operator=(const TNewFile&) = delete;
+  // Errors while cleaning up change nothing for the user, who is told of the first failure.
+  ~TNewFile() {
     if (Fd >= 0) Calls.Close(Fd);
-    if (!Committed) Calls.Unlink(Name.c_str());
+    if (!Committed && !Name.empty()) Calls.Unlink(Name.c_str());
   }
 
-  void WriteAll(const std::uint8_t* data, size_t size) {
-    while (size > 0) {
-      const ssize_t written = Calls.Write(Fd, data, size);
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        RaiseErrno();
+  // The old file's owner and group first: changing them clears setuid and setgid, which the
+  // permission bits then bring back only on a file that kept its owner.
+  void TakeOwnerAndMode(const std::optional<struct stat>& old) {
+    if (old && Calls.Fchown(Fd, old->st_uid, old->st_gid) != 0) throw TReplaceRefused{};
+    const mode_t mode = old ? old->st_mode & 07777 : 0666 & ~CurrentUmask();
+    Check(Calls.Fchmod(Fd, mode));
+  }
+
+  // Every extended attribute of the old file, its ACL among them.
+  void TakeAttributes(const std::string& oldPath) {
+    const ssize_t size = Calls.ListXattr(oldPath.c_str(), nullptr, 0);
+    if (size < 0 && (errno == ENOTSUP || errno == ENODATA)) return;
+    if (size < 0) RaiseErrno();
+    std::vector<char> names(static_cast<std::size_t>(size));
+    const ssize_t listed = Calls.ListXattr(oldPath.c_str(), names.data(), names.size());
+    if (listed < 0) RaiseErrno();
+    for (std::size_t at = 0; at < static_cast<std::size_t>(listed);) {
+      const char* name = names.data() + at;
+      at += std::strlen(name) + 1;
+      const ssize_t length = Calls.GetXattr(oldPath.c_str(), name, nullptr, 0);
+      if (length < 0) throw TReplaceRefused{};
+      std::vector<char> value(static_cast<std::size_t>(length));
+      const ssize_t got = Calls.GetXattr(oldPath.c_str(), name, value.data(), value.size());
+      if (got < 0) throw TReplaceRefused{};
+      if (Calls.Fsetxattr(Fd, name, value.data(), static_cast<std::size_t>(got)) != 0) {
+        throw TReplaceRefused{};
       }
-      if (written == 0) RaiseErrno(ENOSPC);
-      data += written;
-      size -= static_cast<size_t>(written);
     }
   }
-  void Check(int result) {
-    if (result != 0) RaiseErrno();
-  }
-  void SyncAndClose() {
+
+  void Write(std::span<const std::uint8_t> bytes) {
+    WriteAll(Calls, Fd, bytes);
     Check(Calls.Fsync(Fd));
+  }
+
+  // Names an unnamed file just before the rename, then renames it over the target.
+  void RenameOver(const std::string& target) {
+    if (Name.empty()) {
+      const std::string self = "/proc/self/fd/" + std::to_string(Fd);
+      const std::string name = TemporaryName(Folder);
+      Check(Calls.Link(self.c_str(), name.c_str()));
+      Name = name;
+    }
     const int fd = Fd;
     Fd = -1;
     Check(Calls.Close(fd));
-  }
-  void RenameOver(const std::string& target) {
-    Check(Calls.Rename(Name.c_str(), target.c_str()));
+    if (Calls.Rename(Name.c_str(), target.c_str()) != 0) {
+      // A bind mount, a sticky folder of someone else's: the file can only be rewritten.
+      if (errno == EBUSY || errno == EPERM || errno == EACCES || errno == EXDEV) {
+        throw TReplaceRefused{};
+      }
+      RaiseErrno();
+    }
     Committed = true;
   }
 
+ private:
+  void Check(int result) {
+    if (result != 0) RaiseErrno();
+  }
+  // The folder refuses a new file: rewriting the old one may still be allowed.
+  [[noreturn]] void Refuse() {
+    if (errno == EACCES || errno == EPERM) throw TReplaceRefused{};
+    RaiseErrno();
+  }
+
   TSaveCalls& Calls;
+  std::string Folder;
   std::string Name;
   int Fd = -1;
   bool Committed = false;
 };
 
-// Refuses a target the user could not rewrite in place, as a plain rewrite would.
-void CheckTargetWritable(TSaveCalls& calls, const std::string& target, mode_t& mode, bool& exists) {
-  struct stat info {};
-  exists = ::stat(target.c_str(), &info) == 0;
-  if (!exists) return;
-  if (!S_ISREG(info.st_mode)) RaiseErrno(S_ISDIR(info.st_mode) ? EISDIR : EACCES);
-  mode = info.st_mode & 07777;
-  const int fd = calls.Open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
-  if (fd < 0) RaiseErrno();
-  calls.Close(fd);
-}
-
-void SyncFolderOf(const std::string& target) {
-  const std::filesystem::path path(target);
-  const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
+void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);  // best effort: the new file is already in place
   ::close(fd);
+}
+
+void Replace(TSaveCalls& calls, const TTarget& target, std::span<const std::uint8_t> bytes) {
+  RemoveLeftovers(calls, target.Folder);
+  TNewFile file(calls, target.Folder);
+  file.TakeOwnerAndMode(target.Old);
+  if (target.Old) file.TakeAttributes(target.Path);
+  file.Write(bytes);
+  file.RenameOver(target.Path);
+  SyncFolder(target.Folder);
+}
+
+// Rewrites the file where it is; if any step fails, its old bytes go back.
+void RewriteInPlace(TSaveCalls& calls, const TTarget& target, std::span<const std::uint8_t> bytes) {
+  const int fd = calls.Open(target.Path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) RaiseErrno();
+  struct TCloser {
+    TSaveCalls& Calls;
+    int Fd;
+    ~TCloser() { Calls.Close(Fd); }
+  } closer{calls, fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) RaiseErrno();
+  if (!S_ISREG(info.st_mode)) RaiseErrno(EACCES);
+
+  std::vector<std::uint8_t> old(static_cast<std::size_t>(info.st_size));
+  std::size_t got = 0;
+  while (got < old.size()) {
+    const ssize_t n = calls.Pread(fd, old.data() + got, old.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RaiseErrno();
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  old.resize(got);
+
+  try {
+    WriteAll(calls, fd, bytes);
+    if (calls.Ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) RaiseErrno();
+    if (calls.Fsync(fd) != 0) RaiseErrno();
+  } catch (const EInOutError&) {
+    // The old bytes fit where they were, so putting them back needs no new space.
+    try {
+      WriteAll(calls, fd, old);
+    } catch (const EInOutError&) {
+    }
+    calls.Ftruncate(fd, static_cast<off_t>(old.size()));
+    calls.Fsync(fd);
+    throw;
+  }
 }
 
 }  // namespace
@@ -150,16 +340,17 @@ void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> byte
 void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
                      TSaveCalls& calls) {
   if (path.empty()) RaiseErrno(EINVAL);
-  const std::string target = ResolveTarget(path);
-  mode_t mode = 0;
-  bool exists = false;
-  CheckTargetWritable(calls, target, mode, exists);
-
-  TTemporaryFile temporary(calls, target);
-  // A new file gets the usual 0666 less the umask from open(); a replaced one keeps its bits.
-  if (exists) temporary.Check(calls.Fchmod(temporary.Fd, mode));
-  temporary.WriteAll(bytes.data(), bytes.size());
-  temporary.SyncAndClose();
-  temporary.RenameOver(target);
-  SyncFolderOf(target);
+  const TTarget target = Examine(path);
+  CheckWritable(calls, target);
+  // A second hard link would keep the old bytes if the file were replaced.
+  if (target.Old && target.Old->st_nlink > 1) {
+    RewriteInPlace(calls, target, bytes);
+    return;
+  }
+  try {
+    Replace(calls, target, bytes);
+  } catch (const TReplaceRefused&) {
+    if (!target.Old) RaiseErrno(EACCES);
+    RewriteInPlace(calls, target, bytes);
+  }
 }

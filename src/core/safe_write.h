@@ -1,6 +1,13 @@
-// The one way the program replaces a file: the new bytes go to a temporary file beside the
-// target, are synced, and are renamed over the target only when complete, so a failed save
-// never destroys the file it would have replaced. Every format and command writes through it.
+// The one way the program replaces a file, so that a save never destroys or changes what the
+// file is.
+//
+// Normally the new bytes go to a new file in the target's folder (an unnamed one where the
+// file system allows it, created 0600), which takes the old file's owner, group, permission
+// bits, ACL and extended attributes, is synced, and is renamed over the target only when
+// complete. When that would change the file (more hard links than one, an owner, group or
+// attribute that cannot be kept, a folder the user may not write, a target that cannot be
+// renamed over), the file is rewritten in place instead, and its old bytes are put back if
+// the rewrite fails. A symlink is written through and stays a link.
 #pragma once
 
 #include <sys/types.h>
@@ -14,16 +21,29 @@ class TSaveCalls {
  public:
   virtual ~TSaveCalls() = default;
   virtual int Open(const char* path, int flags, mode_t mode);
-  virtual ssize_t Write(int fd, const void* data, size_t size);
+  virtual ssize_t Pwrite(int fd, const void* data, size_t size, off_t offset);
+  virtual ssize_t Pread(int fd, void* data, size_t size, off_t offset);
+  virtual int Fchown(int fd, uid_t owner, gid_t group);
   virtual int Fchmod(int fd, mode_t mode);
+  virtual ssize_t ListXattr(const char* path, char* names, size_t size);
+  virtual ssize_t GetXattr(const char* path, const char* name, void* value, size_t size);
+  virtual int Fsetxattr(int fd, const char* name, const void* value, size_t size);
+  virtual int Ftruncate(int fd, off_t length);
   virtual int Fsync(int fd);
   virtual int Close(int fd);
+  // Gives an open unnamed file a name (linkat of /proc/self/fd/N, following it).
+  virtual int Link(const char* from, const char* to);
   virtual int Rename(const char* from, const char* to);
   virtual int Unlink(const char* path);
 };
 
 // Replaces (or creates) the file at path with bytes. Throws EInOutError; on failure the
-// target is untouched and no temporary file is left behind.
+// target holds its old bytes and no file of ours is left behind.
 void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes);
 void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
                      TSaveCalls& calls);
+
+// The prefix of the names our new files have while they are written: "." and this, the
+// saving process's id, "-" and six random letters. A save removes such files that a killed
+// save of its user left behind.
+inline constexpr const char* TemporaryPrefix = ".tinvar-";

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -100,7 +101,8 @@ bool TFileDialog::Execute() {
   dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
   dialog.setSizeGripEnabled(true);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  FileName = dialog.selectedFiles().constFirst().toStdString();
+  // The system's own encoding of file names, so the name reaches the file system as it is.
+  FileName = QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
   return true;
 }
 
