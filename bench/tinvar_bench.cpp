@@ -108,6 +108,43 @@ void Commands_CancelAll(benchmark::State& state) {
   for (auto _ : state) open.Window.N6Click();
 }
 
+// Undo and Redo each take one step of One color back or again.
+void Commands_Undo(benchmark::State& state) {
+  TOpenWindow open;
+  open.TickAll();
+  TModalSeam::AnswerColor(0x336699);
+  open.Window.Button2Click();
+  for (auto _ : state) {
+    open.Window.Undo1Click();
+    state.PauseTiming();
+    open.Window.Redo1Click();
+    state.ResumeTiming();
+  }
+}
+
+void Commands_Redo(benchmark::State& state) {
+  TOpenWindow open;
+  open.TickAll();
+  TModalSeam::AnswerColor(0x336699);
+  open.Window.Button2Click();
+  for (auto _ : state) {
+    state.PauseTiming();
+    open.Window.Undo1Click();
+    state.ResumeTiming();
+    open.Window.Redo1Click();
+  }
+}
+
+void Commands_SnapToFileColours(benchmark::State& state) {
+  TOpenWindow open;
+  for (auto _ : state) {
+    state.PauseTiming();
+    WorkingPalette.fill(0x3366FF);
+    state.ResumeTiming();
+    open.Window.SnapToFileColours1Click();
+  }
+}
+
 // The irreducible work of a redraw: 256 checkable lines and 256 swatches, straight with Qt.
 void Floor_ListAndSwatches(benchmark::State& state) {
   QListWidget list;
@@ -234,6 +271,9 @@ BENCHMARK(Commands_HighlightAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_ChannelStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_OneColor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_CancelAll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_Undo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_Redo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_SnapToFileColours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_ListAndSwatches)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StartUp_MainWindow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_SameControlsWindow)->Unit(benchmark::kMicrosecond);

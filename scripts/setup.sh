@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   acl attr
   xvfb xdotool x11-utils imagemagick
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra
 )
 
 missing=()

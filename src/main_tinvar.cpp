@@ -1,7 +1,7 @@
 #include "main_tinvar.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <optional>
 
 #include "about_unit.h"
 #include "core/Tinvar_auxillary.h"
@@ -23,12 +23,17 @@ bool CaptionShowsPath = false;
 std::int32_t LastMouseX = 0;
 std::int32_t LastMouseY = 0;
 std::array<bool, PaletteSize> SavedChecks{};
+TUndoHistory History;
+int FocusedEntry = 0;
 
 namespace {
 
 const std::string CaptionPrefix = "Tinvar ";
 constexpr TColor Cream = 0xF0FBFF;
 constexpr TColor HighlightPen = 0x0022AABB;
+// A face narrow enough that "№255; 255 255 255" reads whole in a sixth of the list.
+const std::string ListFont = "DejaVu Sans Condensed";
+constexpr int ListFontHeight = 11;
 
 // Tells the user when a file was not exactly one palette long.
 void ReportUnusualLength(const TReadOutcome& outcome) {
@@ -39,6 +44,46 @@ void ReportUnusualLength(const TReadOutcome& outcome) {
   } else if (outcome.FileSize > PaletteFileSize) {
     ShowMessage(held + ": only the first " + IntToStr(PaletteFileSize) + " were read.");
   }
+}
+
+// Undo and Redo name the step they take, and stay off while the channel panel previews a
+// change: a preview is not a step until Apply.
+void UpdateUndoItems() {
+  const bool previewing = Form1->Panel1->Visible();
+  Form1->Undo1->SetCaption(History.CanUndo() ? "Undo " + History.UndoName() : "Undo");
+  Form1->Redo1->SetCaption(History.CanRedo() ? "Redo " + History.RedoName() : "Redo");
+  Form1->Undo1->SetEnabled(PaletteShown && !previewing && History.CanUndo());
+  Form1->Redo1->SetEnabled(PaletteShown && !previewing && History.CanRedo());
+}
+
+// Makes what a command did to the working palette one step of undo.
+void RecordStep(const std::string& name, const TPalette& before) {
+  History.Record(name, before, WorkingPalette);
+  UpdateUndoItems();
+}
+
+// The focus frame and the grid's name for assistive tools follow the keyboard's entry.
+void ShowFocusedEntry() {
+  Form1->Image1->SetFocusFrame(PaletteShown ? std::optional(CellRect(FocusedEntry)) : std::nullopt);
+  Form1->Image1->SetAccessibleName("Palette entry #" + IntToStr(FocusedEntry));
+}
+
+// The double-click edit of one entry: every tick goes, without a highlight pass, since the
+// redraw follows at once, whether the user confirms or cancels.
+void EditEntry(int i) {
+  Form1->CheckListBox1->SetChecks(std::array<bool, PaletteSize>{});
+  Form1->ColorDialog1.Color = WorkingPalette[i];
+  if (Form1->ColorDialog1.Execute()) {
+    const TPalette before = WorkingPalette;
+    WorkingPalette[i] = Form1->ColorDialog1.Color;
+    RecordStep("Edit #" + IntToStr(i), before);
+  }
+  DrawPalette(WorkingPalette);
+}
+
+// The entry's two bytes as File/Save would write them now.
+void ShowEntryBytes(int i) {
+  ShowMessage("#" + IntToStr(i) + ",HEX value in file: " + FileWordText(WorkingPalette[i]));
 }
 
 // One step of the channel panel on one channel: the box moves to its new percentage, then
@@ -79,6 +124,11 @@ TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
   };
   Image1->OnClick = [this] { Image1Click(); };
   Image1->OnDblClick = [this] { Image1DblClick(); };
+  Image1->OnMouseMove = [this](int x, int y) { Image1MouseMove(x, y); };
+  Image1->OnKeyDown = [this](TKey key, TShiftState shift, bool& handled) {
+    Image1KeyDown(key, shift, handled);
+  };
+  Image1->SetTabStop(true);
 
   CheckListBox1 = new TCheckListBox(client, {5, 144, 790, 407});
   CheckListBox1->SetColor(Cream);
@@ -86,6 +136,9 @@ TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
   CheckListBox1->SetColumns(6);
   CheckListBox1->SetIntegralHeight();
   CheckListBox1->OnClickCheck = [this] { CheckListBox1ClickCheck(); };
+  // Three-digit values must read whole in a sixth of the list's width.
+  CheckListBox1->SetFont(ListFont, ListFontHeight);
+  CheckListBox1->OnLineHint = [](int i) { return EntryHint(i, WorkingPalette[i]); };
 
   Button1 = new TButton(client, "Select all", {528, 8, 97, 25});
   Button1->SetEnabled(false);
@@ -145,6 +198,26 @@ TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
   Version1 = About1->Add("Version");
   Version1->OnClick = [this] { Version1Click(); };
 
+  // The commands added to the menus, after the first ones.
+  N2->SetShortCuts({"Ctrl+O"});
+  N3->SetShortCuts({"Ctrl+S"});
+  N1->AddSeparator();
+  Quit1 = N1->Add("Quit");
+  Quit1->SetShortCuts({"Ctrl+Q"});
+  Quit1->OnClick = [this] { Quit1Click(); };
+  N4->AddSeparator();
+  Undo1 = N4->Add("Undo");
+  Undo1->SetShortCuts({"Ctrl+Z"});
+  Undo1->OnClick = [this] { Undo1Click(); };
+  Redo1 = N4->Add("Redo");
+  Redo1->SetShortCuts({"Ctrl+Shift+Z", "Ctrl+Y"});
+  Redo1->OnClick = [this] { Redo1Click(); };
+  Undo1->SetEnabled(false);
+  Redo1->SetEnabled(false);
+  SnapToFileColours1 = N4->Add("Snap to file colours");
+  SnapToFileColours1->SetEnabled(false);
+  SnapToFileColours1->OnClick = [this] { SnapToFileColours1Click(); };
+
   OpenDialog1.Filter = "palette file (*.col, *.pl)|*.col;*.pl";
   SaveDialog1.DefaultExt = "col";
   SaveDialog1.Filter = "palette file (*.col)|*.col|palette file (*.pl)|*.pl";
@@ -177,6 +250,10 @@ void TForm1::N2Click() {
   N3->SetEnabled(true);
   N6->SetEnabled(true);
   N7->SetEnabled(true);
+  SnapToFileColours1->SetEnabled(true);
+  History.Clear();
+  UpdateUndoItems();
+  ShowFocusedEntry();
   ReportUnusualLength(outcome);
 }
 
@@ -222,17 +299,17 @@ void TForm1::CheckListBox1ClickCheck() {
 }
 
 // Every press is recorded, palette or not; the click and double-click commands use it. A
-// right press also tells the entry's two bytes as File/Save would write them now.
+// press on an entry moves the keyboard's focus there, and a right press tells the entry's
+// two bytes as File/Save would write them now.
 void TForm1::Image1MouseDown(TMouseButton button, int x, int y) {
   LastMouseX = x;
   LastMouseY = y;
-  if (button != TMouseButton::Right || !PaletteShown) return;
+  if (!PaletteShown) return;
   const std::int32_t i = CellIndex(x, y);
   if (!IsEntry(i)) return;
-  const std::uint16_t word = EncodeEntry(SplitColor(WorkingPalette[i]));
-  char hex[5];
-  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(word));
-  ShowMessage("#" + IntToStr(i) + ",HEX value in file: " + hex);
+  FocusedEntry = i;  // the keyboard carries on from the entry last pointed at
+  ShowFocusedEntry();
+  if (button == TMouseButton::Right) ShowEntryBytes(i);
 }
 
 void TForm1::Image1Click() {
@@ -243,16 +320,12 @@ void TForm1::Image1Click() {
   Form1->CheckListBox1ClickCheck();
 }
 
-// Edits the entry under the press that began the double click. The ticks go without a
-// highlight pass, since the redraw follows at once, whether the user confirms or cancels.
+// Edits the entry under the press that began the double click.
 void TForm1::Image1DblClick() {
   if (!PaletteShown) return;
   const std::int32_t i = CellIndex(LastMouseX, LastMouseY);
   if (!IsEntry(i)) return;
-  CheckListBox1->SetChecks(std::array<bool, PaletteSize>{});
-  ColorDialog1.Color = WorkingPalette[i];
-  if (ColorDialog1.Execute()) WorkingPalette[i] = ColorDialog1.Color;
-  DrawPalette(WorkingPalette);
+  EditEntry(i);
 }
 
 // Select all / Deselect all. The caption and SelectNext change here only, so after a redraw
@@ -271,17 +344,21 @@ void TForm1::Button1Click() {
 // One color. The dialog opens with the colour it last had.
 void TForm1::Button2Click() {
   if (!ColorDialog1.Execute()) return;
+  const TPalette before = WorkingPalette;
   for (int i = 0; i < PaletteSize; ++i) {
     if (CheckListBox1->Checked(i)) WorkingPalette[i] = ColorDialog1.Color;
   }
+  RecordStep("One color", before);
   DrawPalette(WorkingPalette);
 }
 
 // Edit/Cancel all: back to the colours of the last File/Open.
 void TForm1::N6Click() {
   if (!PaletteShown) return;
+  const TPalette before = WorkingPalette;
   DrawPalette(LoadedPalette);
   WorkingPalette = LoadedPalette;
+  RecordStep("Cancel all", before);
 }
 
 // Change RGB channels: opens the panel, or closes it as Cancel does when it is open.
@@ -296,6 +373,7 @@ void TForm1::Button3Click() {
   Button4->SetVisible(true);
   Button4->SetEnabled(false);
   for (TUpDown* upDown : {UpDown1, UpDown2, UpDown3}) upDown->SetPosition(0);
+  UpdateUndoItems();
 }
 
 void TForm1::UpDown1ChangingEx(bool& allowChange, int newValue, TUpDownDirection) {
@@ -319,7 +397,9 @@ void TForm1::Button4Click() {
   Panel1->SetVisible(false);
   Button4->SetEnabled(false);
   ChannelToggle = false;
+  const TPalette before = WorkingPalette;
   WorkingPalette = PreviewPalette;
+  RecordStep("Change RGB channels", before);
   DrawPalette(PreviewPalette);
 }
 
@@ -329,6 +409,7 @@ void TForm1::Button5Click() {
   Button4->SetEnabled(false);
   Button4->SetVisible(false);
   ChannelToggle = false;
+  UpdateUndoItems();
   DrawPalette(WorkingPalette);
 }
 
@@ -336,6 +417,97 @@ void TForm1::Button5Click() {
 void TForm1::Version1Click() {
   AboutBox = new TAboutBox(this);
   AboutBox->Show();
+}
+
+// File/Quit closes the window, which ends the program; nothing is asked, as before.
+void TForm1::Quit1Click() {
+  Close();
+}
+
+// Edit/Undo takes back the last step.
+void TForm1::Undo1Click() {
+  if (Panel1->Visible()) return;
+  const std::optional<TPalette> palette = History.Undo();
+  if (!palette) return;
+  WorkingPalette = *palette;
+  UpdateUndoItems();
+  DrawPalette(WorkingPalette);
+}
+
+// Edit/Redo does the step taken back last again.
+void TForm1::Redo1Click() {
+  if (Panel1->Visible()) return;
+  const std::optional<TPalette> palette = History.Redo();
+  if (!palette) return;
+  WorkingPalette = *palette;
+  UpdateUndoItems();
+  DrawPalette(WorkingPalette);
+}
+
+// Edit/Snap to file colours: every entry becomes what saving it keeps, so the screen shows
+// exactly what the file will hold.
+void TForm1::SnapToFileColours1Click() {
+  if (!PaletteShown) return;
+  const TPalette before = WorkingPalette;
+  for (TColor& color : WorkingPalette) color = FileColor(color);
+  RecordStep("Snap to file colours", before);
+  DrawPalette(WorkingPalette);
+}
+
+// The hint over a swatch tells the entry's colour and its file bytes.
+void TForm1::Image1MouseMove(int x, int y) {
+  const std::int32_t i = CellIndex(x, y);
+  Image1->SetHint(PaletteShown && IsEntry(i) ? EntryHint(i, WorkingPalette[i]) : "");
+}
+
+// The keyboard on the swatch grid: the arrows, Home and End move the focus frame; Space
+// ticks as a click does, Enter edits as a double click does, Shift+F10 or the Menu key tells
+// the file bytes as a right click does. Other keys, Tab among them, go on to the window.
+void TForm1::Image1KeyDown(TKey key, TShiftState shift, bool& handled) {
+  if (!PaletteShown) return;
+  const int row = FocusedEntry / CellsPerRow;
+  handled = true;
+  switch (key) {
+    case TKey::Left:
+      FocusedEntry = std::max(FocusedEntry - 1, 0);
+      break;
+    case TKey::Right:
+      FocusedEntry = std::min(FocusedEntry + 1, PaletteSize - 1);
+      break;
+    case TKey::Up:
+      if (row > 0) FocusedEntry -= CellsPerRow;
+      break;
+    case TKey::Down:
+      if (FocusedEntry + CellsPerRow < PaletteSize) FocusedEntry += CellsPerRow;
+      break;
+    case TKey::Home:
+      FocusedEntry = 0;
+      break;
+    case TKey::End:
+      FocusedEntry = PaletteSize - 1;
+      break;
+    case TKey::Space:
+      CheckListBox1->SetChecked(FocusedEntry, !CheckListBox1->Checked(FocusedEntry));
+      CheckListBox1ClickCheck();
+      break;
+    case TKey::Return:
+      EditEntry(FocusedEntry);
+      break;
+    case TKey::Menu:
+      ShowEntryBytes(FocusedEntry);
+      break;
+    case TKey::F10:
+      if (shift.Shift) {
+        ShowEntryBytes(FocusedEntry);
+      } else {
+        handled = false;
+      }
+      break;
+    default:
+      handled = false;
+      break;
+  }
+  ShowFocusedEntry();
 }
 
 void DrawPalette(TPalette palette) {

@@ -16,6 +16,7 @@
 #include "core/palette_entry.h"
 #include "core/palette_file.h"
 #include "core/palette_view.h"
+#include "core/undo_history.h"
 #include "framework/check_list.h"
 #include "framework/dialogs.h"
 #include "framework/forms.h"
@@ -49,6 +50,10 @@ class TForm1 : public TForm {
   TMenuItem* N7;
   TMenu* About1;
   TMenuItem* Version1;
+  TMenuItem* Quit1;
+  TMenuItem* Undo1;
+  TMenuItem* Redo1;
+  TMenuItem* SnapToFileColours1;
 
   TOpenDialog OpenDialog1;
   TSaveDialog SaveDialog1;
@@ -72,6 +77,12 @@ class TForm1 : public TForm {
   void Button4Click();
   void Button5Click();
   void Version1Click();
+  void Quit1Click();
+  void Undo1Click();
+  void Redo1Click();
+  void SnapToFileColours1Click();
+  void Image1MouseMove(int x, int y);
+  void Image1KeyDown(TKey key, TShiftState shift, bool& handled);
 };
 
 extern TForm1* Form1;
@@ -90,6 +101,10 @@ extern bool CaptionShowsPath;
 extern std::int32_t LastMouseX;
 extern std::int32_t LastMouseY;
 extern std::array<bool, PaletteSize> SavedChecks;
+// The steps that Edit/Undo takes back and Edit/Redo does again.
+extern TUndoHistory History;
+// The entry the keyboard works on in the swatch grid.
+extern int FocusedEntry;
 
 // Rebuilds the list, unticked, and repaints every swatch from the palette.
 void DrawPalette(TPalette palette);

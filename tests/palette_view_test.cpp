@@ -57,4 +57,16 @@ TEST(ChannelValue, RoundsLikeExtendedPrecisionAndClampsTheStoredChannel) {
   }
 }
 
+TEST(EntryHint, TellsTheColourTheFileBytesAndWhatASaveKeeps) {
+  const std::pair<TColor, std::string> cases[] = {
+      {JoinColor({0, 252, 0}), "#9: 0 252 0\nHEX value in file: E007"},
+      {JoinColor({159, 39, 79}),
+       "#9: 159 39 79\nHEX value in file: 2999\nThe file will hold 152 36 72"},
+      {JoinColor({255, 255, 255}),
+       "#9: 255 255 255\nHEX value in file: FFFF\nThe file will hold 248 252 248"},
+      {0, "#9: 0 0 0\nHEX value in file: 0000"},
+  };
+  for (const auto& [color, hint] : cases) EXPECT_EQ(EntryHint(9, color), hint);
+}
+
 }  // namespace

@@ -205,9 +205,32 @@ class Soak : public MainWindowTest {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
+  // Undo, Redo or Snap to file colours, when the menu offers them.
+  void UndoAction() {
+    TMenuItem* items[] = {Form1->Undo1, Form1->Redo1, Form1->SnapToFileColours1};
+    TMenuItem* item = items[Pick(3)];
+    if (!item->Enabled()) return;
+    item->Click();
+    Shown = TShown::Working;
+  }
+
+  // A key on the swatch grid, Enter (an edit) among them.
+  void KeyAction() {
+    static const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,    Qt::Key_Down,
+                                   Qt::Key_Home, Qt::Key_End,   Qt::Key_Space, Qt::Key_Return,
+                                   Qt::Key_Menu, Qt::Key_F10,   Qt::Key_A};
+    const Qt::Key key = keys[Pick(static_cast<int>(std::size(keys)))];
+    if (key == Qt::Key_Return && PaletteShown) {
+      MaybeAnswerColour();
+      Shown = TShown::Working;
+    }
+    QTest::keyClick(Form1->Image1->WidgetForTesting(), key,
+                    Coin() ? Qt::ShiftModifier : Qt::NoModifier);
+  }
+
   void OneAction() {
     TCheckListBox* list = Form1->CheckListBox1;
-    switch (Pick(14)) {
+    switch (Pick(17)) {
       case 0:
       case 1:
         if (list->Count() > 0) {
@@ -263,6 +286,13 @@ class Soak : public MainWindowTest {
         }
         if (Form1->N7->Enabled() && Coin()) Form1->N7->Click();
         break;
+      case 13:
+        UndoAction();
+        break;
+      case 14:
+      case 15:
+        KeyAction();
+        break;
       default:
         AboutAction();
         break;
@@ -286,6 +316,8 @@ class Soak : public MainWindowTest {
     ASSERT_EQ(Form1->Button4->Visible() && Form1->Button4->Enabled() && !Form1->Panel1->Visible(),
               false)
         << "Apply is live only while the panel is open";
+    ASSERT_FALSE(Form1->Panel1->Visible() && (Form1->Undo1->Enabled() || Form1->Redo1->Enabled()))
+        << "a preview is not a step: no undo while the panel is open";
     if (PaletteShown) CheckWhatIsShown();
   }
 

@@ -34,6 +34,8 @@ class MainWindowTest : public testing::Test {
     RawFirst = RawSecond = TRawBytes{};
     LastMouseX = LastMouseY = 0;
     SavedChecks = {};
+    History.Clear();
+    FocusedEntry = 0;
     TModalSeam::Reset();
     Window = std::make_unique<TForm1>();
     Form1 = Window.get();

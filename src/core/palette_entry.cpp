@@ -37,3 +37,8 @@ std::uint16_t EncodeEntry(TRgbBytes rgb) {
   const unsigned b5 = rgb.Blue >> 3;
   return static_cast<std::uint16_t>(((g6 & 7) << 13) | (b5 << 8) | (r5 << 3) | (g6 >> 3));
 }
+
+TColor FileColor(TColor color) {
+  const std::uint16_t word = EncodeEntry(SplitColor(color));
+  return FieldsToColor(DecodeEntry(word));
+}

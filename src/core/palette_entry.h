@@ -35,3 +35,6 @@ TRgbBytes SplitColor(TColor color);
 TColor JoinColor(TRgbBytes rgb);
 // Narrows by dropping the low bits of each channel; there is no rounding.
 std::uint16_t EncodeEntry(TRgbBytes rgb);
+
+// The colour a save keeps of a colour: each channel narrowed to its field and widened back.
+TColor FileColor(TColor color);

@@ -1,6 +1,7 @@
 #include "core/palette_view.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "core/palette_entry.h"
 
@@ -34,4 +35,27 @@ std::string ListLine(int index, TColor color) {
   append(rgb.Green, " ");
   append(rgb.Blue, "");
   return line;
+}
+
+std::string FileWordText(TColor color) {
+  char hex[5];
+  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(EncodeEntry(SplitColor(color))));
+  return hex;
+}
+
+namespace {
+
+std::string Channels(TColor color) {
+  const TRgbBytes rgb = SplitColor(color);
+  return std::to_string(rgb.Red) + " " + std::to_string(rgb.Green) + " " + std::to_string(rgb.Blue);
+}
+
+}  // namespace
+
+std::string EntryHint(int index, TColor color) {
+  std::string hint = "#" + std::to_string(index) + ": " + Channels(color) +
+                     "\nHEX value in file: " + FileWordText(color);
+  const TColor saved = FileColor(color);
+  if (saved != color) hint += "\nThe file will hold " + Channels(saved);
+  return hint;
 }

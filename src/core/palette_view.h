@@ -20,3 +20,8 @@ bool IsEntry(std::int32_t index);
 TRect CellRect(int index);
 // "№17; 0 252 0"
 std::string ListLine(int index, TColor color);
+// An entry's two file bytes as four hexadecimal digits in file order: "E007".
+std::string FileWordText(TColor color);
+// What the pointer shows over an entry: its index and colour, its file bytes, and what the
+// file will hold when saving changes the colour.
+std::string EntryHint(int index, TColor color);

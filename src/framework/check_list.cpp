@@ -25,6 +25,9 @@ QVariant QtSide::CheckListModel::data(const QModelIndex& index, int role) const 
       return Lines[index.row()];
     case Qt::CheckStateRole:
       return Ticks[index.row()] ? Qt::Checked : Qt::Unchecked;
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+      return LineHint ? LineHint(index.row()) : QVariant();
     default:
       return {};
   }
@@ -108,6 +111,13 @@ TCheckListBox::TCheckListBox(TWinControl* parent, TBounds bounds)
   View->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   View->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Model->OnUserCheck = [this] { Dispatch(OnClickCheck); };
+  Model->LineHint = [this](int row) {
+    std::string hint;
+    Dispatch([&] {
+      if (OnLineHint) hint = OnLineHint(row);
+    });
+    return QString::fromStdString(hint);
+  };
 }
 
 void TCheckListBox::SetColor(TColor color) {

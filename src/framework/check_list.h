@@ -1,6 +1,7 @@
 // The list with a check box on every line, laid out in columns.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ class TCheckListBox : public TControl {
   void SetItemIndex(int index);
 
   TNotifyEvent OnClickCheck;
+  // The hint of line i, asked for when the pointer rests on it (and by assistive tools).
+  std::function<std::string(int index)> OnLineHint;
 
  private:
   void CheckIndex(int index) const;

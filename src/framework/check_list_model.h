@@ -35,6 +35,7 @@ class CheckListModel : public QAbstractListModel {
   void SetTicks(std::span<const bool> ticks);
 
   std::function<void()> OnUserCheck;
+  std::function<QString(int row)> LineHint;
 
  private:
   // One dataChanged for the span of rows from first to last, when first <= last.

@@ -97,6 +97,12 @@ void TControl::SetHint(const std::string& hint) {
   Widget->setAccessibleDescription(text);
 }
 
+void TControl::SetFont(const std::string& family, int pixelHeight) {
+  QFont font(ToQString(family));
+  font.setPixelSize(pixelHeight);
+  Widget->setFont(font);
+}
+
 TButton::TButton(TWinControl* parent, const std::string& caption, TBounds bounds)
     : TControl(new QPushButton(ToQString(caption), QtSide::Access::Of(parent))),
       Button(static_cast<QPushButton*>(Widget)) {
@@ -165,12 +171,6 @@ void TLabel::SetCaption(const std::string& caption) {
 }
 void TLabel::SetWordWrap(bool wrap) {
   Label->setWordWrap(wrap);
-}
-
-void TLabel::SetFont(const std::string& family, int pixelHeight) {
-  QFont labelFont(ToQString(family));
-  labelFont.setPixelSize(pixelHeight);
-  Label->setFont(labelFont);
 }
 
 TLabeledEdit::TLabeledEdit(TWinControl* parent, const std::string& label, TBounds bounds)

@@ -47,6 +47,8 @@ class TControl {
   // The text shown when the pointer rests on the control (and read by assistive tools).
   std::string Hint() const;
   void SetHint(const std::string& hint);
+  // The font of the control and of the controls it holds; pixelHeight 11 is 8 points.
+  void SetFont(const std::string& family, int pixelHeight);
 
   // For tests only: the Qt widget, to drive it with real input events.
   QWidget* WidgetForTesting() const { return Widget; }
@@ -103,7 +105,6 @@ class TLabel : public TControl {
   std::string Caption() const;
   void SetCaption(const std::string& caption);
   void SetWordWrap(bool wrap);
-  void SetFont(const std::string& family, int pixelHeight);
 
  private:
   QLabel* Label;

@@ -178,12 +178,6 @@ void TForm::SetCaption(const std::string& caption) {
   Window->setWindowTitle(ToQString(caption));
 }
 
-void TForm::SetFont(const std::string& family, int pixelHeight) {
-  QFont formFont(ToQString(family));
-  formFont.setPixelSize(pixelHeight);
-  Window->setFont(formFont);
-}
-
 int TForm::ClientWidth() const {
   return Window->centralWidget()->width();
 }

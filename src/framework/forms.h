@@ -76,7 +76,6 @@ class TForm : public TWinControl {
 
   std::string Caption() const;
   void SetCaption(const std::string& caption);
-  void SetFont(const std::string& family, int pixelHeight);
   int ClientWidth() const;
   int ClientHeight() const;
   TMenu* AddMenu(const std::string& caption);

@@ -49,8 +49,26 @@ scenario_red_up_ten_percent() {
   echo "ok: tick two, red +10 %, apply, save"
 }
 
+# One color on three entries, then Ctrl+Z brings the file's colours back and Ctrl+Shift+Z
+# the new ones again: each saved and compared.
+scenario_undo_and_redo() {
+  cp "$work/sample.col" "$work/undo.col"
+  open_file "$work/undo.col"
+  for cell in 5 6 7; do client_click $((8 + 16 * cell + 6)) $((8 + 6)); done
+  client_click $((528 + 48)) $((40 + 12))  # One color
+  answer_colour_dialog "#c86432"
+  main_keys ctrl+z
+  save_file_expecting "$work/undone.col" "$work/sample.col"
+  main_keys ctrl+shift+z
+  cp "$work/sample.col" "$work/expected.col"
+  printf '\x26\xcb\x26\xcb\x26\xcb' | dd of="$work/expected.col" bs=1 seek=10 conv=notrunc status=none
+  save_file_expecting "$work/redone.col" "$work/expected.col"
+  echo "ok: one colour, undo and redo by the keyboard, save"
+}
+
 start_x_server
 start_tinvar
 scenario_open_and_save
 scenario_one_colour_for_all
 scenario_red_up_ten_percent
+scenario_undo_and_redo

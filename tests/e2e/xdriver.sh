@@ -137,3 +137,9 @@ save_file() {
   answer_file_dialog "Save As" "$1"
   wait_until 10 file_changed "$1" "$before" || fail "nothing new was saved to $1"
 }
+
+# Saves to PATH and fails unless the saved file equals EXPECTED.
+save_file_expecting() {
+  save_file "$1"
+  cmp "$2" "$1" || fail "$(basename "$1") differs from $(basename "$2")"
+}

@@ -1,0 +1,150 @@
+// The keyboard on the real window: Tab into the swatch grid, the keys that move its focus
+// frame and act on the focused entry, the menu shortcuts, and a list that reads whole.
+#include <QAccessible>
+#include <QApplication>
+#include <QListView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+
+#include "window_fixture.h"
+
+namespace {
+
+TColor FromScreen(QRgb rgb) {
+  return JoinColor({static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
+                    static_cast<std::uint8_t>(qBlue(rgb))});
+}
+
+class Keyboard : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    Form1->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->WidgetForTesting()));
+    OpenSample();
+    Form1->Image1->SetFocus();
+  }
+  static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(Form1->Image1->WidgetForTesting(), key, modifiers);
+  }
+};
+
+TEST_F(Keyboard, TabReachesTheSwatchGrid) {
+  Form1->CheckListBox1->SetItemIndex(0);
+  Form1->CheckListBox1->WidgetForTesting()->setFocus();
+  for (int press = 0; press < 20 && !Form1->Image1->Focused(); ++press) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_TRUE(Form1->Image1->Focused());
+}
+
+TEST_F(Keyboard, ArrowsHomeAndEndMoveTheFocusWithinTheGrid) {
+  const std::pair<Qt::Key, int> moves[] = {
+      {Qt::Key_Left, 0},   {Qt::Key_Up, 0},    {Qt::Key_Right, 1},
+      {Qt::Key_Down, 33},  {Qt::Key_End, 255}, {Qt::Key_Right, 255},
+      {Qt::Key_Down, 255}, {Qt::Key_Up, 223},  {Qt::Key_Home, 0},
+  };
+  for (const auto& [key, entry] : moves) {
+    Press(key);
+    EXPECT_EQ(FocusedEntry, entry) << "after key " << key;
+  }
+  Press(Qt::Key_End);
+  EXPECT_EQ(Form1->Image1->AccessibleName(), "Palette entry #255");
+}
+
+TEST_F(Keyboard, TheFocusFrameIsOnScreenButNeverInTheBitmap) {
+  Press(Qt::Key_Right);
+  const TRect cell = CellRect(1);
+  const QImage shown = Form1->Image1->WidgetForTesting()->grab().toImage();
+  int framed = 0;
+  for (int x = cell.Left; x < cell.Right; ++x) {
+    framed += FromScreen(shown.pixel(x, cell.Top)) != WorkingPalette[1];
+  }
+  EXPECT_GT(framed, 4);
+  for (int x = cell.Left; x < cell.Right; ++x) {
+    ASSERT_EQ(Pixel(x, cell.Top), WorkingPalette[1]) << "the highlight pass reads this back";
+  }
+}
+
+TEST_F(Keyboard, SpaceTicksEnterEditsAndShiftF10OrMenuTellsTheBytes) {
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Space);
+  EXPECT_TRUE(Form1->CheckListBox1->Checked(1));
+  EXPECT_EQ(Pixel(CellRect(1).Left, CellRect(1).Top), 0x0022AABB) << "highlighted as a click";
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Space);
+  EXPECT_TRUE(Form1->Button2->Enabled());
+  Press(Qt::Key_Space);
+  EXPECT_FALSE(Form1->CheckListBox1->Checked(2));
+
+  Press(Qt::Key_End);
+  TModalSeam::AnswerColor(JoinColor({200, 100, 50}));
+  Press(Qt::Key_Return);
+  EXPECT_EQ(WorkingPalette[255], JoinColor({200, 100, 50}));
+  EXPECT_FALSE(Form1->CheckListBox1->Checked(1)) << "as a double click, the ticks go";
+
+  Press(Qt::Key_F10, Qt::ShiftModifier);
+  Press(Qt::Key_Home);
+  Press(Qt::Key_Menu);
+  ASSERT_EQ(TModalSeam::Boxes().size(), 2u);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Text, "#255,HEX value in file: 26CB");
+  EXPECT_EQ(TModalSeam::Boxes()[1].Text,
+            "#0,HEX value in file: " + FileWordText(WorkingPalette[0]));
+}
+
+TEST_F(Keyboard, AClickMovesTheFocusToTheEntryPointedAt) {
+  QTest::mouseClick(Form1->Image1->WidgetForTesting(), Qt::LeftButton, {},
+                    QPoint(CellRect(70).Left + 5, CellRect(70).Top + 5));
+  EXPECT_EQ(FocusedEntry, 70);
+  Press(Qt::Key_Right);
+  EXPECT_EQ(FocusedEntry, 71);
+}
+
+TEST_F(Keyboard, MenuCommandsHaveTheirStandardShortcuts) {
+  EXPECT_EQ(Form1->N2->ShortCuts(), std::vector<std::string>{"Ctrl+O"});
+  EXPECT_EQ(Form1->N3->ShortCuts(), std::vector<std::string>{"Ctrl+S"});
+  EXPECT_EQ(Form1->Undo1->ShortCuts(), std::vector<std::string>{"Ctrl+Z"});
+  EXPECT_EQ(Form1->Redo1->ShortCuts(), (std::vector<std::string>{"Ctrl+Shift+Z", "Ctrl+Y"}));
+  EXPECT_EQ(Form1->N1->ItemCaptions(), (std::vector<std::string>{"Open", "Save", "-", "Quit"}));
+  EXPECT_EQ(Form1->N4->ItemCaptions(),
+            (std::vector<std::string>{"Cancel all", "-", "Undo", "Redo", "Snap to file colours"}));
+
+  TModalSeam::AnswerSave(Folder / "by-keys.col");
+  QTest::keyClick(Form1->WidgetForTesting(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ReadBytes(Folder / "by-keys.col"), SampleBytes());
+  TModalSeam::AnswerOpen(Folder / "by-keys.col");
+  QTest::keyClick(Form1->WidgetForTesting(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(Form1->Caption(), "Tinvar by-keys.col");
+  QTest::keyClick(Form1->WidgetForTesting(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(Form1->Showing()) << "File/Quit closes the window";
+}
+
+// Every line, with the widest values, reads whole in its column: its text fits the place
+// the list's own style gives a line's text, in the list's font.
+TEST_F(Keyboard, EveryListLineReadsWholeInItsColumn) {
+  auto* view = static_cast<QListView*>(Form1->CheckListBox1->WidgetForTesting());
+  const QFontMetrics metrics(view->font());
+  EXPECT_EQ(view->font().family().toStdString(), "DejaVu Sans Condensed");
+  EXPECT_TRUE(QFontInfo(view->font()).exactMatch()) << "the set-up installs the face";
+  int widest = 0;
+  for (int i = 0; i < PaletteSize; ++i) {
+    for (const std::uint8_t value : {255, 188, 0}) {
+      const QString line = QString::fromStdString(ListLine(i, JoinColor({value, value, value})));
+      widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+  }
+  QStyleOptionViewItem option;
+  option.initFrom(view);
+  option.font = view->font();
+  option.fontMetrics = metrics;
+  option.rect = view->visualRect(view->model()->index(255, 0));
+  option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasCheckIndicator;
+  option.checkState = Qt::Checked;
+  option.text = QString::fromStdString(ListLine(255, JoinColor({255, 255, 255})));
+  const QRect text = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+  EXPECT_LE(widest, text.width()) << "room for " << text.width() << " pixels";
+  EXPECT_GT(widest, 0);
+}
+
+}  // namespace
