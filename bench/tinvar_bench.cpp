@@ -145,6 +145,48 @@ void Commands_SnapToFileColours(benchmark::State& state) {
   }
 }
 
+// An Edit command on all 256 entries ticked; the ticks are set again, untimed, before each
+// run, since the command's redraw clears them.
+void OnAllTicked(benchmark::State& state, void (TForm1::*command)()) {
+  TOpenWindow open;
+  for (auto _ : state) {
+    state.PauseTiming();
+    open.TickAll();
+    open.Window.CheckListBox1ClickCheck();
+    WorkingPalette[0] ^= 0x0F0F0F;  // so that every run changes something
+    state.ResumeTiming();
+    (open.Window.*command)();
+  }
+}
+
+void Commands_GradientRgb(benchmark::State& state) {
+  OnAllTicked(state, &TForm1::GradientRgb1Click);
+}
+void Commands_GradientPerceptual(benchmark::State& state) {
+  OnAllTicked(state, &TForm1::GradientPerceptual1Click);
+}
+void Commands_SortByLightness(benchmark::State& state) {
+  OnAllTicked(state, &TForm1::SortByLightness1Click);
+}
+void Commands_SortByHue(benchmark::State& state) {
+  OnAllTicked(state, &TForm1::SortByHue1Click);
+}
+void Commands_Reverse(benchmark::State& state) {
+  OnAllTicked(state, &TForm1::Reverse1Click);
+}
+void Commands_SelectDuplicates(benchmark::State& state) {
+  OnAllTicked(state, &TForm1::SelectDuplicates1Click);
+}
+void Commands_Copy(benchmark::State& state) {
+  OnAllTicked(state, &TForm1::Copy1Click);
+}
+void Commands_Paste(benchmark::State& state) {
+  TOpenWindow open;
+  open.TickAll();
+  open.Window.Copy1Click();
+  OnAllTicked(state, &TForm1::Paste1Click);
+}
+
 // The irreducible work of a redraw: 256 checkable lines and 256 swatches, straight with Qt.
 void Floor_ListAndSwatches(benchmark::State& state) {
   QListWidget list;
@@ -274,6 +316,14 @@ BENCHMARK(Commands_CancelAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Undo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Redo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_SnapToFileColours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_GradientRgb)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_GradientPerceptual)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_SortByLightness)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_SortByHue)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_Reverse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_SelectDuplicates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_Copy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_Paste)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_ListAndSwatches)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StartUp_MainWindow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_SameControlsWindow)->Unit(benchmark::kMicrosecond);

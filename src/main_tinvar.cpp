@@ -5,8 +5,10 @@
 
 #include "about_unit.h"
 #include "core/Tinvar_auxillary.h"
+#include "core/palette_ops.h"
 #include "core/sysutils.h"
 #include "framework/application.h"
+#include "framework/clipboard.h"
 
 TForm1* Form1 = nullptr;
 
@@ -46,20 +48,47 @@ void ReportUnusualLength(const TReadOutcome& outcome) {
   }
 }
 
-// Undo and Redo name the step they take, and stay off while the channel panel previews a
-// change: a preview is not a step until Apply.
+// The Edit commands added to the first ones: Undo and Redo name the step they take; they
+// and every command that changes colours stay off while the channel panel previews a
+// change (a preview is not a step until Apply); the operations on ticked entries need
+// enough of them.
 void UpdateUndoItems() {
-  const bool previewing = Form1->Panel1->Visible();
-  Form1->Undo1->SetCaption(History.CanUndo() ? "Undo " + History.UndoName() : "Undo");
-  Form1->Redo1->SetCaption(History.CanRedo() ? "Redo " + History.RedoName() : "Redo");
-  Form1->Undo1->SetEnabled(PaletteShown && !previewing && History.CanUndo());
-  Form1->Redo1->SetEnabled(PaletteShown && !previewing && History.CanRedo());
+  TForm1& form = *Form1;
+  const bool editable = PaletteShown && !form.Panel1->Visible();
+  form.Undo1->SetCaption(History.CanUndo() ? "Undo " + History.UndoName() : "Undo");
+  form.Redo1->SetCaption(History.CanRedo() ? "Redo " + History.RedoName() : "Redo");
+  form.Undo1->SetEnabled(editable && History.CanUndo());
+  form.Redo1->SetEnabled(editable && History.CanRedo());
+  const std::vector<bool> ticks = form.CheckListBox1->Checks();
+  const auto ticked = std::count(ticks.begin(), ticks.end(), true);
+  form.GradientRgb1->SetEnabled(editable && ticked >= 3);
+  form.GradientPerceptual1->SetEnabled(editable && ticked >= 3);
+  form.SortByLightness1->SetEnabled(editable && ticked >= 2);
+  form.SortByHue1->SetEnabled(editable && ticked >= 2);
+  form.Reverse1->SetEnabled(editable && ticked >= 2);
+  form.Swap1->SetEnabled(editable && ticked == 2);
+  form.SelectDuplicates1->SetEnabled(PaletteShown);
+  form.Copy1->SetEnabled(PaletteShown);
+  form.Paste1->SetEnabled(editable);
 }
 
 // Makes what a command did to the working palette one step of undo.
 void RecordStep(const std::string& name, const TPalette& before) {
   History.Record(name, before, WorkingPalette);
   UpdateUndoItems();
+}
+
+// An operation on the ticked entries, as one step; it needs at least the given number of
+// them, and never works on a preview.
+void OperateOnTicked(const std::string& name, std::size_t fewest,
+                     void (*operation)(TPalette&, std::span<const int>)) {
+  if (!PaletteShown || Form1->Panel1->Visible()) return;
+  const std::vector<int> entries = ChosenEntries(Form1->CheckListBox1->Checks());
+  if (entries.size() < fewest) return;
+  const TPalette before = WorkingPalette;
+  operation(WorkingPalette, entries);
+  RecordStep(name, before);
+  DrawPalette(WorkingPalette);
 }
 
 // The focus frame and the grid's name for assistive tools follow the keyboard's entry.
@@ -129,6 +158,7 @@ TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
     Image1KeyDown(key, shift, handled);
   };
   Image1->SetTabStop(true);
+  Image1->SetOnDropColor([this](int x, int y, TColor color) { Image1DropColor(x, y, color); });
 
   CheckListBox1 = new TCheckListBox(client, {5, 144, 790, 407});
   CheckListBox1->SetColor(Cream);
@@ -217,6 +247,34 @@ TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
   SnapToFileColours1 = N4->Add("Snap to file colours");
   SnapToFileColours1->SetEnabled(false);
   SnapToFileColours1->OnClick = [this] { SnapToFileColours1Click(); };
+  N4->AddSeparator();
+  GradientRgb1 = N4->Add("Gradient (RGB)");
+  GradientRgb1->SetShortCuts({"Ctrl+G"});
+  GradientRgb1->OnClick = [this] { GradientRgb1Click(); };
+  GradientPerceptual1 = N4->Add("Gradient (perceptual)");
+  GradientPerceptual1->SetShortCuts({"Ctrl+Shift+G"});
+  GradientPerceptual1->OnClick = [this] { GradientPerceptual1Click(); };
+  SortByLightness1 = N4->Add("Sort by lightness");
+  SortByLightness1->OnClick = [this] { SortByLightness1Click(); };
+  SortByHue1 = N4->Add("Sort by hue");
+  SortByHue1->OnClick = [this] { SortByHue1Click(); };
+  Reverse1 = N4->Add("Reverse");
+  Reverse1->OnClick = [this] { Reverse1Click(); };
+  Swap1 = N4->Add("Swap");
+  Swap1->OnClick = [this] { Swap1Click(); };
+  SelectDuplicates1 = N4->Add("Select duplicates");
+  SelectDuplicates1->OnClick = [this] { SelectDuplicates1Click(); };
+  N4->AddSeparator();
+  Copy1 = N4->Add("Copy");
+  Copy1->SetShortCuts({"Ctrl+C"});
+  Copy1->OnClick = [this] { Copy1Click(); };
+  Paste1 = N4->Add("Paste");
+  Paste1->SetShortCuts({"Ctrl+V"});
+  Paste1->OnClick = [this] { Paste1Click(); };
+  for (TMenuItem* item : {GradientRgb1, GradientPerceptual1, SortByLightness1, SortByHue1, Reverse1,
+                          Swap1, SelectDuplicates1, Copy1, Paste1}) {
+    item->SetEnabled(false);
+  }
 
   OpenDialog1.Filter = "palette file (*.col, *.pl)|*.col;*.pl";
   SaveDialog1.DefaultExt = "col";
@@ -286,6 +344,7 @@ void TForm1::CheckListBox1ClickCheck() {
   const auto tickedCount = std::count(ticked.begin(), ticked.end(), true);
   Button2->SetEnabled(tickedCount > 1);
   Button3->SetEnabled(tickedCount > 1);
+  UpdateUndoItems();
 
   TCanvas& canvas = Image1->Canvas();
   canvas.Pen.Width = 1;
@@ -510,6 +569,85 @@ void TForm1::Image1KeyDown(TKey key, TShiftState shift, bool& handled) {
   ShowFocusedEntry();
 }
 
+void TForm1::GradientRgb1Click() {
+  OperateOnTicked("Gradient (RGB)", 3, GradientRgb);
+}
+
+void TForm1::GradientPerceptual1Click() {
+  OperateOnTicked("Gradient (perceptual)", 3, GradientPerceptual);
+}
+
+void TForm1::SortByLightness1Click() {
+  OperateOnTicked("Sort by lightness", 2, SortByLightness);
+}
+
+void TForm1::SortByHue1Click() {
+  OperateOnTicked("Sort by hue", 2, SortByHue);
+}
+
+void TForm1::Reverse1Click() {
+  OperateOnTicked("Reverse", 2, ReverseEntries);
+}
+
+void TForm1::Swap1Click() {
+  if (ChosenEntries(CheckListBox1->Checks()).size() != 2) return;
+  OperateOnTicked("Swap", 2, ReverseEntries);
+}
+
+// Ticks the entries that the file cannot tell apart from an earlier one, and only those.
+void TForm1::SelectDuplicates1Click() {
+  if (!PaletteShown) return;
+  const std::vector<bool> duplicates = DuplicateEntries(WorkingPalette);
+  std::array<bool, PaletteSize> ticks{};
+  std::copy(duplicates.begin(), duplicates.end(), ticks.begin());
+  CheckListBox1->SetChecks(ticks);
+  CheckListBox1ClickCheck();
+}
+
+// Copies the ticked entries' colours, or the focused entry's when none is ticked, as text;
+// a single colour also goes as a colour that other programs take.
+void TForm1::Copy1Click() {
+  if (!PaletteShown) return;
+  std::vector<int> entries = ChosenEntries(CheckListBox1->Checks());
+  if (entries.empty()) entries.push_back(FocusedEntry);
+  std::vector<TColor> colours;
+  for (const int i : entries) colours.push_back(WorkingPalette[i]);
+  SetClipboardText(ColoursAsText(colours),
+                   colours.size() == 1 ? std::optional(colours.front()) : std::nullopt);
+}
+
+// Pastes colours from the clipboard's text into the ticked entries in index order, or from
+// the focused entry on when none is ticked. Text with anything but colours changes nothing.
+void TForm1::Paste1Click() {
+  if (!PaletteShown || Panel1->Visible()) return;
+  const std::vector<TColor> colours = ColoursFromText(ClipboardText());
+  std::vector<int> entries = ChosenEntries(CheckListBox1->Checks());
+  if (entries.empty()) {
+    for (int i = FocusedEntry; i < PaletteSize; ++i) entries.push_back(i);
+  }
+  const std::size_t pasted = std::min(colours.size(), entries.size());
+  const TPalette before = WorkingPalette;
+  for (std::size_t k = 0; k < pasted; ++k) WorkingPalette[entries[k]] = colours[k];
+  RecordStep("Paste", before);
+  DrawPalette(WorkingPalette);
+  if (pasted < colours.size()) {
+    ShowMessage(IntToStr(static_cast<long long>(pasted)) + " of the " +
+                IntToStr(static_cast<long long>(colours.size())) +
+                " colours were pasted; the rest did not fit and were left out.");
+  }
+}
+
+// A colour dropped from another program on a swatch becomes that entry's colour.
+void TForm1::Image1DropColor(int x, int y, TColor color) {
+  if (!PaletteShown) return;
+  const std::int32_t i = CellIndex(x, y);
+  if (!IsEntry(i)) return;
+  const TPalette before = WorkingPalette;
+  WorkingPalette[i] = color;
+  RecordStep("Drop on #" + IntToStr(i), before);
+  DrawPalette(WorkingPalette);
+}
+
 void DrawPalette(TPalette palette) {
   std::vector<std::string> lines;
   lines.reserve(PaletteSize);
@@ -522,4 +660,5 @@ void DrawPalette(TPalette palette) {
     canvas.FillRect(CellRect(i));
   }
   PaletteShown = true;
+  UpdateUndoItems();  // the added Edit commands follow the ticks, which are gone
 }

@@ -54,6 +54,15 @@ class TForm1 : public TForm {
   TMenuItem* Undo1;
   TMenuItem* Redo1;
   TMenuItem* SnapToFileColours1;
+  TMenuItem* GradientRgb1;
+  TMenuItem* GradientPerceptual1;
+  TMenuItem* SortByLightness1;
+  TMenuItem* SortByHue1;
+  TMenuItem* Reverse1;
+  TMenuItem* Swap1;
+  TMenuItem* SelectDuplicates1;
+  TMenuItem* Copy1;
+  TMenuItem* Paste1;
 
   TOpenDialog OpenDialog1;
   TSaveDialog SaveDialog1;
@@ -83,6 +92,16 @@ class TForm1 : public TForm {
   void SnapToFileColours1Click();
   void Image1MouseMove(int x, int y);
   void Image1KeyDown(TKey key, TShiftState shift, bool& handled);
+  void GradientRgb1Click();
+  void GradientPerceptual1Click();
+  void SortByLightness1Click();
+  void SortByHue1Click();
+  void Reverse1Click();
+  void Swap1Click();
+  void SelectDuplicates1Click();
+  void Copy1Click();
+  void Paste1Click();
+  void Image1DropColor(int x, int y, TColor color);
 };
 
 extern TForm1* Form1;

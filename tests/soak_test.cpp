@@ -14,6 +14,7 @@
 #include <regex>
 
 #include "about_unit.h"
+#include "framework/clipboard.h"
 #include "window_fixture.h"
 
 namespace {
@@ -39,11 +40,12 @@ bool IsProgramMessage(const TShownBox& box) {
   static const std::regex error(
       "File not found\\.|Invalid filename\\.|Too many open files\\.|File access denied\\.|"
       "Read beyond end of file\\.|Disk full\\.|I/O error [0-9]+\\.|'.*' is not a valid integer "
-      "value\\.");
+      "value\\.|'.*' is not a colour: .*\\.|The text holds no colour: .*\\.");
   static const std::regex message(
       "#[0-9]+,HEX value in file: [0-9A-F]{4}|"
       "The file held [0-9]+ bytes, fewer than 512: the remaining entries are black\\.|"
-      "The file held [0-9]+ bytes: only the first 512 were read\\.");
+      "The file held [0-9]+ bytes: only the first 512 were read\\.|"
+      "[0-9]+ of the [0-9]+ colours were pasted; the rest did not fit and were left out\\.");
   return std::regex_match(box.Text, box.Kind == TModalKind::Error ? error : message);
 }
 
@@ -205,13 +207,34 @@ class Soak : public MainWindowTest {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  // Undo, Redo or Snap to file colours, when the menu offers them.
-  void UndoAction() {
-    TMenuItem* items[] = {Form1->Undo1, Form1->Redo1, Form1->SnapToFileColours1};
-    TMenuItem* item = items[Pick(3)];
+  // A command of the Edit menu added to the first ones, when the menu offers it.
+  void EditAction() {
+    TMenuItem* redrawing[] = {Form1->Undo1,
+                              Form1->Redo1,
+                              Form1->SnapToFileColours1,
+                              Form1->GradientRgb1,
+                              Form1->GradientPerceptual1,
+                              Form1->SortByLightness1,
+                              Form1->SortByHue1,
+                              Form1->Reverse1,
+                              Form1->Swap1};
+    TMenuItem* others[] = {Form1->SelectDuplicates1, Form1->Copy1, Form1->Paste1};
+    const int pick = Pick(static_cast<int>(std::size(redrawing) + std::size(others)));
+    if (pick < static_cast<int>(std::size(redrawing))) {
+      if (!redrawing[pick]->Enabled()) return;
+      redrawing[pick]->Click();
+      Shown = TShown::Working;
+      return;
+    }
+    TMenuItem* item = others[pick - std::size(redrawing)];
     if (!item->Enabled()) return;
+    if (item == Form1->Paste1) {
+      static const char* texts[] = {"#123456 #abc", "ffffff,000000\n808080", "", "nope", "#12"};
+      SetClipboardText(texts[Pick(static_cast<int>(std::size(texts)))]);
+    }
+    const std::size_t boxes = TModalSeam::Boxes().size();
     item->Click();
-    Shown = TShown::Working;
+    if (item == Form1->Paste1 && !HasErrorSince(boxes)) Shown = TShown::Working;
   }
 
   // A key on the swatch grid, Enter (an edit) among them.
@@ -287,7 +310,7 @@ class Soak : public MainWindowTest {
         if (Form1->N7->Enabled() && Coin()) Form1->N7->Click();
         break;
       case 13:
-        UndoAction();
+        EditAction();
         break;
       case 14:
       case 15:

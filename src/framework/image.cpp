@@ -1,12 +1,16 @@
 #include "framework/image.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/application.h"
 #include "framework/qt_colors.h"
@@ -144,6 +148,24 @@ class ImageWidget : public QWidget {
     if (!handled) QWidget::keyPressEvent(event);
   }
 
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (event->mimeData()->hasColor()) event->acceptProposedAction();
+  }
+  void dragMoveEvent(QDragMoveEvent* event) override {
+    if (event->mimeData()->hasColor()) event->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* event) override {
+    const QColor color = event->mimeData()->colorData().value<QColor>();
+    if (!color.isValid() || !DropColor) return;
+    event->acceptProposedAction();
+    const QPoint at = event->position().toPoint();
+    Dispatch([&] { DropColor(at.x(), at.y(), FromQRgb(color.rgb())); });
+  }
+
+ public:
+  TDropColorEvent DropColor;
+
+ protected:
   void focusInEvent(QFocusEvent* event) override {
     QWidget::focusInEvent(event);
     update();
@@ -267,6 +289,11 @@ void TImage::SetAccessibleName(const std::string& name) {
   const QString text = QString::fromStdString(name);
   if (View->accessibleName() == text) return;
   View->setAccessibleName(text);
+}
+
+void TImage::SetOnDropColor(TDropColorEvent handler) {
+  View->DropColor = std::move(handler);
+  View->setAcceptDrops(static_cast<bool>(View->DropColor));
 }
 
 std::string TImage::AccessibleName() const {

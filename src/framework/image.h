@@ -55,6 +55,8 @@ class TCanvas {
 enum class TMouseButton { Left, Right, Middle };
 using TMouseEvent = std::function<void(TMouseButton button, int x, int y)>;
 using TMouseMoveEvent = std::function<void(int x, int y)>;
+// A colour dropped from another program at a position of the image.
+using TDropColorEvent = std::function<void(int x, int y, TColor color)>;
 
 // The keys the program reacts to; any other key arrives as Other.
 enum class TKey { Other, Left, Right, Up, Down, Home, End, Space, Return, Menu, F10, Tab };
@@ -96,6 +98,8 @@ class TImage : public TControl {
   TKeyEvent OnKeyDown;
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
+  // Setting it lets colours be dropped on the image.
+  void SetOnDropColor(TDropColorEvent handler);
 
  private:
   friend class TCanvas;

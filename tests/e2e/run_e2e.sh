@@ -66,9 +66,25 @@ scenario_undo_and_redo() {
   echo "ok: one colour, undo and redo by the keyboard, save"
 }
 
+# Entries 0, 1, 2 and 35 of the sample hold (0, 0, 248), (8, 0, 240), (16, 0, 232) and
+# (24, 36, 224); an RGB gradient over them makes 1 and 2 (8, 12, 240) and (16, 24, 232):
+# the words 087E and 10DD, stored low byte first.
+scenario_gradient() {
+  cp "$work/sample.col" "$work/ramp.col"
+  open_file "$work/ramp.col"
+  for cell in 0 1 2; do client_click $((8 + 16 * cell + 6)) $((8 + 6)); done
+  client_click $((8 + 16 * 3 + 6)) $((8 + 16 + 6))
+  main_keys ctrl+g                             # Edit > Gradient (RGB)
+  cp "$work/sample.col" "$work/expected.col"
+  printf '\x7e\x08\xdd\x10' | dd of="$work/expected.col" bs=1 seek=2 conv=notrunc status=none
+  save_file_expecting "$work/ramped.col" "$work/expected.col"
+  echo "ok: tick four, gradient, save"
+}
+
 start_x_server
 start_tinvar
 scenario_open_and_save
 scenario_one_colour_for_all
 scenario_red_up_ten_percent
 scenario_undo_and_redo
+scenario_gradient

@@ -1,0 +1,45 @@
+// Operations on chosen entries of a palette: ramps, orderings, duplicates, and colours as
+// text. Entries are given as palette indices in increasing order.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/palette_entry.h"
+
+// A colour in OKLab: L is lightness from 0 (black) to 1 (white); a and b are the
+// green-red and blue-yellow axes.
+struct TOkLab {
+  double L = 0;
+  double A = 0;
+  double B = 0;
+};
+TOkLab ToOkLab(TColor color);
+// Back to a screen colour, each channel clamped to 0..255 and rounded half away from zero.
+TColor FromOkLab(const TOkLab& lab);
+
+// The indices whose flag is set, in increasing order.
+std::vector<int> ChosenEntries(const std::vector<bool>& chosen);
+
+// The first and last entries keep their colours; the k-th of m gets, channel by channel,
+// c0 + (c1 - c0) * k / (m - 1), rounded half away from zero. Needs three entries or more.
+void GradientRgb(TPalette& palette, std::span<const int> entries);
+// The same path taken in OKLab, so that lightness steps evenly.
+void GradientPerceptual(TPalette& palette, std::span<const int> entries);
+// The entries' colours reordered among the same positions: darkest first by OKLab L; or the
+// near-greys first by lightness, then the rest by OKLCh hue. Ties keep their order.
+void SortByLightness(TPalette& palette, std::span<const int> entries);
+void SortByHue(TPalette& palette, std::span<const int> entries);
+// The entries' colours in the opposite order; for two entries, a swap.
+void ReverseEntries(TPalette& palette, std::span<const int> entries);
+
+// Entries whose file bytes equal those of an earlier entry: colours the file cannot tell
+// apart from one before them.
+std::vector<bool> DuplicateEntries(const TPalette& palette);
+
+// "#C86432", one colour a line.
+std::string ColoursAsText(std::span<const TColor> colours);
+// Colours written as #RGB, #RRGGBB or RRGGBB, separated by blanks, commas or new lines.
+// Throws EConvertError with the user's message when a word is no colour, or there is none.
+std::vector<TColor> ColoursFromText(const std::string& text);
