@@ -108,7 +108,14 @@ TEST_F(Keyboard, MenuCommandsHaveTheirStandardShortcuts) {
   EXPECT_EQ(Form1->Redo1->ShortCuts(), (std::vector<std::string>{"Ctrl+Shift+Z", "Ctrl+Y"}));
   EXPECT_EQ(Form1->N1->ItemCaptions(), (std::vector<std::string>{"Open", "Save", "-", "Quit"}));
   EXPECT_EQ(Form1->N4->ItemCaptions(),
-            (std::vector<std::string>{"Cancel all", "-", "Undo", "Redo", "Snap to file colours"}));
+            (std::vector<std::string>{"Cancel all", "-", "Undo", "Redo", "Snap to file colours",
+                                      "-", "Gradient (RGB)", "Gradient (perceptual)",
+                                      "Sort by lightness", "Sort by hue", "Reverse", "Swap",
+                                      "Select duplicates", "-", "Copy", "Paste"}));
+  EXPECT_EQ(Form1->GradientRgb1->ShortCuts(), std::vector<std::string>{"Ctrl+G"});
+  EXPECT_EQ(Form1->GradientPerceptual1->ShortCuts(), std::vector<std::string>{"Ctrl+Shift+G"});
+  EXPECT_EQ(Form1->Copy1->ShortCuts(), std::vector<std::string>{"Ctrl+C"});
+  EXPECT_EQ(Form1->Paste1->ShortCuts(), std::vector<std::string>{"Ctrl+V"});
 
   TModalSeam::AnswerSave(Folder / "by-keys.col");
   QTest::keyClick(Form1->WidgetForTesting(), Qt::Key_S, Qt::ControlModifier);
