@@ -1,9 +1,13 @@
-// Tinvar starts here: the application, its main window, the event loop.
+// Tinvar starts here: a command of the command line, or the application, its main window
+// and the event loop.
 #include "core/version.h"
 #include "framework/application.h"
+#include "framework/command_line.h"
 #include "main_tinvar.h"
 
 int main(int argc, char* argv[]) {
+  const TStartUp startUp = RunCommandLine(argc, argv);
+  if (startUp.ExitCode) return *startUp.ExitCode;
   TApplication application(argc, argv);
   application.SetVersionRecord(Product::Description, Product::Version);
   TForm1 form;

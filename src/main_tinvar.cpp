@@ -5,10 +5,12 @@
 
 #include "about_unit.h"
 #include "core/Tinvar_auxillary.h"
+#include "core/formats.h"
 #include "core/palette_ops.h"
 #include "core/sysutils.h"
 #include "framework/application.h"
 #include "framework/clipboard.h"
+#include "framework/image_codec.h"
 
 TForm1* Form1 = nullptr;
 
@@ -113,6 +115,80 @@ void EditEntry(int i) {
 // The entry's two bytes as File/Save would write them now.
 void ShowEntryBytes(int i) {
   ShowMessage("#" + IntToStr(i) + ",HEX value in file: " + FileWordText(WorkingPalette[i]));
+}
+
+// The import dialog offers every readable format, and all of them at once first.
+std::string ImportFilter() {
+  std::string all;
+  std::string each;
+  for (const TFormatInfo& info : Formats()) {
+    if (!info.Readable || info.Format == TFormat::Animator) continue;
+    std::string patterns;
+    for (const std::string& extension : info.Extensions) {
+      patterns += (patterns.empty() ? "*" : ";*") + extension;
+      if (all.find("*" + extension + ";") == std::string::npos) all += "*" + extension + ";";
+    }
+    each += std::string("|") + info.Description + " (" + patterns + ")|" + patterns;
+  }
+  all.pop_back();
+  return "all palettes|" + all + each;
+}
+
+// The export dialog's filters, one a writable format in the order of Formats(): the one
+// chosen is the format written.
+std::vector<TFormat> ExportFormats() {
+  std::vector<TFormat> formats;
+  for (const TFormatInfo& info : Formats()) {
+    if (info.Writable) formats.push_back(info.Format);
+  }
+  return formats;
+}
+
+std::string ExportFilter() {
+  std::string filter;
+  for (const TFormat format : ExportFormats()) {
+    const TFormatInfo& info = FormatInfo(format);
+    const std::string pattern = "*" + info.Extensions.front();
+    filter += std::string(filter.empty() ? "" : "|") + info.Description + " (" + pattern + ")|" +
+              pattern;
+  }
+  return filter;
+}
+
+// Names a file the way File/Open does before reading it: the caption and the title.
+void NameCurrentFile(const std::string& path) {
+  CurrentPath = path;
+  Form1->SetCaption(CaptionPrefix + (CaptionShowsPath ? CurrentPath : ExtractName(CurrentPath)));
+  Application->SetTitle(CaptionPrefix + ExtractName(CurrentPath));
+}
+
+// Shows a palette read from a file as File/Open does: the image cleared, the palette drawn
+// and made the working one, the commands enabled, a new history.
+void ShowLoadedPalette(const TPalette& palette) {
+  TForm1& form = *Form1;
+  form.Image1->Canvas().Brush.Color = Cream;
+  form.Image1->Canvas().FillRect({0, 0, form.Image1->Width(), form.Image1->Height()});
+  LoadedPalette = palette;
+  DrawPalette(LoadedPalette);
+  WorkingPalette = LoadedPalette;
+  form.Button1->SetEnabled(true);
+  for (TMenuItem* item : {form.N3, form.N6, form.N7, form.SnapToFileColours1, form.Export1}) {
+    item->SetEnabled(true);
+  }
+  History.Clear();
+  UpdateUndoItems();
+  ShowFocusedEntry();
+}
+
+// Reads a palette in any format the program reads, named as File/Open names a file.
+void ImportPalette(const std::string& path) {
+  NameCurrentFile(path);
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(path, LargestPaletteFile);
+  const TFormat format = DetectFormat(bytes, path);
+  const TImportedPalette imported =
+      ReadPaletteAs(format, bytes, ExtractName(path), QtImageCodec());
+  ShowLoadedPalette(imported.Palette);
+  if (!imported.Note.empty()) ShowMessage(imported.Note);
 }
 
 // One step of the channel panel on one channel: the box moves to its new percentage, then
@@ -232,6 +308,12 @@ TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
   N2->SetShortCuts({"Ctrl+O"});
   N3->SetShortCuts({"Ctrl+S"});
   N1->AddSeparator();
+  Import1 = N1->Add("Import...");
+  Import1->OnClick = [this] { Import1Click(); };
+  Export1 = N1->Add("Export...");
+  Export1->SetEnabled(false);
+  Export1->OnClick = [this] { Export1Click(); };
+  N1->AddSeparator();
   Quit1 = N1->Add("Quit");
   Quit1->SetShortCuts({"Ctrl+Q"});
   Quit1->OnClick = [this] { Quit1Click(); };
@@ -280,6 +362,8 @@ TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
   SaveDialog1.DefaultExt = "col";
   SaveDialog1.Filter = "palette file (*.col)|*.col|palette file (*.pl)|*.pl";
   ColorDialog1.FirstCustomColor = 0x101010;
+  ImportDialog.Filter = ImportFilter();
+  ExportDialog.Filter = ExportFilter();
 
   FormCreate();
 }
@@ -295,23 +379,9 @@ void TForm1::FormCreate() {
 // that fails to read is named in the error box while the old palette stays on screen.
 void TForm1::N2Click() {
   if (!OpenDialog1.Execute()) return;
-  CurrentPath = OpenDialog1.FileName;
-  SetCaption(CaptionPrefix + (CaptionShowsPath ? CurrentPath : ExtractName(CurrentPath)));
-  Application->SetTitle(CaptionPrefix + ExtractName(CurrentPath));
+  NameCurrentFile(OpenDialog1.FileName);
   const TReadOutcome outcome = ReadPaletteFile(CurrentPath, RawFirst, RawSecond);
-  Image1->Canvas().Brush.Color = Cream;
-  Image1->Canvas().FillRect({0, 0, Image1->Width(), Image1->Height()});
-  LoadedPalette = DecodePalette(RawFirst, RawSecond);
-  DrawPalette(LoadedPalette);
-  WorkingPalette = LoadedPalette;
-  Button1->SetEnabled(true);
-  N3->SetEnabled(true);
-  N6->SetEnabled(true);
-  N7->SetEnabled(true);
-  SnapToFileColours1->SetEnabled(true);
-  History.Clear();
-  UpdateUndoItems();
-  ShowFocusedEntry();
+  ShowLoadedPalette(DecodePalette(RawFirst, RawSecond));
   ReportUnusualLength(outcome);
 }
 
@@ -476,6 +546,25 @@ void TForm1::Button5Click() {
 void TForm1::Version1Click() {
   AboutBox = new TAboutBox(this);
   AboutBox->Show();
+}
+
+// File/Import: a palette in any format the program reads, loaded as File/Open loads one.
+void TForm1::Import1Click() {
+  if (!ImportDialog.Execute()) return;
+  ImportPalette(ImportDialog.FileName);
+}
+
+// File/Export: the working palette, never a preview, in the format whose filter was chosen;
+// a name without an extension gets the format's.
+void TForm1::Export1Click() {
+  if (!PaletteShown) return;
+  if (!ExportDialog.Execute()) return;
+  const std::vector<TFormat> formats = ExportFormats();
+  const int chosen = std::clamp(ExportDialog.FilterIndex, 1, static_cast<int>(formats.size()));
+  const TFormat format = formats[chosen - 1];
+  std::string path = ExportDialog.FileName;
+  if (ExtractName(path).find('.') == std::string::npos) path += FormatInfo(format).Extensions.front();
+  WriteFileSafely(path, WritePaletteAs(format, WorkingPalette, path, QtImageCodec()));
 }
 
 // File/Quit closes the window, which ends the program; nothing is asked, as before.

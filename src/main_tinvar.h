@@ -50,6 +50,8 @@ class TForm1 : public TForm {
   TMenuItem* N7;
   TMenu* About1;
   TMenuItem* Version1;
+  TMenuItem* Import1;
+  TMenuItem* Export1;
   TMenuItem* Quit1;
   TMenuItem* Undo1;
   TMenuItem* Redo1;
@@ -67,6 +69,8 @@ class TForm1 : public TForm {
   TOpenDialog OpenDialog1;
   TSaveDialog SaveDialog1;
   TColorDialog ColorDialog1;
+  TOpenDialog ImportDialog;
+  TSaveDialog ExportDialog;
 
   void FormCreate();
   void N2Click();
@@ -86,6 +90,8 @@ class TForm1 : public TForm {
   void Button4Click();
   void Button5Click();
   void Version1Click();
+  void Import1Click();
+  void Export1Click();
   void Quit1Click();
   void Undo1Click();
   void Redo1Click();

@@ -17,6 +17,7 @@ struct TAnswer {
   bool Confirmed;
   std::string Path;
   TColor Color;
+  int FilterIndex = 1;
 };
 
 struct TSeamState {
@@ -89,18 +90,26 @@ bool TFileDialog::Execute() {
   const TModalKind kind = ForSaving ? TModalKind::SaveDialog : TModalKind::OpenDialog;
   if (TModalSeam::Engaged()) {
     const TAnswer answer = TakeAnswer(kind);
-    if (answer.Confirmed) FileName = answer.Path;
+    if (answer.Confirmed) {
+      FileName = answer.Path;
+      FilterIndex = answer.FilterIndex;
+    }
     return answer.Confirmed;
   }
   QFileDialog dialog(QApplication::activeWindow());
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setNameFilters(NameFilters(Filter));
+  const QStringList filters = NameFilters(Filter);
+  dialog.setNameFilters(filters);
+  if (FilterIndex >= 1 && FilterIndex <= filters.size()) {
+    dialog.selectNameFilter(filters[FilterIndex - 1]);
+  }
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(ForSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
   dialog.setSizeGripEnabled(true);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   // The system's own encoding of file names, so the name reaches the file system as it is.
   FileName = QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
   return true;
@@ -144,8 +153,8 @@ void TModalSeam::Reset() {
 void TModalSeam::AnswerOpen(const std::string& path) {
   Seam().Answers.push_back({TModalKind::OpenDialog, true, path, 0});
 }
-void TModalSeam::AnswerSave(const std::string& path) {
-  Seam().Answers.push_back({TModalKind::SaveDialog, true, path, 0});
+void TModalSeam::AnswerSave(const std::string& path, int filterIndex) {
+  Seam().Answers.push_back({TModalKind::SaveDialog, true, path, 0, filterIndex});
 }
 void TModalSeam::AnswerColor(TColor color) {
   Seam().Answers.push_back({TModalKind::ColorDialog, true, {}, color});

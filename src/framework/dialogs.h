@@ -19,6 +19,8 @@ class TFileDialog {
   std::string Filter;
   std::string DefaultExt;
   std::string FileName;
+  // The filter the user chose, counting from 1, as the filter list gives them.
+  int FilterIndex = 1;
 
   // True when the user chose a file, whose path is then in FileName.
   bool Execute();
@@ -73,7 +75,7 @@ class TModalSeam {
   static void Reset();
 
   static void AnswerOpen(const std::string& path);
-  static void AnswerSave(const std::string& path);
+  static void AnswerSave(const std::string& path, int filterIndex = 1);
   static void AnswerColor(TColor color);
   static void AnswerCancel(TModalKind dialog);
 

@@ -1,0 +1,92 @@
+#include "core/converter.h"
+
+#include <filesystem>
+
+#include "core/Tinvar_auxillary.h"
+#include "core/io_error.h"
+#include "core/palette_view.h"
+#include "core/safe_write.h"
+#include "core/sysutils.h"
+
+namespace {
+
+// Reads a palette from a file in its own format or the one given; the note, if any, goes
+// to the error stream.
+TPalette ReadPaletteFrom(const std::string& path, std::optional<TFormat> from,
+                         const TImageCodec& images, std::ostream& errors) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = ReadWholeFile(path, LargestPaletteFile);
+  } catch (const EInOutError& error) {
+    throw EFormatError(path + ": " + error.what());
+  }
+  const TFormat format = from ? *from : DetectFormat(bytes, path);
+  try {
+    const TImportedPalette imported = ReadPaletteAs(format, bytes, ExtractName(path), images);
+    if (!imported.Note.empty()) errors << path << ": " << imported.Note << '\n';
+    return imported.Palette;
+  } catch (const EInOutError& error) {
+    throw EFormatError(path + ": " + error.what());
+  }
+}
+
+std::string OutputFor(const TConversion& conversion, const std::string& input, TFormat to) {
+  if (conversion.OutputDir.empty()) return conversion.Output;
+  const std::filesystem::path name(ExtractName(input));
+  return (std::filesystem::path(conversion.OutputDir) /
+          (name.stem().string() + FormatInfo(to).Extensions.front()))
+      .string();
+}
+
+void ConvertOne(const TConversion& conversion, const std::string& input, const TImageCodec& images,
+                std::ostream& errors) {
+  std::optional<TFormat> to = conversion.To;
+  if (!to) to = FormatForWriting(conversion.Output);
+  if (!to) {
+    throw EFormatError(conversion.Output +
+                       ": the name does not tell the format; give one with --to");
+  }
+  if (!FormatInfo(*to).Writable) {
+    throw EFormatError(std::string(FormatInfo(*to).Name) + ": read, never written");
+  }
+  const TPalette palette = ReadPaletteFrom(input, conversion.From, images, errors);
+  const std::string output = OutputFor(conversion, input, *to);
+  const std::vector<std::uint8_t> bytes = WritePaletteAs(*to, palette, output, images);
+  try {
+    WriteFileSafely(output, bytes);
+  } catch (const EInOutError& error) {
+    throw EFormatError(output + ": " + error.what());
+  }
+}
+
+}  // namespace
+
+int ConvertPalettes(const TConversion& conversion, const TImageCodec& images,
+                    std::ostream& errors) {
+  int status = 0;
+  for (const std::string& input : conversion.Inputs) {
+    try {
+      ConvertOne(conversion, input, images, errors);
+    } catch (const std::exception& error) {
+      errors << error.what() << '\n';
+      status = 1;
+    }
+  }
+  return status;
+}
+
+int PrintPaletteInfo(const std::string& path, std::optional<TFormat> from,
+                     const TImageCodec& images, std::ostream& out, std::ostream& errors) {
+  try {
+    const TPalette palette = ReadPaletteFrom(path, from, images, errors);
+    for (int i = 0; i < PaletteSize; ++i) {
+      const TRgbBytes rgb = SplitColor(palette[i]);
+      out << i << '\t' << int{rgb.Red} << '\t' << int{rgb.Green} << '\t' << int{rgb.Blue} << '\t'
+          << FileWordText(palette[i]) << '\n';
+    }
+    return 0;
+  } catch (const std::exception& error) {
+    errors << error.what() << '\n';
+    return 1;
+  }
+}

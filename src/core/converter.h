@@ -1,0 +1,27 @@
+// The command-line converter's work: palettes from one format to another, and the entries
+// of a palette as lines of text. Messages go to the error stream, one line each.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/formats.h"
+
+struct TConversion {
+  std::vector<std::string> Inputs;
+  std::string Output;     // the one output, or
+  std::string OutputDir;  // the folder the outputs go to, each named after its input
+  std::optional<TFormat> From;
+  std::optional<TFormat> To;
+};
+
+// Converts every input; a failure is named on the error stream and the others still
+// convert. Returns 0 when every file converted, 1 when any failed.
+int ConvertPalettes(const TConversion& conversion, const TImageCodec& images, std::ostream& errors);
+
+// One line an entry: index, R, G, B and the file bytes as the right click shows them, apart
+// by tabs. Returns 0, or 1 when the file cannot be read.
+int PrintPaletteInfo(const std::string& path, std::optional<TFormat> from,
+                     const TImageCodec& images, std::ostream& out, std::ostream& errors);

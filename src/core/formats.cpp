@@ -1,0 +1,541 @@
+#include "core/formats.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+
+#include "core/Tinvar_auxillary.h"
+#include "core/io_error.h"
+#include "core/palette_file.h"
+
+namespace {
+
+const std::string Rgb255 = "three whole numbers R G B from 0 to 255";
+
+[[noreturn]] void Refuse(const std::string& name, const std::string& what,
+                         const std::string& expected) {
+  throw EFormatError(name + ": " + what + "; expected " + expected);
+}
+
+[[noreturn]] void RefuseLine(const std::string& name, std::size_t line, const std::string& what,
+                             const std::string& expected) {
+  Refuse(name + ", line " + std::to_string(line), what, expected);
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::string ExtensionOf(const std::string& path) {
+  const std::string name = ExtractName(path);
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? std::string() : Lower(name.substr(dot));
+}
+
+bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view prefix) {
+  return bytes.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), bytes.begin(),
+                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+std::uint16_t Be16(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint16_t>((b[at] << 8) | b[at + 1]);
+}
+
+TColor Rgb(int r, int g, int b) {
+  return JoinColor(
+      {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)});
+}
+
+// The lines of a text, without their line ends (LF or CRLF). Text formats are small: a
+// line past this length is no palette line.
+std::vector<std::string> Lines(std::span<const std::uint8_t> bytes, const std::string& name) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const std::uint8_t byte : bytes) {
+    if (byte == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(std::move(line));
+      line.clear();
+      continue;
+    }
+    if (byte == 0) RefuseLine(name, lines.size() + 1, "a NUL byte", "text");
+    line += static_cast<char>(byte);
+    if (line.size() > 1000) RefuseLine(name, lines.size() + 1, "a line too long", "text");
+  }
+  if (!line.empty()) {
+    if (line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = line.find_first_not_of(" \t", at)) != std::string::npos) {
+    const std::size_t end = std::min(line.find_first_of(" \t", at), line.size());
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+// A channel written in decimal: 0 to 255 and nothing else.
+std::optional<int> Channel(const std::string& word) {
+  int value = -1;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc() || end != word.data() + word.size() || value < 0 || value > 255) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// "R G B" at the start of a line's words; more words are allowed only when a name may
+// follow.
+TColor RgbLine(const std::vector<std::string>& words, bool nameMayFollow, const std::string& name,
+               std::size_t number) {
+  if (words.size() < 3 || (!nameMayFollow && words.size() > 3)) {
+    RefuseLine(name, number, words.size() < 3 ? "a short line" : "more than three values",
+               Rgb255);
+  }
+  int values[3];
+  for (int i = 0; i < 3; ++i) {
+    const std::optional<int> value = Channel(words[i]);
+    if (!value) RefuseLine(name, number, "'" + words[i].substr(0, 20) + "'", Rgb255);
+    values[i] = *value;
+  }
+  return Rgb(values[0], values[1], values[2]);
+}
+
+std::vector<TColor> ReadGpl(std::span<const std::uint8_t> bytes, const std::string& name) {
+  std::vector<std::string> lines = Lines(bytes, name);
+  if (!lines.empty() && lines[0].rfind("\xEF\xBB\xBF", 0) == 0) lines[0].erase(0, 3);
+  if (lines.empty() || lines[0] != "GIMP Palette") {
+    RefuseLine(name, 1, "no GIMP header", "the first line 'GIMP Palette'");
+  }
+  std::vector<TColor> colours;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> words = Words(lines[i]);
+    if (words.empty() || words[0][0] == '#') continue;
+    if (colours.empty() && (words[0] == "Name:" || words[0] == "Columns:")) continue;
+    colours.push_back(RgbLine(words, true, name, i + 1));
+  }
+  return colours;
+}
+
+std::vector<TColor> ReadJasc(std::span<const std::uint8_t> bytes, const std::string& name) {
+  const std::vector<std::string> lines = Lines(bytes, name);
+  if (lines.empty() || lines[0] != "JASC-PAL") {
+    RefuseLine(name, 1, "no JASC header", "the first line 'JASC-PAL'");
+  }
+  if (lines.size() < 2 || lines[1] != "0100") RefuseLine(name, 2, "no version", "'0100'");
+  const std::optional<int> count =
+      lines.size() < 3 ? std::nullopt : std::optional(std::atoi(lines[2].c_str()));
+  if (!count || lines[2] != std::to_string(*count) || *count < 1 || *count > 65535) {
+    RefuseLine(name, 3, "no colour count", "the number of colours");
+  }
+  std::vector<TColor> colours;
+  std::size_t i = 3;
+  for (; i < lines.size() && !Words(lines[i]).empty(); ++i) {
+    colours.push_back(RgbLine(Words(lines[i]), false, name, i + 1));
+  }
+  for (; i < lines.size(); ++i) {
+    if (!Words(lines[i]).empty()) RefuseLine(name, i + 1, "a colour after a blank line", Rgb255);
+  }
+  if (static_cast<int>(colours.size()) != *count) {
+    Refuse(name, std::to_string(colours.size()) + " colours where the count says " +
+                     std::to_string(*count),
+           "as many colour lines as the count");
+  }
+  return colours;
+}
+
+std::vector<TColor> ReadRiff(std::span<const std::uint8_t> b, const std::string& name) {
+  const std::string expected = "a RIFF palette: RIFF, size, PAL , a data chunk of version 0x0300";
+  if (b.size() < 24 || !StartsWith(b, "RIFF") || !StartsWith(b.subspan(8), "PAL ")) {
+    Refuse(name, "no RIFF palette header", expected);
+  }
+  if (Le32(b, 4) != b.size() - 8) Refuse(name, "a RIFF size that is not the file's", expected);
+  if (!StartsWith(b.subspan(12), "data")) Refuse(name, "no data chunk", expected);
+  const std::uint32_t chunk = Le32(b, 16);
+  const std::uint16_t count = Le16(b, 22);
+  if (Le16(b, 20) != 0x0300) Refuse(name, "version is not 0x0300", expected);
+  if (count == 0 || chunk != 4 + 4u * count) {
+    Refuse(name, "a colour count that does not fit its chunk", expected);
+  }
+  if (20 + static_cast<std::size_t>(chunk) > b.size()) Refuse(name, "a truncated data chunk", expected);
+  std::vector<TColor> colours;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = 24 + 4 * i;
+    colours.push_back(Rgb(b[at], b[at + 1], b[at + 2]));
+  }
+  return colours;
+}
+
+std::vector<TColor> ReadAct(std::span<const std::uint8_t> b, const std::string& name) {
+  const std::string expected = "768 bytes of R G B, or 772 with a colour count";
+  if (b.size() != 768 && b.size() != 772) {
+    Refuse(name, std::to_string(b.size()) + " bytes", expected);
+  }
+  std::size_t count = 256;
+  if (b.size() == 772) {
+    count = Be16(b, 768);
+    const std::uint16_t transparent = Be16(b, 770);
+    if (count == 0 || count > 256) Refuse(name, "a colour count of " + std::to_string(count), "1 to 256");
+    if (transparent != 0xFFFF && transparent >= count) {
+      Refuse(name, "a transparent index past the colours", "an index below the count, or FFFF");
+    }
+  }
+  std::vector<TColor> colours;
+  for (std::size_t i = 0; i < count; ++i) colours.push_back(Rgb(b[3 * i], b[3 * i + 1], b[3 * i + 2]));
+  return colours;
+}
+
+std::vector<TColor> ReadHex(std::span<const std::uint8_t> bytes, const std::string& name) {
+  const std::vector<std::string> lines = Lines(bytes, name);
+  std::vector<TColor> colours;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<std::string> words = Words(lines[i]);
+    if (words.empty()) continue;
+    std::string digits = words[0];
+    if (!digits.empty() && digits[0] == '#') digits.erase(0, 1);
+    const bool hex = digits.size() == 6 && std::all_of(digits.begin(), digits.end(), [](unsigned char c) {
+                       return std::isxdigit(c) != 0;
+                     });
+    if (!hex || words.size() > 1) {
+      RefuseLine(name, i + 1, "'" + lines[i].substr(0, 20) + "'", "one RRGGBB colour a line");
+    }
+    const unsigned long value = std::stoul(digits, nullptr, 16);
+    colours.push_back(Rgb(static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF),
+                          static_cast<int>(value & 0xFF)));
+  }
+  if (colours.empty()) Refuse(name, "no colour", "one RRGGBB colour a line");
+  return colours;
+}
+
+constexpr std::size_t AnimatorHeader = 8;
+constexpr std::uint16_t AnimatorMagic = 0xB123;
+
+bool IsAnimatorWithHeader(std::span<const std::uint8_t> b) {
+  return b.size() == AnimatorHeader + 768 && Le16(b, 4) == AnimatorMagic;
+}
+
+std::vector<TColor> ReadAnimator(std::span<const std::uint8_t> b, const std::string& name) {
+  std::vector<TColor> colours;
+  if (IsAnimatorWithHeader(b)) {
+    if (Le32(b, 0) != b.size()) Refuse(name, "a size that is not the file's", "776 bytes");
+    for (std::size_t i = 0; i < 256; ++i) {
+      const std::size_t at = AnimatorHeader + 3 * i;
+      colours.push_back(Rgb(b[at], b[at + 1], b[at + 2]));
+    }
+    return colours;
+  }
+  if (b.size() != 768) {
+    Refuse(name, std::to_string(b.size()) + " bytes",
+           "768 bytes of 6-bit R G B, or 776 with a header of magic B123");
+  }
+  for (std::size_t i = 0; i < 256; ++i) {
+    int rgb[3];
+    for (int c = 0; c < 3; ++c) {
+      const std::uint8_t value = b[3 * i + c];
+      if (value > 63) {
+        Refuse(name, "a value of " + std::to_string(value) + " at byte " + std::to_string(3 * i + c),
+               "6-bit values from 0 to 63");
+      }
+      rgb[c] = value << 2;  // widened by shifting, as the file's own green field is
+    }
+    colours.push_back(Rgb(rgb[0], rgb[1], rgb[2]));
+  }
+  return colours;
+}
+
+std::string Channels(TColor colour) {
+  const TRgbBytes rgb = SplitColor(colour);
+  char text[16];
+  std::snprintf(text, sizeof text, "%3d %3d %3d", rgb.Red, rgb.Green, rgb.Blue);
+  return text;
+}
+
+void Append(std::vector<std::uint8_t>& out, const std::string& text) {
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+void AppendLe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+std::string Stem(const std::string& name) {
+  const std::string file = ExtractName(name);
+  const std::size_t dot = file.rfind('.');
+  return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+}
+
+// A C identifier made of a file's name: "sea-2.h" gives "sea_2".
+std::string Identifier(const std::string& name) {
+  std::string id = Stem(name);
+  for (char& c : id) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  if (id.empty() || std::isdigit(static_cast<unsigned char>(id[0]))) id = "palette_" + id;
+  return id;
+}
+
+std::vector<std::uint8_t> WriteText(TFormat format, const TPalette& palette,
+                                    const std::string& name) {
+  std::vector<std::uint8_t> out;
+  switch (format) {
+    case TFormat::Gpl:
+      Append(out, "GIMP Palette\nName: " + Stem(name) + "\nColumns: 16\n#\n");
+      for (int i = 0; i < PaletteSize; ++i) {
+        Append(out, Channels(palette[i]) + "\tIndex " + std::to_string(i) + "\n");
+      }
+      break;
+    case TFormat::Jasc:
+      Append(out, "JASC-PAL\r\n0100\r\n256\r\n");
+      for (const TColor colour : palette) {
+        const TRgbBytes rgb = SplitColor(colour);
+        Append(out, std::to_string(rgb.Red) + " " + std::to_string(rgb.Green) + " " +
+                        std::to_string(rgb.Blue) + "\r\n");
+      }
+      break;
+    case TFormat::Hex:
+      for (const TColor colour : palette) {
+        const TRgbBytes rgb = SplitColor(colour);
+        char line[8];
+        std::snprintf(line, sizeof line, "%02x%02x%02x", rgb.Red, rgb.Green, rgb.Blue);
+        Append(out, std::string(line) + "\n");
+      }
+      break;
+    default: {
+      const std::string id = Identifier(name);
+      Append(out, "// " + id +
+                      ": a palette of 256 colours as RGB565 values (5 bits red, 6 green, 5 "
+                      "blue),\n// entry 0 first; 0xF800 is pure red.\n#include <stdint.h>\n\n"
+                      "static const uint16_t " + id + "[256] = {\n");
+      for (int i = 0; i < PaletteSize; ++i) {
+        const TRgbBytes rgb = SplitColor(palette[i]);
+        const unsigned value = ((rgb.Red >> 3) << 11) | ((rgb.Green >> 2) << 5) | (rgb.Blue >> 3);
+        char word[8];
+        std::snprintf(word, sizeof word, "0x%04X", value);
+        Append(out, std::string(i % 8 == 0 ? "    " : " ") + word + (i == 255 ? "\n" : ","));
+        if (i % 8 == 7 && i != 255) Append(out, "\n");
+      }
+      Append(out, "};\n");
+      break;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::vector<TFormatInfo>& Formats() {
+  static const std::vector<TFormatInfo> formats = {
+      {TFormat::Own, "col", "palette file", {".col", ".pl"}, true, true},
+      {TFormat::Gpl, "gpl", "GIMP palette", {".gpl"}, true, true},
+      {TFormat::Jasc, "jasc", "JASC palette", {".pal"}, true, true},
+      {TFormat::Riff, "riff", "RIFF palette", {".pal"}, true, true},
+      {TFormat::Act, "act", "Adobe colour table", {".act"}, true, true},
+      {TFormat::Hex, "hex", "hex colour list", {".hex"}, true, true},
+      {TFormat::Image, "png", "indexed image", {".png", ".gif", ".bmp"}, true, true},
+      {TFormat::Header, "h", "C header", {".h"}, false, true},
+      {TFormat::Animator, "animator", "Animator palette", {".col"}, true, false},
+  };
+  return formats;
+}
+
+const TFormatInfo& FormatInfo(TFormat format) {
+  for (const TFormatInfo& info : Formats()) {
+    if (info.Format == format) return info;
+  }
+  return Formats().front();
+}
+
+std::optional<TFormat> FormatNamed(const std::string& name) {
+  if (name == "pl") return TFormat::Own;
+  for (const TFormatInfo& info : Formats()) {
+    if (name == info.Name) return info.Format;
+  }
+  return std::nullopt;
+}
+
+std::optional<TFormat> FormatForWriting(const std::string& path) {
+  const std::string extension = ExtensionOf(path);
+  if (extension == ".pal") return std::nullopt;  // JASC or RIFF: the user says which
+  if (extension == ".gif" || extension == ".bmp") return std::nullopt;  // images are written as PNG
+  for (const TFormatInfo& info : Formats()) {
+    if (!info.Writable) continue;
+    for (const std::string& known : info.Extensions) {
+      if (known == extension) return info.Format;
+    }
+  }
+  return std::nullopt;
+}
+
+TFormat DetectFormat(std::span<const std::uint8_t> bytes, const std::string& path) {
+  const std::string name = ExtractName(path);
+  if (StartsWith(bytes, "\x89PNG\r\n\x1a\n") || StartsWith(bytes, "GIF87a") ||
+      StartsWith(bytes, "GIF89a") || StartsWith(bytes, "BM")) {
+    return TFormat::Image;
+  }
+  if (StartsWith(bytes, "GIMP Palette") || StartsWith(bytes, "\xEF\xBB\xBFGIMP Palette")) {
+    return TFormat::Gpl;
+  }
+  if (StartsWith(bytes, "JASC-PAL")) return TFormat::Jasc;
+  if (StartsWith(bytes, "RIFF") && bytes.size() >= 12 && StartsWith(bytes.subspan(8), "PAL ")) {
+    return TFormat::Riff;
+  }
+  if (IsAnimatorWithHeader(bytes)) return TFormat::Animator;
+
+  const std::string extension = ExtensionOf(path);
+  if (extension == ".col") return bytes.size() == 768 ? TFormat::Animator : TFormat::Own;
+  if (extension == ".pl") return TFormat::Own;
+  if (extension == ".act") return TFormat::Act;
+  if (extension == ".hex") return TFormat::Hex;
+  if (extension == ".gpl") Refuse(name, "no GIMP header", "the first line 'GIMP Palette'");
+  if (extension == ".pal") Refuse(name, "neither JASC nor RIFF", "a JASC-PAL text or a RIFF palette");
+  if (extension == ".png" || extension == ".gif" || extension == ".bmp") {
+    Refuse(name, "not an image", "a PNG, GIF or BMP image");
+  }
+  if (extension == ".h") Refuse(name, "a C header", "a palette: C headers are written, not read");
+  Refuse(name, "an unknown kind of file",
+         "a palette (.col, .pl, .gpl, .pal, .act, .hex) or an image (.png, .gif, .bmp)");
+}
+
+TImportedPalette ReadPaletteAs(TFormat format, std::span<const std::uint8_t> bytes,
+                               const std::string& name, const TImageCodec& images) {
+  TImportedPalette imported;
+  if (format == TFormat::Own) {
+    // Exactly as File/Open reads it, notes included.
+    TRawBytes first{}, second{};
+    const TReadOutcome outcome = ParsePalette(bytes, first, second);
+    imported.Palette = DecodePalette(first, second);
+    imported.Colours = outcome.PairsStored;
+    const std::string held = "The file held " + std::to_string(outcome.FileSize) + " bytes";
+    if (outcome.FileSize < PaletteFileSize) {
+      imported.Note = held + ", fewer than 512: the remaining entries are black.";
+    } else if (outcome.FileSize > PaletteFileSize) {
+      imported.Note = held + ": only the first 512 were read.";
+    }
+    return imported;
+  }
+  std::vector<TColor> colours;
+  switch (format) {
+    case TFormat::Gpl:
+      colours = ReadGpl(bytes, name);
+      break;
+    case TFormat::Jasc:
+      colours = ReadJasc(bytes, name);
+      break;
+    case TFormat::Riff:
+      colours = ReadRiff(bytes, name);
+      break;
+    case TFormat::Act:
+      colours = ReadAct(bytes, name);
+      break;
+    case TFormat::Hex:
+      colours = ReadHex(bytes, name);
+      break;
+    case TFormat::Animator:
+      colours = ReadAnimator(bytes, name);
+      break;
+    case TFormat::Image:
+      if (!images.ReadColours) Refuse(name, "an image", "a palette: images cannot be read here");
+      colours = images.ReadColours(bytes, name);
+      break;
+    default:
+      Refuse(name, "a C header", "a palette: C headers are written, not read");
+  }
+  if (colours.empty()) Refuse(name, "no colour", "at least one colour");
+  imported.Colours = static_cast<int>(colours.size());
+  for (std::size_t i = 0; i < colours.size() && i < PaletteSize; ++i) imported.Palette[i] = colours[i];
+  const std::string held = name + " holds " + std::to_string(colours.size()) + " colours";
+  if (colours.size() < PaletteSize) {
+    imported.Note = held + ", fewer than 256: the remaining entries are black.";
+  } else if (colours.size() > PaletteSize) {
+    imported.Note = held + ": only the first 256 were kept.";
+  }
+  return imported;
+}
+
+std::vector<std::uint8_t> WritePaletteAs(TFormat format, const TPalette& palette,
+                                         const std::string& name, const TImageCodec& images) {
+  switch (format) {
+    case TFormat::Own: {
+      const auto bytes = EncodePalette(palette);
+      return {bytes.begin(), bytes.end()};
+    }
+    case TFormat::Riff: {
+      std::vector<std::uint8_t> out;
+      Append(out, "RIFF");
+      AppendLe32(out, 4 + 8 + 4 + 4 * PaletteSize);
+      Append(out, "PAL data");
+      AppendLe32(out, 4 + 4 * PaletteSize);
+      out.insert(out.end(), {0x00, 0x03, 0x00, 0x01});  // version 0x0300, 256 colours
+      for (const TColor colour : palette) {
+        const TRgbBytes rgb = SplitColor(colour);
+        out.insert(out.end(), {rgb.Red, rgb.Green, rgb.Blue, 0});
+      }
+      return out;
+    }
+    case TFormat::Act: {
+      std::vector<std::uint8_t> out;
+      for (const TColor colour : palette) {
+        const TRgbBytes rgb = SplitColor(colour);
+        out.insert(out.end(), {rgb.Red, rgb.Green, rgb.Blue});
+      }
+      return out;
+    }
+    case TFormat::Image:
+      if (!images.WritePng) throw EFormatError(name + ": images cannot be written here");
+      return images.WritePng(palette);
+    case TFormat::Animator:
+      throw EFormatError(name + ": Animator palettes are read, not written");
+    default:
+      return WriteText(format, palette, name);
+  }
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t limit) {
+  if (path.empty()) throw EInOutError::FromErrno(EINVAL);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) throw EInOutError::FromErrno(errno);
+  if (!S_ISREG(info.st_mode)) throw EInOutError::FromErrno(S_ISDIR(info.st_mode) ? EISDIR : EACCES);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) throw EInOutError::FromErrno(errno);
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int errnum = errno;
+      ::close(fd);
+      throw EInOutError::FromErrno(errnum);
+    }
+    if (got == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + got);
+    if (bytes.size() > limit) {
+      ::close(fd);
+      throw EFormatError(ExtractName(path) + ": too large for a palette; expected at most " +
+                         std::to_string(limit / (1024 * 1024)) + " MiB");
+    }
+  }
+  ::close(fd);
+  return bytes;
+}

@@ -1,0 +1,82 @@
+// The palette formats other programs use, in and out: GIMP, JASC-PAL, RIFF, Adobe ACT, hex
+// lists, indexed images, C headers and Animator's .col, beside this program's own.
+//
+// Every reader is strict: content that is not what its format promises is refused with a
+// message naming the file (and, for text, the line) and what was expected. Readers give the
+// colours the file holds, at 8 bits a channel; the palette takes the first 256.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/palette_entry.h"
+
+enum class TFormat { Own, Gpl, Jasc, Riff, Act, Hex, Image, Header, Animator };
+
+struct TFormatInfo {
+  TFormat Format;
+  const char* Name;         // on the command line: "gpl"
+  const char* Description;  // in a file dialog: "GIMP palette"
+  std::vector<std::string> Extensions;  // the first is written
+  bool Readable;
+  bool Writable;
+};
+
+// Every format, this program's own first (as "col"; "pl" names it too).
+const std::vector<TFormatInfo>& Formats();
+const TFormatInfo& FormatInfo(TFormat format);
+// The format a command-line name stands for: "col", "pl", "gpl", ...
+std::optional<TFormat> FormatNamed(const std::string& name);
+// The format a file name's extension stands for when it has one writer: ".gpl" is GIMP's.
+std::optional<TFormat> FormatForWriting(const std::string& path);
+
+// Content that is not what its format promises.
+class EFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reading and writing images needs an image library; the window layer supplies it.
+struct TImageCodec {
+  // The colours of an image: an indexed image's colour table, or the distinct colours of any
+  // other in reading order. Throws EFormatError.
+  std::function<std::vector<TColor>(std::span<const std::uint8_t> bytes, const std::string& name)>
+      ReadColours;
+  // A 16 x 16 indexed PNG whose pixel i has index i.
+  std::function<std::vector<std::uint8_t>(const TPalette& palette)> WritePng;
+};
+
+// The format of a file: by its content where the format has a header or magic, then by its
+// extension. Throws EFormatError naming what was expected.
+TFormat DetectFormat(std::span<const std::uint8_t> bytes, const std::string& path);
+
+// A palette read from another format, with the note the user is to read when the file held
+// fewer or more than 256 colours.
+struct TImportedPalette {
+  TPalette Palette{};
+  int Colours = 0;
+  std::string Note;  // empty when the file held 256 colours
+};
+
+// Reads the colours of bytes in the given format and makes them a palette. name is how the
+// file is named in messages. Throws EFormatError (and EInOutError for this program's own
+// format, as File/Open does).
+TImportedPalette ReadPaletteAs(TFormat format, std::span<const std::uint8_t> bytes,
+                               const std::string& name, const TImageCodec& images);
+
+// The bytes of a palette in a writable format; name gives the GIMP palette's name and the C
+// header's array name.
+std::vector<std::uint8_t> WritePaletteAs(TFormat format, const TPalette& palette,
+                                         const std::string& name, const TImageCodec& images);
+
+// Reads a whole file of at most limit bytes, deciding from the file system first that it
+// is a regular file. Throws EInOutError, or EFormatError for a file too large.
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t limit);
+
+// Files larger than this are no palette of any kind (the largest are images).
+inline constexpr std::size_t LargestPaletteFile = 32 * 1024 * 1024;

@@ -1,0 +1,150 @@
+#include "framework/command_line.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <iostream>
+
+#include "core/converter.h"
+#include "core/version.h"
+#include "framework/image_codec.h"
+
+namespace {
+
+const char* Usage =
+    "Usage:\n"
+    "  tinvar [FILE]                          the editor, opening FILE if given\n"
+    "  tinvar convert [--from F] [--to F] INPUT OUTPUT\n"
+    "  tinvar convert --to F --output-dir DIR INPUT...\n"
+    "  tinvar info [--from F] FILE            each entry: index, R, G, B, file bytes\n"
+    "  tinvar --help | --version\n";
+
+std::string FormatList() {
+  std::string list = "Formats (F):\n";
+  for (const TFormatInfo& info : Formats()) {
+    std::string extensions;
+    for (const std::string& extension : info.Extensions) {
+      extensions += (extensions.empty() ? "" : " ") + extension;
+    }
+    const char* direction = info.Readable && info.Writable ? "read and written"
+                            : info.Readable                ? "read only"
+                                                           : "written only";
+    list += "  " + std::string(info.Name) + (info.Format == TFormat::Own ? ", pl" : "") + "\t" +
+            info.Description + " (" + extensions + "), " + direction + "\n";
+  }
+  return list;
+}
+
+int UsageError(const std::string& message) {
+  std::cerr << "tinvar: " << message << "\n" << Usage;
+  return 2;
+}
+
+// The arguments as the system gave them: a file name need not be valid UTF-8, so names are
+// taken from argv itself, matched to what the parser saw.
+class TRawArguments {
+ public:
+  TRawArguments(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) Raw.push_back({QString::fromLocal8Bit(argv[i]), argv[i], false});
+  }
+  std::string Take(const QString& seen) {
+    for (TArgument& argument : Raw) {
+      if (!argument.Used && argument.Seen == seen) {
+        argument.Used = true;
+        return argument.Bytes;
+      }
+    }
+    return seen.toLocal8Bit().toStdString();
+  }
+
+ private:
+  struct TArgument {
+    QString Seen;
+    std::string Bytes;
+    bool Used;
+  };
+  std::vector<TArgument> Raw;
+};
+
+std::optional<TFormat> FormatOption(const QCommandLineParser& parser, const QString& option,
+                                    bool& bad) {
+  if (!parser.isSet(option)) return std::nullopt;
+  const std::string name = parser.value(option).toStdString();
+  const std::optional<TFormat> format = FormatNamed(name);
+  if (!format) bad = true;
+  return format;
+}
+
+int RunCommand(const QStringList& arguments, TRawArguments& raw) {
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption from("from", "input format", "F");
+  const QCommandLineOption to("to", "output format", "F");
+  const QCommandLineOption outputDir("output-dir", "folder for the outputs", "DIR");
+  const QCommandLineOption help({"h", "help"}, "this text");
+  const QCommandLineOption version("version", "the version");
+  parser.addOptions({from, to, outputDir, help, version});
+  if (!parser.parse(arguments)) return UsageError(parser.errorText().toStdString());
+  if (parser.isSet(help)) {
+    std::cout << Product::Description << "\n\n" << Usage << "\n" << FormatList();
+    return 0;
+  }
+  if (parser.isSet(version)) {
+    std::cout << "tinvar " << Product::Version << " (" << Product::Description << ")\n";
+    return 0;
+  }
+  QStringList words = parser.positionalArguments();
+  const QString command = words.isEmpty() ? QString() : words.takeFirst();
+  raw.Take(command);
+  std::vector<std::string> files;
+  for (const QString& word : words) files.push_back(raw.Take(word));
+
+  bool badFormat = false;
+  TConversion conversion;
+  conversion.From = FormatOption(parser, "from", badFormat);
+  conversion.To = FormatOption(parser, "to", badFormat);
+  if (badFormat) return UsageError("unknown format; see tinvar --help for the formats");
+
+  if (command == "info") {
+    if (files.size() != 1 || parser.isSet(to) || parser.isSet(outputDir)) {
+      return UsageError("info takes one FILE");
+    }
+    return PrintPaletteInfo(files.front(), conversion.From, QtImageCodec(), std::cout, std::cerr);
+  }
+  if (parser.isSet(outputDir)) {
+    if (!conversion.To) return UsageError("--output-dir needs --to");
+    if (files.empty()) return UsageError("convert needs at least one INPUT");
+    conversion.OutputDir = raw.Take(parser.value(outputDir));
+    conversion.Inputs = files;
+  } else {
+    if (files.size() != 2) return UsageError("convert takes INPUT and OUTPUT");
+    conversion.Inputs = {files[0]};
+    conversion.Output = files[1];
+  }
+  return ConvertPalettes(conversion, QtImageCodec(), std::cerr);
+}
+
+}  // namespace
+
+TStartUp RunCommandLine(int argc, char** argv) {
+  TRawArguments raw(argc, argv);
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const QStringList rest = arguments.mid(1);
+  const bool command = !rest.isEmpty() && (rest[0] == "convert" || rest[0] == "info");
+  const bool askedForText = rest.contains("--help") || rest.contains("-h") ||
+                            rest.contains("--version");
+  if (command || askedForText) {
+    // No window and no display: only the core of Qt, for its image plug-ins.
+    int count = 1;
+    QCoreApplication application(count, argv);
+    return {RunCommand(arguments, raw), {}};
+  }
+  TStartUp startUp;
+  for (const QString& word : rest) {
+    if (word.startsWith('-')) return {UsageError("unknown option " + word.toStdString()), {}};
+    startUp.Files.push_back(raw.Take(word));
+  }
+  return startUp;
+}
