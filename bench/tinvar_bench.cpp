@@ -4,6 +4,7 @@
 // are the result; absolute times vary with the machine.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -30,8 +31,10 @@
 #include <map>
 #include <string>
 
+#include "core/formats.h"
 #include "framework/application.h"
 #include "framework/dialogs.h"
+#include "framework/image_codec.h"
 #include "main_tinvar.h"
 #include "same_controls.h"
 
@@ -187,6 +190,90 @@ void Commands_Paste(benchmark::State& state) {
   OnAllTicked(state, &TForm1::Paste1Click);
 }
 
+// Beside the benchmark's own executable.
+std::string SiblingProgram(const char* name) {
+  return (std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / name)
+      .string();
+}
+
+// A folder of 1,000 palettes to convert, made once.
+const std::filesystem::path& ThousandPalettes() {
+  static const std::filesystem::path folder = [] {
+    const auto path = std::filesystem::temp_directory_path() / "tinvar-bench-many";
+    std::filesystem::create_directories(path / "in");
+    for (int f = 0; f < 1000; ++f) {
+      std::ofstream out(path / "in" / ("p" + std::to_string(f) + ".col"), std::ios::binary);
+      for (int i = 0; i < 512; ++i) out.put(static_cast<char>(i * 37 + f));
+    }
+    return path;
+  }();
+  return folder;
+}
+
+std::vector<std::string> ThousandInputs() {
+  std::vector<std::string> inputs;
+  for (const auto& entry : std::filesystem::directory_iterator(ThousandPalettes() / "in")) {
+    inputs.push_back(entry.path().string());
+  }
+  return inputs;
+}
+
+// One call of the converter, as a process: 1,000 palettes to GIMP palettes.
+void Convert_ThousandPalettes(benchmark::State& state) {
+  const std::vector<std::string> inputs = ThousandInputs();
+  const std::string program = SiblingProgram("tinvar");
+  const std::string output = (ThousandPalettes() / "out").string();
+  std::filesystem::create_directories(output);
+  std::vector<const char*> argv = {program.c_str(), "convert",      "--to",
+                                   "gpl",           "--output-dir", output.c_str()};
+  for (const std::string& input : inputs) argv.push_back(input.c_str());
+  argv.push_back(nullptr);
+  for (auto _ : state) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::execv(program.c_str(), const_cast<char* const*>(argv.data()));
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("convert failed");
+  }
+}
+
+// The floor: reading each palette and writing the same bytes to a new file, synced as a
+// careful save must be before it counts as written.
+void Floor_ReadAndWriteThousand(benchmark::State& state) {
+  const std::vector<std::string> inputs = ThousandInputs();
+  const auto output = ThousandPalettes() / "floor";
+  std::filesystem::create_directories(output);
+  for (auto _ : state) {
+    for (const std::string& input : inputs) {
+      std::ifstream in(input, std::ios::binary);
+      const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+      const std::string target = (output / std::filesystem::path(input).filename()).string();
+      const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        state.SkipWithError("cannot write");
+      }
+      ::fsync(fd);
+      ::close(fd);
+    }
+  }
+}
+
+// Parsing and writing one palette in each format.
+void Format_ReadAndWrite(benchmark::State& state) {
+  const TFormat format = static_cast<TFormat>(state.range(0));
+  TPalette palette{};
+  for (int i = 0; i < PaletteSize; ++i) palette[i] = i * 0x010203;
+  const std::vector<std::uint8_t> bytes = WritePaletteAs(format, palette, "b", QtImageCodec());
+  state.SetLabel(FormatInfo(format).Name);
+  for (auto _ : state) {
+    const TImportedPalette read = ReadPaletteAs(format, bytes, "b", QtImageCodec());
+    benchmark::DoNotOptimize(WritePaletteAs(format, read.Palette, "b", QtImageCodec()));
+  }
+}
+
 // The irreducible work of a redraw: 256 checkable lines and 256 swatches, straight with Qt.
 void Floor_ListAndSwatches(benchmark::State& state) {
   QListWidget list;
@@ -276,12 +363,6 @@ double MicrosecondsToMappedWindow(const std::string& program, const char* argume
   return elapsed;
 }
 
-// Beside the benchmark's own executable.
-std::string SiblingProgram(const char* name) {
-  return (std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / name)
-      .string();
-}
-
 void TimeProcess(benchmark::State& state, const std::string& program,
                  const char* argument = nullptr) {
   for (auto _ : state) {
@@ -325,6 +406,14 @@ BENCHMARK(Commands_SelectDuplicates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Copy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Paste)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_ListAndSwatches)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Convert_ThousandPalettes)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(Floor_ReadAndWriteThousand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Format_ReadAndWrite)
+    ->Unit(benchmark::kMicrosecond)
+    ->DenseRange(static_cast<int>(TFormat::Own), static_cast<int>(TFormat::Hex));
+BENCHMARK(Format_ReadAndWrite)
+    ->Unit(benchmark::kMicrosecond)
+    ->Arg(static_cast<int>(TFormat::Image));
 BENCHMARK(StartUp_MainWindow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_SameControlsWindow)->Unit(benchmark::kMicrosecond);
 // Whole processes: a few runs each, timed from exec to the mapped window.
@@ -364,16 +453,21 @@ void PrintRatios(const std::map<std::string, double>& times) {
   const auto floor = [&](const std::string& name) {
     if (starts(name, "StartUp_")) return "Floor_SameControlsWindow";
     if (starts(name, "Process_")) return "Floor_BareQtProcess";
+    if (starts(name, "Convert_")) return "Floor_ReadAndWriteThousand";
     return "Floor_ListAndSwatches";
   };
   const auto goal = [&](const std::string& name) {
     if (starts(name, "StartUp_")) return 1.05;
     if (starts(name, "Process_")) return 1.10;
+    if (starts(name, "Convert_")) return 2.0;
     return 1.5;
   };
   std::printf("\n%-38s %12s %12s %8s %6s\n", "command", "time (us)", "floor (us)", "ratio", "goal");
   for (const auto& [name, time] : times) {
-    if (name.rfind("Floor_", 0) == 0 || !times.count(floor(name))) continue;
+    if (name.rfind("Floor_", 0) == 0 || name.rfind("Format_", 0) == 0 ||
+        !times.count(floor(name))) {
+      continue;
+    }
     const double ratio = time / times.at(floor(name));
     std::printf("%-38s %12.1f %12.1f %8.2f %6.2f %s\n", name.c_str(), time, times.at(floor(name)),
                 ratio, goal(name), ratio <= goal(name) ? "" : "over");

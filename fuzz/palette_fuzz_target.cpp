@@ -1,13 +1,18 @@
-// Feeds arbitrary bytes to the palette parser, decoder and encoder as a file's content, and
-// checks what must hold for every input: at most 256 entries stored, only content under 512
-// bytes of odd length refused, and 512 bytes reproduced byte for byte by decoding then
-// encoding. Built with libFuzzer to fuzz, and with replay_main.cpp to replay the corpus.
+// Feeds arbitrary bytes to every palette reader of the core, and checks what must hold for
+// every input. The first byte chooses the reader; the rest is the file's content.
+//  - This program's own format: at most 256 entries stored, only content under 512 bytes
+//    of odd length refused, and 512 bytes or more reproduced byte for byte by decoding then
+//    encoding.
+//  - The other formats: a palette, or a refusal as EFormatError; a palette read is written
+//    again and read back unchanged.
+// Built with libFuzzer to fuzz, and with replay_main.cpp to replay the corpus.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
 
+#include "core/formats.h"
 #include "core/io_error.h"
 #include "core/palette_file.h"
 
@@ -17,31 +22,67 @@ void Require(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void OwnFormat(std::span<const std::uint8_t> data) {
   TRawBytes first{};
   TRawBytes second{};
-  const bool refused = size < PaletteFileSize && size % 2 == 1;
+  const bool refused = data.size() < PaletteFileSize && data.size() % 2 == 1;
   try {
-    const TReadOutcome outcome = ParsePalette(std::span(data, size), first, second);
+    const TReadOutcome outcome = ParsePalette(data, first, second);
     Require(!refused);
-    Require(outcome.PairsStored == static_cast<int>(std::min<std::size_t>(size / 2, PaletteSize)));
-    Require(outcome.FileSize == static_cast<long long>(size));
+    Require(outcome.PairsStored == static_cast<int>(std::min<std::size_t>(data.size() / 2, 256)));
+    Require(outcome.FileSize == static_cast<long long>(data.size()));
     const TPalette palette = DecodePalette(first, second);
     for (int i = outcome.PairsStored; i < PaletteSize; ++i) Require(palette[i] == 0);
-    if (size >= PaletteFileSize) {
+    if (data.size() >= PaletteFileSize) {
       const auto encoded = EncodePalette(palette);
-      Require(std::memcmp(encoded.data(), data, PaletteFileSize) == 0);
+      Require(std::memcmp(encoded.data(), data.data(), PaletteFileSize) == 0);
     }
   } catch (const EInOutError& error) {
     Require(refused && std::string(error.what()) == "Read beyond end of file");
   }
-
   // Every pair of the input, as a file word, survives decode then encode.
-  for (std::size_t i = 0; i + 1 < size; i += 2) {
+  for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
     const auto word = static_cast<std::uint16_t>(data[i] * 256 + data[i + 1]);
     Require(EncodeEntry(SplitColor(FieldsToColor(DecodeEntry(word)))) == word);
+  }
+}
+
+void OtherFormat(TFormat format, std::span<const std::uint8_t> data) {
+  const TImageCodec noImages{};
+  TImportedPalette imported;
+  try {
+    imported = ReadPaletteAs(format, data, "fuzz", noImages);
+  } catch (const EFormatError&) {
+    return;
+  }
+  Require(imported.Colours >= 1);
+  Require(imported.Note.empty() == (imported.Colours == PaletteSize));
+  if (!FormatInfo(format).Writable) return;
+  const auto written = WritePaletteAs(format, imported.Palette, "fuzz", noImages);
+  Require(ReadPaletteAs(format, written, "fuzz", noImages).Palette == imported.Palette);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::span<const std::uint8_t> content(data + 1, size - 1);
+  static const TFormat readers[] = {TFormat::Own, TFormat::Gpl, TFormat::Jasc, TFormat::Riff,
+                                    TFormat::Act, TFormat::Hex, TFormat::Animator};
+  const std::size_t choice = data[0] % (std::size(readers) + 1);
+  if (choice == std::size(readers)) {
+    // The format as the content and a name would decide it.
+    try {
+      const TFormat format = DetectFormat(content, "fuzz.col");
+      if (format != TFormat::Image && format != TFormat::Own) OtherFormat(format, content);
+    } catch (const EFormatError&) {
+    }
+    return 0;
+  }
+  if (readers[choice] == TFormat::Own) {
+    OwnFormat(content);
+  } else {
+    OtherFormat(readers[choice], content);
   }
   return 0;
 }

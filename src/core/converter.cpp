@@ -1,6 +1,7 @@
 #include "core/converter.h"
 
 #include <filesystem>
+#include <set>
 
 #include "core/Tinvar_auxillary.h"
 #include "core/io_error.h"
@@ -38,8 +39,9 @@ std::string OutputFor(const TConversion& conversion, const std::string& input, T
       .string();
 }
 
-void ConvertOne(const TConversion& conversion, const std::string& input, const TImageCodec& images,
-                std::ostream& errors) {
+// Returns the file written.
+std::string ConvertOne(const TConversion& conversion, const std::string& input,
+                       const TImageCodec& images, std::ostream& errors) {
   std::optional<TFormat> to = conversion.To;
   if (!to) to = FormatForWriting(conversion.Output);
   if (!to) {
@@ -53,10 +55,12 @@ void ConvertOne(const TConversion& conversion, const std::string& input, const T
   const std::string output = OutputFor(conversion, input, *to);
   const std::vector<std::uint8_t> bytes = WritePaletteAs(*to, palette, output, images);
   try {
-    WriteFileSafely(output, bytes);
+    // Each file is synced; the folder, once all are written.
+    WriteFileSafely(output, bytes, TFolderSync::Later);
   } catch (const EInOutError& error) {
     throw EFormatError(output + ": " + error.what());
   }
+  return output;
 }
 
 }  // namespace
@@ -64,14 +68,17 @@ void ConvertOne(const TConversion& conversion, const std::string& input, const T
 int ConvertPalettes(const TConversion& conversion, const TImageCodec& images,
                     std::ostream& errors) {
   int status = 0;
+  std::set<std::string> folders;
   for (const std::string& input : conversion.Inputs) {
     try {
-      ConvertOne(conversion, input, images, errors);
+      const std::string output = ConvertOne(conversion, input, images, errors);
+      folders.insert(std::filesystem::path(output).parent_path().string());
     } catch (const std::exception& error) {
       errors << error.what() << '\n';
       status = 1;
     }
   }
+  for (const std::string& folder : folders) SyncFolder(folder.empty() ? "." : folder);
   return status;
 }
 

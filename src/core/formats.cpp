@@ -47,7 +47,8 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view prefix) {
 }
 
 std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+         (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t at) {
   return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
@@ -110,8 +111,7 @@ std::optional<int> Channel(const std::string& word) {
 TColor RgbLine(const std::vector<std::string>& words, bool nameMayFollow, const std::string& name,
                std::size_t number) {
   if (words.size() < 3 || (!nameMayFollow && words.size() > 3)) {
-    RefuseLine(name, number, words.size() < 3 ? "a short line" : "more than three values",
-               Rgb255);
+    RefuseLine(name, number, words.size() < 3 ? "a short line" : "more than three values", Rgb255);
   }
   int values[3];
   for (int i = 0; i < 3; ++i) {
@@ -158,9 +158,10 @@ std::vector<TColor> ReadJasc(std::span<const std::uint8_t> bytes, const std::str
     if (!Words(lines[i]).empty()) RefuseLine(name, i + 1, "a colour after a blank line", Rgb255);
   }
   if (static_cast<int>(colours.size()) != *count) {
-    Refuse(name, std::to_string(colours.size()) + " colours where the count says " +
-                     std::to_string(*count),
-           "as many colour lines as the count");
+    Refuse(
+        name,
+        std::to_string(colours.size()) + " colours where the count says " + std::to_string(*count),
+        "as many colour lines as the count");
   }
   return colours;
 }
@@ -178,7 +179,8 @@ std::vector<TColor> ReadRiff(std::span<const std::uint8_t> b, const std::string&
   if (count == 0 || chunk != 4 + 4u * count) {
     Refuse(name, "a colour count that does not fit its chunk", expected);
   }
-  if (20 + static_cast<std::size_t>(chunk) > b.size()) Refuse(name, "a truncated data chunk", expected);
+  if (20 + static_cast<std::size_t>(chunk) > b.size())
+    Refuse(name, "a truncated data chunk", expected);
   std::vector<TColor> colours;
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t at = 24 + 4 * i;
@@ -196,13 +198,15 @@ std::vector<TColor> ReadAct(std::span<const std::uint8_t> b, const std::string& 
   if (b.size() == 772) {
     count = Be16(b, 768);
     const std::uint16_t transparent = Be16(b, 770);
-    if (count == 0 || count > 256) Refuse(name, "a colour count of " + std::to_string(count), "1 to 256");
+    if (count == 0 || count > 256)
+      Refuse(name, "a colour count of " + std::to_string(count), "1 to 256");
     if (transparent != 0xFFFF && transparent >= count) {
       Refuse(name, "a transparent index past the colours", "an index below the count, or FFFF");
     }
   }
   std::vector<TColor> colours;
-  for (std::size_t i = 0; i < count; ++i) colours.push_back(Rgb(b[3 * i], b[3 * i + 1], b[3 * i + 2]));
+  for (std::size_t i = 0; i < count; ++i)
+    colours.push_back(Rgb(b[3 * i], b[3 * i + 1], b[3 * i + 2]));
   return colours;
 }
 
@@ -214,9 +218,9 @@ std::vector<TColor> ReadHex(std::span<const std::uint8_t> bytes, const std::stri
     if (words.empty()) continue;
     std::string digits = words[0];
     if (!digits.empty() && digits[0] == '#') digits.erase(0, 1);
-    const bool hex = digits.size() == 6 && std::all_of(digits.begin(), digits.end(), [](unsigned char c) {
-                       return std::isxdigit(c) != 0;
-                     });
+    const bool hex =
+        digits.size() == 6 && std::all_of(digits.begin(), digits.end(),
+                                          [](unsigned char c) { return std::isxdigit(c) != 0; });
     if (!hex || words.size() > 1) {
       RefuseLine(name, i + 1, "'" + lines[i].substr(0, 20) + "'", "one RRGGBB colour a line");
     }
@@ -254,7 +258,8 @@ std::vector<TColor> ReadAnimator(std::span<const std::uint8_t> b, const std::str
     for (int c = 0; c < 3; ++c) {
       const std::uint8_t value = b[3 * i + c];
       if (value > 63) {
-        Refuse(name, "a value of " + std::to_string(value) + " at byte " + std::to_string(3 * i + c),
+        Refuse(name,
+               "a value of " + std::to_string(value) + " at byte " + std::to_string(3 * i + c),
                "6-bit values from 0 to 63");
       }
       rgb[c] = value << 2;  // widened by shifting, as the file's own green field is
@@ -326,7 +331,8 @@ std::vector<std::uint8_t> WriteText(TFormat format, const TPalette& palette,
       Append(out, "// " + id +
                       ": a palette of 256 colours as RGB565 values (5 bits red, 6 green, 5 "
                       "blue),\n// entry 0 first; 0xF800 is pure red.\n#include <stdint.h>\n\n"
-                      "static const uint16_t " + id + "[256] = {\n");
+                      "static const uint16_t " +
+                      id + "[256] = {\n");
       for (int i = 0; i < PaletteSize; ++i) {
         const TRgbBytes rgb = SplitColor(palette[i]);
         const unsigned value = ((rgb.Red >> 3) << 11) | ((rgb.Green >> 2) << 5) | (rgb.Blue >> 3);
@@ -408,7 +414,8 @@ TFormat DetectFormat(std::span<const std::uint8_t> bytes, const std::string& pat
   if (extension == ".act") return TFormat::Act;
   if (extension == ".hex") return TFormat::Hex;
   if (extension == ".gpl") Refuse(name, "no GIMP header", "the first line 'GIMP Palette'");
-  if (extension == ".pal") Refuse(name, "neither JASC nor RIFF", "a JASC-PAL text or a RIFF palette");
+  if (extension == ".pal")
+    Refuse(name, "neither JASC nor RIFF", "a JASC-PAL text or a RIFF palette");
   if (extension == ".png" || extension == ".gif" || extension == ".bmp") {
     Refuse(name, "not an image", "a PNG, GIF or BMP image");
   }
@@ -463,7 +470,8 @@ TImportedPalette ReadPaletteAs(TFormat format, std::span<const std::uint8_t> byt
   }
   if (colours.empty()) Refuse(name, "no colour", "at least one colour");
   imported.Colours = static_cast<int>(colours.size());
-  for (std::size_t i = 0; i < colours.size() && i < PaletteSize; ++i) imported.Palette[i] = colours[i];
+  for (std::size_t i = 0; i < colours.size() && i < PaletteSize; ++i)
+    imported.Palette[i] = colours[i];
   const std::string held = name + " holds " + std::to_string(colours.size()) + " colours";
   if (colours.size() < PaletteSize) {
     imported.Note = held + ", fewer than 256: the remaining entries are black.";

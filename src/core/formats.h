@@ -20,8 +20,8 @@ enum class TFormat { Own, Gpl, Jasc, Riff, Act, Hex, Image, Header, Animator };
 
 struct TFormatInfo {
   TFormat Format;
-  const char* Name;         // on the command line: "gpl"
-  const char* Description;  // in a file dialog: "GIMP palette"
+  const char* Name;                     // on the command line: "gpl"
+  const char* Description;              // in a file dialog: "GIMP palette"
   std::vector<std::string> Extensions;  // the first is written
   bool Readable;
   bool Writable;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "core/io_error.h"
@@ -141,8 +142,12 @@ bool ProcessIsAlive(pid_t pid) {
 }
 
 // Removes the files that saves of ours, killed part-way, left in the folder: names of our
-// pattern, owned by this user, whose process is gone. Nothing here fails a save.
+// pattern, owned by this user, whose process is gone. Once a folder for each run of the
+// program is enough: a leftover is only ever made by a process that has died. Nothing here
+// fails a save.
 void RemoveLeftovers(TSaveCalls& calls, const std::string& folder) {
+  static std::set<std::string> cleaned;
+  if (!cleaned.insert(folder).second) return;
   struct TDirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
   };
@@ -273,21 +278,15 @@ class TNewFile {
   bool Committed = false;
 };
 
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // best effort: the new file is already in place
-  ::close(fd);
-}
-
-void Replace(TSaveCalls& calls, const TTarget& target, std::span<const std::uint8_t> bytes) {
+void Replace(TSaveCalls& calls, const TTarget& target, std::span<const std::uint8_t> bytes,
+             TFolderSync folderSync) {
   RemoveLeftovers(calls, target.Folder);
   TNewFile file(calls, target.Folder);
   file.TakeOwnerAndMode(target.Old);
   if (target.Old) file.TakeAttributes(target.Path);
   file.Write(bytes);
   file.RenameOver(target.Path);
-  SyncFolder(target.Folder);
+  if (folderSync == TFolderSync::Now) SyncFolder(target.Folder);
 }
 
 // Rewrites the file where it is; if any step fails, its old bytes go back.
@@ -332,13 +331,21 @@ void RewriteInPlace(TSaveCalls& calls, const TTarget& target, std::span<const st
 
 }  // namespace
 
-void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes) {
-  TSaveCalls calls;
-  WriteFileSafely(path, bytes, calls);
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // best effort: the new file is already in place
+  ::close(fd);
 }
 
 void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
-                     TSaveCalls& calls) {
+                     TFolderSync folderSync) {
+  TSaveCalls calls;
+  WriteFileSafely(path, bytes, calls, folderSync);
+}
+
+void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
+                     TSaveCalls& calls, TFolderSync folderSync) {
   if (path.empty()) RaiseErrno(EINVAL);
   const TTarget target = Examine(path);
   CheckWritable(calls, target);
@@ -348,7 +355,7 @@ void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> byte
     return;
   }
   try {
-    Replace(calls, target, bytes);
+    Replace(calls, target, bytes, folderSync);
   } catch (const TReplaceRefused&) {
     if (!target.Old) RaiseErrno(EACCES);
     RewriteInPlace(calls, target, bytes);

@@ -37,11 +37,18 @@ class TSaveCalls {
   virtual int Unlink(const char* path);
 };
 
+// When the folder's new entry is made durable: at once, or by the caller with SyncFolder
+// once many files have been written to one folder.
+enum class TFolderSync { Now, Later };
+
 // Replaces (or creates) the file at path with bytes. Throws EInOutError; on failure the
 // target holds its old bytes and no file of ours is left behind.
-void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes);
 void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
-                     TSaveCalls& calls);
+                     TFolderSync folderSync = TFolderSync::Now);
+void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
+                     TSaveCalls& calls, TFolderSync folderSync = TFolderSync::Now);
+// Makes the entries of a folder durable; best effort.
+void SyncFolder(const std::string& folder);
 
 // The prefix of the names our new files have while they are written: "." and this, the
 // saving process's id, "-" and six random letters. A save removes such files that a killed

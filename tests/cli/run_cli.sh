@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The command-line converter run as a process, with no display: exit status, standard
+# output and error, and that a failure leaves no output behind. Usage: run_cli.sh TINVAR
+set -uo pipefail
+
+tinvar=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+work=$(mktemp -d /tmp/tinvar-cli-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+unset DISPLAY WAYLAND_DISPLAY
+failures=0 passes=0
+
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { passes=$((passes + 1)); }
+
+# run EXPECTED_STATUS STDERR_PATTERN ARGS...: runs tinvar, checks its status and that its
+# standard error matches the pattern (an empty pattern: nothing on standard error).
+run() {
+  local want=$1 pattern=$2
+  shift 2
+  "$tinvar" "$@" >out.txt 2>err.txt
+  local status=$?
+  if [ "$status" -ne "$want" ]; then
+    fail "tinvar $*: status $status, not $want; it said: $(cat err.txt)"
+  elif [ -z "$pattern" ] && [ -s err.txt ]; then
+    fail "tinvar $*: unexpected standard error: $(cat err.txt)"
+  elif [ -n "$pattern" ] && ! grep -qE "$pattern" err.txt; then
+    fail "tinvar $*: standard error '$(cat err.txt)' does not match '$pattern'"
+  else
+    pass
+  fi
+}
+
+"$here/../../scripts/make_sample_palette.sh" sample.col
+
+# Help and version print and exit, with no display.
+run 0 "" --help
+grep -q "tinvar convert" out.txt || fail "--help does not show convert"
+run 0 "" --version
+grep -qE "^tinvar [0-9]+\.[0-9]+" out.txt || fail "--version: $(cat out.txt)"
+
+# Every writable format and back gives the same 512 bytes.
+for pair in gpl:gpl jasc:pal riff:pal act:act hex:hex png:png; do
+  format=${pair%%:*} extension=${pair##*:}
+  run 0 "" convert --to "$format" sample.col "out-$format.$extension"
+  run 0 "" convert "out-$format.$extension" "back-$format.col"
+  cmp -s sample.col "back-$format.col" || fail "$format round trip changed the palette"
+done
+run 0 "" convert sample.col header.h
+grep -q "static const uint16_t header\[256\]" header.h || fail "the C header"
+
+# info: one line an entry, the file bytes as the right click shows them.
+run 0 "" info sample.col
+[ "$(wc -l <out.txt)" -eq 256 ] || fail "info gave $(wc -l <out.txt) lines"
+[ "$(head -n 1 out.txt)" = "$(printf '0\t0\t0\t248\t1F00')" ] || fail "info line 0: $(head -n 1 out.txt)"
+
+# A short palette converts with a note on standard error.
+printf 'GIMP Palette\n255 0 0\n' >two.gpl
+run 0 "two.gpl holds 1 colours, fewer than 256" convert two.gpl two.col
+[ "$(stat -c %s two.col)" -eq 512 ] || fail "two.col is not a palette"
+
+# Failures: named on standard error, nothing written, the others still converted.
+printf 'GIMP Palette\n1 2 300\n' >bad.gpl
+run 1 "^bad.gpl, line 2: '300'; expected" convert bad.gpl bad.col
+[ -e bad.col ] && fail "a failed conversion left bad.col"
+run 1 "missing.gpl: File not found" convert missing.gpl x.col
+run 1 "the name does not tell the format" convert sample.col out.pal
+mkdir -p many
+run 1 "^bad.gpl, line 2" convert --to act --output-dir many sample.col bad.gpl two.gpl
+[ -s many/sample.act ] && [ -s many/two.act ] || fail "the good files were not converted"
+[ -e many/bad.act ] && fail "a failed file left many/bad.act"
+[ -z "$(ls -A many | grep -v '\.act$')" ] || fail "stray files in many/: $(ls -A many)"
+
+# Usage errors.
+run 2 "convert takes INPUT and OUTPUT" convert sample.col
+run 2 "needs --to" convert --output-dir many sample.col
+run 2 "unknown format" convert --to bmp sample.col x.bmp
+run 2 "unknown option" --frobnicate
+run 2 "Unknown option" convert --frobnicate a b
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]

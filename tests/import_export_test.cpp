@@ -1,0 +1,149 @@
+// File/Import and File/Export on the real window, and palettes in image files through Qt's
+// image library.
+#include <QBuffer>
+#include <QImage>
+
+#include "core/formats.h"
+#include "framework/image_codec.h"
+#include "window_fixture.h"
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
+
+std::vector<std::uint8_t> ImageBytes(const QImage& image, const char* format) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return {data.begin(), data.end()};
+}
+
+TPalette Ramp() {
+  TPalette palette{};
+  for (int i = 0; i < PaletteSize; ++i) {
+    palette[i] = JoinColor({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                            static_cast<std::uint8_t>(i * 3)});
+  }
+  return palette;
+}
+
+TEST(ImageFiles, AnIndexedPngHoldsThePaletteAsItsColourTableAndReadsBack) {
+  const auto png = QtImageCodec().WritePng(Ramp());
+  QImage image;
+  ASSERT_TRUE(image.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
+  EXPECT_EQ(image.size(), QSize(16, 16));
+  EXPECT_EQ(image.format(), QImage::Format_Indexed8);
+  EXPECT_EQ(image.pixelIndex(5, 2), 37) << "pixel i has index i";
+  const TImportedPalette back =
+      ReadPaletteAs(TFormat::Image, png, "ramp.png", QtImageCodec());
+  EXPECT_EQ(back.Palette, Ramp());
+  EXPECT_TRUE(back.Note.empty());
+}
+
+TEST(ImageFiles, OtherImagesGiveTheirDistinctColoursInReadingOrder) {
+  QImage image(3, 2, QImage::Format_RGB32);
+  image.setPixel(0, 0, qRgb(9, 9, 9));
+  image.setPixel(1, 0, qRgb(200, 0, 0));
+  image.setPixel(2, 0, qRgb(9, 9, 9));
+  image.setPixel(0, 1, qRgb(0, 0, 200));
+  image.setPixel(1, 1, qRgb(200, 0, 0));
+  image.setPixel(2, 1, qRgb(0, 255, 0));
+  for (const char* format : {"BMP", "PNG"}) {
+    const auto bytes = ImageBytes(image, format);
+    ASSERT_EQ(DetectFormat(bytes, "any.name"), TFormat::Image) << format;
+    const TImportedPalette read = ReadPaletteAs(TFormat::Image, bytes, "x", QtImageCodec());
+    EXPECT_EQ(read.Colours, 4) << format;
+    EXPECT_EQ(read.Palette[1], JoinColor({200, 0, 0})) << format;
+    EXPECT_EQ(read.Palette[3], JoinColor({0, 255, 0})) << format;
+  }
+  QImage gif(2, 1, QImage::Format_Indexed8);
+  gif.setColorTable({qRgb(1, 2, 3), qRgb(4, 5, 6)});
+  gif.fill(0);
+  const auto gifBytes = ImageBytes(gif, "GIF");
+  if (!gifBytes.empty()) {  // Qt reads GIF but may not write it
+    EXPECT_EQ(ReadPaletteAs(TFormat::Image, gifBytes, "g", QtImageCodec()).Palette[1],
+              JoinColor({4, 5, 6}));
+  }
+}
+
+TEST(ImageFiles, TooManyColoursOrNoImageAreRefused) {
+  QImage image(300, 1, QImage::Format_RGB32);
+  for (int x = 0; x < 300; ++x) image.setPixel(x, 0, qRgb(x % 256, x / 256, 7));
+  const auto bytes = ImageBytes(image, "PNG");
+  try {
+    ReadPaletteAs(TFormat::Image, bytes, "busy.png", QtImageCodec());
+    ADD_FAILURE() << "read";
+  } catch (const EFormatError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "busy.png: more than 256 colours; expected an image of at most 256");
+  }
+  const std::vector<std::uint8_t> broken = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 1};
+  EXPECT_THROW(ReadPaletteAs(TFormat::Image, broken, "broken.png", QtImageCodec()),
+               EFormatError);
+}
+
+using ImportExport = MainWindowTest;
+
+TEST_F(ImportExport, ImportLoadsAnyFormatAsOpenDoesWithANoteForFewColours) {
+  OpenSample();
+  const std::string path = Folder.Write("sunset.gpl", Bytes("GIMP Palette\n255 0 0\n0 0 255\n"));
+  TModalSeam::AnswerOpen(path);
+  Form1->Import1->Click();
+  EXPECT_EQ(Form1->Caption(), "Tinvar sunset.gpl");
+  EXPECT_EQ(Application->Title(), "Tinvar sunset.gpl");
+  EXPECT_EQ(WorkingPalette[0], JoinColor({255, 0, 0}));
+  EXPECT_EQ(LoadedPalette, WorkingPalette) << "Cancel all goes back to the imported colours";
+  EXPECT_EQ(Form1->CheckListBox1->Item(1), "\u21161; 0 0 255");
+  EXPECT_FALSE(Form1->Undo1->Enabled()) << "a new history";
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Message);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Text,
+            "sunset.gpl holds 2 colours, fewer than 256: the remaining entries are black.");
+}
+
+TEST_F(ImportExport, ABadImportNamesTheFileAndKeepsThePalette) {
+  OpenSample();
+  const TPalette before = WorkingPalette;
+  TModalSeam::AnswerOpen(Folder.Write("bad.gpl", Bytes("GIMP Palette\n1 2 300\n")));
+  Form1->Import1->Click();
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Error);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Text,
+            "bad.gpl, line 2: '300'; expected three whole numbers R G B from 0 to 255.");
+  EXPECT_EQ(WorkingPalette, before);
+  EXPECT_EQ(Form1->Caption(), "Tinvar bad.gpl") << "named before it is read, as Open does";
+}
+
+TEST_F(ImportExport, ExportWritesTheWorkingPaletteInTheChosenFormat) {
+  OpenSample();
+  Form1->CheckListBox1->SetChecked(1, true);
+  Form1->CheckListBox1->SetChecked(2, true);
+  Form1->CheckListBox1ClickCheck();
+  Form1->Button3->Click();
+  Form1->UpDown1->Step(TUpDownDirection::Up);  // a preview on screen is never exported
+  Form1->UpDown1->Step(TUpDownDirection::Up);
+
+  // The filters in order: col, gpl, jasc, riff, act, hex, png, h.
+  TModalSeam::AnswerSave(Folder / "out", 4);
+  Form1->Export1->Click();
+  const auto riff = ReadBytes(Folder / "out.pal");
+  ASSERT_EQ(riff.size(), 1048u) << "a RIFF palette, named with its extension";
+  const TImportedPalette back =
+      ReadPaletteAs(TFormat::Riff, riff, "out.pal", QtImageCodec());
+  EXPECT_EQ(back.Palette, WorkingPalette);
+
+  TModalSeam::AnswerSave(Folder / "sea.gpl", 2);
+  Form1->Export1->Click();
+  const auto gpl = ReadBytes(Folder / "sea.gpl");
+  EXPECT_EQ(std::string(gpl.begin(), gpl.begin() + 23), "GIMP Palette\nName: sea\n");
+
+  TModalSeam::AnswerSave(Folder / "no/such/place.h", 8);
+  Form1->Export1->Click();
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Text, "File not found.");
+}
+
+}  // namespace
