@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev libxcb1-dev
   clang libclang-rt-14-dev
   acl attr
+  desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev librsvg2-bin
   xvfb xdotool x11-utils imagemagick
   fonts-dejavu-core fonts-dejavu-extra
 )

@@ -1,5 +1,5 @@
 // Tinvar starts here: a command of the command line, or the application, its main window
-// and the event loop.
+// (opening the file the command line names) and the event loop.
 #include "core/version.h"
 #include "framework/application.h"
 #include "framework/command_line.h"
@@ -10,8 +10,12 @@ int main(int argc, char* argv[]) {
   if (startUp.ExitCode) return *startUp.ExitCode;
   TApplication application(argc, argv);
   application.SetVersionRecord(Product::Description, Product::Version);
+  application.SetDesktopIdentity("org.tinvar.Tinvar", ":/org.tinvar.Tinvar.png");
   TForm1 form;
   Form1 = &form;
   form.Show();
+  if (!startUp.Files.empty()) {
+    application.RunWhenStarted([&] { form.OpenFromCommandLine(startUp.Files.front()); });
+  }
   return application.Run();
 }

@@ -6,6 +6,7 @@
 #include "about_unit.h"
 #include "core/Tinvar_auxillary.h"
 #include "core/formats.h"
+#include "core/io_error.h"
 #include "core/palette_ops.h"
 #include "core/sysutils.h"
 #include "framework/application.h"
@@ -180,6 +181,14 @@ void ShowLoadedPalette(const TPalette& palette) {
   ShowFocusedEntry();
 }
 
+// What File/Open does once a file is chosen.
+void OpenOwnPalette(const std::string& path) {
+  NameCurrentFile(path);
+  const TReadOutcome outcome = ReadPaletteFile(CurrentPath, RawFirst, RawSecond);
+  ShowLoadedPalette(DecodePalette(RawFirst, RawSecond));
+  ReportUnusualLength(outcome);
+}
+
 // Reads a palette in any format the program reads, named as File/Open names a file.
 void ImportPalette(const std::string& path) {
   NameCurrentFile(path);
@@ -189,6 +198,24 @@ void ImportPalette(const std::string& path) {
       ReadPaletteAs(format, bytes, ExtractName(path), QtImageCodec());
   ShowLoadedPalette(imported.Palette);
   if (!imported.Note.empty()) ShowMessage(imported.Note);
+}
+
+// A file from outside (the command line, a file manager) opens as File/Open opens it when
+// it is this program's own, and as File/Import does otherwise. A file that cannot be read
+// is opened as File/Open would, which says why.
+void OpenAnyPalette(const std::string& path) {
+  bool own = true;
+  try {
+    own = DetectFormat(ReadWholeFile(path, LargestPaletteFile), path) == TFormat::Own;
+  } catch (const EInOutError&) {
+  } catch (const EFormatError&) {
+    own = false;  // Import says what was expected
+  }
+  if (own) {
+    OpenOwnPalette(path);
+  } else {
+    ImportPalette(path);
+  }
 }
 
 // One step of the channel panel on one channel: the box moves to its new percentage, then
@@ -234,6 +261,8 @@ TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
     Image1KeyDown(key, shift, handled);
   };
   Image1->SetTabStop(true);
+  SetAcceptFiles(true);
+  OnDropFiles = [this](const std::vector<std::string>& paths) { FormDropFiles(paths); };
   Image1->SetOnDropColor([this](int x, int y, TColor color) { Image1DropColor(x, y, color); });
 
   CheckListBox1 = new TCheckListBox(client, {5, 144, 790, 407});
@@ -379,10 +408,7 @@ void TForm1::FormCreate() {
 // that fails to read is named in the error box while the old palette stays on screen.
 void TForm1::N2Click() {
   if (!OpenDialog1.Execute()) return;
-  NameCurrentFile(OpenDialog1.FileName);
-  const TReadOutcome outcome = ReadPaletteFile(CurrentPath, RawFirst, RawSecond);
-  ShowLoadedPalette(DecodePalette(RawFirst, RawSecond));
-  ReportUnusualLength(outcome);
+  OpenOwnPalette(OpenDialog1.FileName);
 }
 
 // File/Save writes the working palette, never a preview that was not applied.
@@ -565,6 +591,16 @@ void TForm1::Export1Click() {
   std::string path = ExportDialog.FileName;
   if (ExtractName(path).find('.') == std::string::npos) path += FormatInfo(format).Extensions.front();
   WriteFileSafely(path, WritePaletteAs(format, WorkingPalette, path, QtImageCodec()));
+}
+
+// Files dropped from a file manager: the first one opens.
+void TForm1::FormDropFiles(const std::vector<std::string>& paths) {
+  if (!paths.empty()) OpenAnyPalette(paths.front());
+}
+
+// tinvar FILE: the file opens at start.
+void TForm1::OpenFromCommandLine(const std::string& path) {
+  OpenAnyPalette(path);
 }
 
 // File/Quit closes the window, which ends the program; nothing is asked, as before.

@@ -108,6 +108,8 @@ class TForm1 : public TForm {
   void Copy1Click();
   void Paste1Click();
   void Image1DropColor(int x, int y, TColor color);
+  void FormDropFiles(const std::vector<std::string>& paths);
+  void OpenFromCommandLine(const std::string& path);
 };
 
 extern TForm1* Form1;

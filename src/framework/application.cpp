@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
+#include <QTimer>
 
 #include "framework/dialogs.h"
 
@@ -61,6 +63,16 @@ void TApplication::ProcessMessages() {
 void TApplication::SetVersionRecord(const std::string& productName, const std::string& version) {
   QApplication::setApplicationName(QString::fromStdString(productName));
   QApplication::setApplicationVersion(QString::fromStdString(version));
+}
+
+void TApplication::SetDesktopIdentity(const std::string& desktopFileName,
+                                      const std::string& iconResource) {
+  QGuiApplication::setDesktopFileName(QString::fromStdString(desktopFileName));
+  QApplication::setWindowIcon(QIcon(QString::fromStdString(iconResource)));
+}
+
+void TApplication::RunWhenStarted(const std::function<void()>& handler) {
+  QTimer::singleShot(0, QtApplication.get(), [handler] { Dispatch(handler); });
 }
 
 void Dispatch(const std::function<void()>& handler) {

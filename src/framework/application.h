@@ -30,6 +30,11 @@ class TApplication {
   void ProcessMessages();
   // The product name and version the program reports, e.g. to the desktop.
   void SetVersionRecord(const std::string& productName, const std::string& version);
+  // The program's place on the desktop: its desktop entry's name, and the icon of every
+  // window, from the program's resources.
+  void SetDesktopIdentity(const std::string& desktopFileName, const std::string& iconResource);
+  // Runs a handler once the event loop has started, as if an event had asked for it.
+  void RunWhenStarted(const std::function<void()>& handler);
 
  private:
   std::unique_ptr<QtSide::App> QtApplication;
