@@ -150,8 +150,8 @@ std::string ExportFilter() {
   for (const TFormat format : ExportFormats()) {
     const TFormatInfo& info = FormatInfo(format);
     const std::string pattern = "*" + info.Extensions.front();
-    filter += std::string(filter.empty() ? "" : "|") + info.Description + " (" + pattern + ")|" +
-              pattern;
+    filter +=
+        std::string(filter.empty() ? "" : "|") + info.Description + " (" + pattern + ")|" + pattern;
   }
   return filter;
 }
@@ -194,8 +194,7 @@ void ImportPalette(const std::string& path) {
   NameCurrentFile(path);
   const std::vector<std::uint8_t> bytes = ReadWholeFile(path, LargestPaletteFile);
   const TFormat format = DetectFormat(bytes, path);
-  const TImportedPalette imported =
-      ReadPaletteAs(format, bytes, ExtractName(path), QtImageCodec());
+  const TImportedPalette imported = ReadPaletteAs(format, bytes, ExtractName(path), QtImageCodec());
   ShowLoadedPalette(imported.Palette);
   if (!imported.Note.empty()) ShowMessage(imported.Note);
 }
@@ -589,7 +588,8 @@ void TForm1::Export1Click() {
   const int chosen = std::clamp(ExportDialog.FilterIndex, 1, static_cast<int>(formats.size()));
   const TFormat format = formats[chosen - 1];
   std::string path = ExportDialog.FileName;
-  if (ExtractName(path).find('.') == std::string::npos) path += FormatInfo(format).Extensions.front();
+  if (ExtractName(path).find('.') == std::string::npos)
+    path += FormatInfo(format).Extensions.front();
   WriteFileSafely(path, WritePaletteAs(format, WorkingPalette, path, QtImageCodec()));
 }
 

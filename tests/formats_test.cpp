@@ -42,8 +42,10 @@ std::vector<std::uint8_t> Riff(int count, std::uint32_t riffSize, std::uint32_t 
   const auto rest = Bytes("PAL data");
   b.insert(b.end(), rest.begin(), rest.end());
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(chunkSize >> (8 * i)));
-  b.insert(b.end(), {0x00, 0x03, static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8)});
-  for (std::size_t i = 0; i < entries; ++i) b.insert(b.end(), {10, 20, static_cast<std::uint8_t>(i), 0});
+  b.insert(b.end(),
+           {0x00, 0x03, static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8)});
+  for (std::size_t i = 0; i < entries; ++i)
+    b.insert(b.end(), {10, 20, static_cast<std::uint8_t>(i), 0});
   return b;
 }
 
@@ -65,21 +67,35 @@ std::vector<TReadCase> ReadCases() {
   std::vector<std::uint8_t> animator8 = {0x08, 0x03, 0, 0, 0x23, 0xB1, 0, 0};
   for (int i = 0; i < 768; ++i) animator8.push_back(static_cast<std::uint8_t>(i));
   return {
-      {"GIMP with name, columns, comments, tabs and names", "a.gpl",
+      {"GIMP with name, columns, comments, tabs and names",
+       "a.gpl",
        Bytes("GIMP Palette\nName: Sea\nColumns: 4\n# made by hand\n\n255\t0 0 Red\n  0 128   "
              "255\tDeep sky\n"),
-       {Rgb(255, 0, 0), Rgb(0, 128, 255)}, 2},
-      {"GIMP with CRLF and no colour names", "b.txt", Bytes("GIMP Palette\r\n1 2 3\r\n"),
-       {Rgb(1, 2, 3)}, 1},
-      {"JASC with CRLF", "c.pal", Bytes("JASC-PAL\r\n0100\r\n2\r\n9 8 7\r\n6 5 4\r\n"),
-       {Rgb(9, 8, 7), Rgb(6, 5, 4)}, 2},
+       {Rgb(255, 0, 0), Rgb(0, 128, 255)},
+       2},
+      {"GIMP with CRLF and no colour names",
+       "b.txt",
+       Bytes("GIMP Palette\r\n1 2 3\r\n"),
+       {Rgb(1, 2, 3)},
+       1},
+      {"JASC with CRLF",
+       "c.pal",
+       Bytes("JASC-PAL\r\n0100\r\n2\r\n9 8 7\r\n6 5 4\r\n"),
+       {Rgb(9, 8, 7), Rgb(6, 5, 4)},
+       2},
       {"JASC with LF", "d.pal", Bytes("JASC-PAL\n0100\n1\n255 255 255\n"), {Rgb(255, 255, 255)}, 1},
-      {"RIFF of three", "e.pal", Riff(3, 4 + 8 + 16, 16, 3),
-       {Rgb(10, 20, 0), Rgb(10, 20, 1), Rgb(10, 20, 2)}, 3},
+      {"RIFF of three",
+       "e.pal",
+       Riff(3, 4 + 8 + 16, 16, 3),
+       {Rgb(10, 20, 0), Rgb(10, 20, 1), Rgb(10, 20, 2)},
+       3},
       {"ACT of 768 bytes", "f.act", act, {Rgb(1, 2, 3)}, 256},
       {"ACT with a count", "g.act", act772, {Rgb(1, 2, 3), Rgb(0, 0, 0)}, 2},
-      {"hex with hashes, cases and blank lines", "h.hex", Bytes("#C86432\n\nff00aa\r\n"),
-       {Rgb(200, 100, 50), Rgb(255, 0, 170)}, 2},
+      {"hex with hashes, cases and blank lines",
+       "h.hex",
+       Bytes("#C86432\n\nff00aa\r\n"),
+       {Rgb(200, 100, 50), Rgb(255, 0, 170)},
+       2},
       {"Animator, 6 bits", "i.col", animator6, {Rgb(0, 4, 8), Rgb(252, 252, 252)}, 256},
       {"Animator, 8 bits with a header", "j.dat", animator8, {Rgb(0, 1, 2), Rgb(3, 4, 5)}, 256},
       {"this program's own", "k.pl", {0xE0, 0x07, 0x1F, 0x00}, {Rgb(0, 252, 0), Rgb(0, 0, 248)}, 2},
@@ -145,9 +161,9 @@ TEST(Formats, EveryWriterIsByteExact) {
   const auto riff = WritePaletteAs(TFormat::Riff, palette, "a.pal", NoImages);
   ASSERT_EQ(riff.size(), 1048u);
   EXPECT_EQ(std::vector<std::uint8_t>(riff.begin(), riff.begin() + 28),
-            (std::vector<std::uint8_t>{'R', 'I', 'F', 'F', 0x10, 0x04, 0, 0, 'P', 'A',
-                                       'L', ' ', 'd',  'a',  't',  'a', 0x04, 0x04, 0, 0,
-                                       0x00, 0x03, 0x00, 0x01, 255, 0, 0, 0}));
+            (std::vector<std::uint8_t>{'R',  'I',  'F',  'F',  0x10, 0x04, 0,    0,    'P', 'A',
+                                       'L',  ' ',  'd',  'a',  't',  'a',  0x04, 0x04, 0,   0,
+                                       0x00, 0x03, 0x00, 0x01, 255,  0,    0,    0}));
 }
 
 // A palette the 16-bit format holds survives every writable format and back, byte for byte.
@@ -157,11 +173,13 @@ TEST(Formats, OwnFilesSurviveEveryRoundTrip) {
   TRawBytes first{}, second{};
   ParsePalette(own, first, second);
   const TPalette palette = DecodePalette(first, second);
-  for (const TFormat format : {TFormat::Gpl, TFormat::Jasc, TFormat::Riff, TFormat::Act,
-                               TFormat::Hex}) {
-    const std::string name = std::string("round.") + FormatInfo(format).Extensions.front().substr(1);
+  for (const TFormat format :
+       {TFormat::Gpl, TFormat::Jasc, TFormat::Riff, TFormat::Act, TFormat::Hex}) {
+    const std::string name =
+        std::string("round.") + FormatInfo(format).Extensions.front().substr(1);
     const auto written = WritePaletteAs(format, palette, name, NoImages);
-    const TImportedPalette back = ReadPaletteAs(DetectFormat(written, name), written, name, NoImages);
+    const TImportedPalette back =
+        ReadPaletteAs(DetectFormat(written, name), written, name, NoImages);
     const auto encoded = EncodePalette(back.Palette);
     EXPECT_EQ(std::vector<std::uint8_t>(encoded.begin(), encoded.end()), own) << name;
     EXPECT_TRUE(back.Note.empty()) << name;
@@ -194,13 +212,13 @@ TEST(Formats, MalformedInputIsRefusedNamingTheFileTheLineAndWhatWasExpected) {
       {{"a.act", std::vector<std::uint8_t>(700, 1)},
        "a.act: 700 bytes; expected 768 bytes of R G B, or 772 with a colour count"},
       {{"e.hex", Bytes("")}, "e.hex: no colour; expected one RRGGBB colour a line"},
-      {{"z.hex", Bytes("12345\n")},
-       "z.hex, line 1: '12345'; expected one RRGGBB colour a line"},
+      {{"z.hex", Bytes("12345\n")}, "z.hex, line 1: '12345'; expected one RRGGBB colour a line"},
       {{"b.col", std::vector<std::uint8_t>(768, 64)},
        "b.col: a value of 64 at byte 0; expected 6-bit values from 0 to 63"},
       {{"o.col", {1, 2, 3}}, "Read beyond end of file"},
       {{"p.png", Bytes("not an image")}, "p.png: not an image; expected a PNG, GIF or BMP image"},
-      {{"q.h", Bytes("static")}, "q.h: a C header; expected a palette: C headers are written, not read"},
+      {{"q.h", Bytes("static")},
+       "q.h: a C header; expected a palette: C headers are written, not read"},
       {{"r.txt", Bytes("1 2 3")},
        "r.txt: an unknown kind of file; expected a palette (.col, .pl, .gpl, .pal, .act, .hex) "
        "or an image (.png, .gif, .bmp)"},
@@ -214,12 +232,14 @@ TEST(Formats, MalformedInputIsRefusedNamingTheFileTheLineAndWhatWasExpected) {
 
 TEST(Formats, AHugeFileIsRefusedBeforeItIsRead) {
   TTempFolder folder;
-  const std::string path = folder.Write("huge.hex", std::vector<std::uint8_t>(1024 * 1024 + 1, 'a'));
+  const std::string path =
+      folder.Write("huge.hex", std::vector<std::uint8_t>(1024 * 1024 + 1, 'a'));
   try {
     ReadWholeFile(path, 1024 * 1024);
     ADD_FAILURE() << "read";
   } catch (const EFormatError& error) {
-    EXPECT_EQ(std::string(error.what()), "huge.hex: too large for a palette; expected at most 1 MiB");
+    EXPECT_EQ(std::string(error.what()),
+              "huge.hex: too large for a palette; expected at most 1 MiB");
   }
   EXPECT_THROW(ReadWholeFile(folder.Path.string(), 100), EInOutError);
 }

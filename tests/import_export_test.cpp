@@ -1,7 +1,12 @@
 // File/Import and File/Export on the real window, and palettes in image files through Qt's
 // image library.
+#include <QApplication>
 #include <QBuffer>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
 
 #include "core/formats.h"
 #include "framework/image_codec.h"
@@ -37,8 +42,7 @@ TEST(ImageFiles, AnIndexedPngHoldsThePaletteAsItsColourTableAndReadsBack) {
   EXPECT_EQ(image.size(), QSize(16, 16));
   EXPECT_EQ(image.format(), QImage::Format_Indexed8);
   EXPECT_EQ(image.pixelIndex(5, 2), 37) << "pixel i has index i";
-  const TImportedPalette back =
-      ReadPaletteAs(TFormat::Image, png, "ramp.png", QtImageCodec());
+  const TImportedPalette back = ReadPaletteAs(TFormat::Image, png, "ramp.png", QtImageCodec());
   EXPECT_EQ(back.Palette, Ramp());
   EXPECT_TRUE(back.Note.empty());
 }
@@ -81,8 +85,7 @@ TEST(ImageFiles, TooManyColoursOrNoImageAreRefused) {
               "busy.png: more than 256 colours; expected an image of at most 256");
   }
   const std::vector<std::uint8_t> broken = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 1};
-  EXPECT_THROW(ReadPaletteAs(TFormat::Image, broken, "broken.png", QtImageCodec()),
-               EFormatError);
+  EXPECT_THROW(ReadPaletteAs(TFormat::Image, broken, "broken.png", QtImageCodec()), EFormatError);
 }
 
 using ImportExport = MainWindowTest;
@@ -131,8 +134,7 @@ TEST_F(ImportExport, ExportWritesTheWorkingPaletteInTheChosenFormat) {
   Form1->Export1->Click();
   const auto riff = ReadBytes(Folder / "out.pal");
   ASSERT_EQ(riff.size(), 1048u) << "a RIFF palette, named with its extension";
-  const TImportedPalette back =
-      ReadPaletteAs(TFormat::Riff, riff, "out.pal", QtImageCodec());
+  const TImportedPalette back = ReadPaletteAs(TFormat::Riff, riff, "out.pal", QtImageCodec());
   EXPECT_EQ(back.Palette, WorkingPalette);
 
   TModalSeam::AnswerSave(Folder / "sea.gpl", 2);
@@ -144,6 +146,38 @@ TEST_F(ImportExport, ExportWritesTheWorkingPaletteInTheChosenFormat) {
   Form1->Export1->Click();
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
   EXPECT_EQ(TModalSeam::Boxes()[0].Text, "File not found.");
+}
+
+TEST_F(ImportExport, FilesDroppedOnTheWindowOpenAsOpenOrImportWould) {
+  QWidget* window = Form1->WidgetForTesting();
+  ASSERT_TRUE(window->acceptDrops());
+  const auto drop = [&](const std::string& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &event);
+  };
+  drop(Folder.Write("dropped.col", SampleBytes()));
+  EXPECT_EQ(Form1->Caption(), "Tinvar dropped.col");
+  EXPECT_EQ(Form1->CheckListBox1->Item(17), "\u211617; 0 252 0");
+
+  drop(Folder.Write("dropped.hex", Bytes("ff0000\n")));
+  EXPECT_EQ(Form1->Caption(), "Tinvar dropped.hex");
+  EXPECT_EQ(WorkingPalette[0], JoinColor({255, 0, 0}));
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u) << "the note of a palette of one colour";
+
+  drop(Folder / "gone.col");
+  ASSERT_EQ(TModalSeam::Boxes().size(), 2u);
+  EXPECT_EQ(TModalSeam::Boxes()[1].Text, "File not found.") << "as File/Open says";
+}
+
+TEST_F(ImportExport, TheCommandLinesFileOpensAsOpenDoes) {
+  Form1->OpenFromCommandLine(Folder.Write("given.pl", SampleBytes()));
+  EXPECT_EQ(Form1->Caption(), "Tinvar given.pl");
+  EXPECT_EQ(Application->Title(), "Tinvar given.pl");
+  EXPECT_TRUE(Form1->N3->Enabled());
 }
 
 }  // namespace

@@ -106,8 +106,8 @@ TEST_F(Keyboard, MenuCommandsHaveTheirStandardShortcuts) {
   EXPECT_EQ(Form1->N3->ShortCuts(), std::vector<std::string>{"Ctrl+S"});
   EXPECT_EQ(Form1->Undo1->ShortCuts(), std::vector<std::string>{"Ctrl+Z"});
   EXPECT_EQ(Form1->Redo1->ShortCuts(), (std::vector<std::string>{"Ctrl+Shift+Z", "Ctrl+Y"}));
-  EXPECT_EQ(Form1->N1->ItemCaptions(), (std::vector<std::string>{"Open", "Save", "-", "Import...",
-                                                                 "Export...", "-", "Quit"}));
+  EXPECT_EQ(Form1->N1->ItemCaptions(),
+            (std::vector<std::string>{"Open", "Save", "-", "Import...", "Export...", "-", "Quit"}));
   EXPECT_EQ(Form1->N4->ItemCaptions(),
             (std::vector<std::string>{"Cancel all", "-", "Undo", "Redo", "Snap to file colours",
                                       "-", "Gradient (RGB)", "Gradient (perceptual)",

@@ -133,8 +133,8 @@ TStartUp RunCommandLine(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const QStringList rest = arguments.mid(1);
   const bool command = !rest.isEmpty() && (rest[0] == "convert" || rest[0] == "info");
-  const bool askedForText = rest.contains("--help") || rest.contains("-h") ||
-                            rest.contains("--version");
+  const bool askedForText =
+      rest.contains("--help") || rest.contains("-h") || rest.contains("--version");
   if (command || askedForText) {
     // No window and no display: only the core of Qt, for its image plug-ins.
     int count = 1;

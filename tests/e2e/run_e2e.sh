@@ -81,6 +81,18 @@ scenario_gradient() {
   echo "ok: tick four, gradient, save"
 }
 
+# tinvar FILE opens the file at start, named in the title as File/Open names it.
+scenario_file_on_the_command_line() {
+  cp "$work/sample.col" "$work/given.col"
+  "$binary" "$work/given.col" >"$work/second.log" 2>&1 &
+  local second=$!
+  local shown
+  shown=$(wait_window "Tinvar given.col")
+  kill "$second" 2>/dev/null || true
+  [ -n "$shown" ] || fail "tinvar FILE did not show the file's name in the title"
+  echo "ok: tinvar FILE opens the file"
+}
+
 start_x_server
 start_tinvar
 scenario_open_and_save
@@ -88,3 +100,4 @@ scenario_one_colour_for_all
 scenario_red_up_ten_percent
 scenario_undo_and_redo
 scenario_gradient
+scenario_file_on_the_command_line
