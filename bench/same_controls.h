@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -45,7 +46,17 @@ inline void BuildSameControls(QMainWindow& window) {
   const QRect buttons[] = {
       {528, 8, 97, 25}, {528, 40, 97, 25}, {528, 72, 97, 41}, {528, 118, 97, 18}};
   for (int b = 0; b < 4; ++b) {
-    (new QPushButton(QString::fromLatin1(captions[b]), client))->setGeometry(buttons[b]);
+    auto* button = new QPushButton(client);
+    button->setGeometry(buttons[b]);
+    if (b != 2) {
+      button->setText(QString::fromLatin1(captions[b]));
+      continue;
+    }
+    // The two-line caption, as a label wrapped in the button.
+    auto* caption = new QLabel(QString::fromLatin1(captions[b]), button);
+    caption->setWordWrap(true);
+    caption->setAlignment(Qt::AlignCenter);
+    (new QVBoxLayout(button))->addWidget(caption);
   }
   auto* panel = new QFrame(client);
   panel->setGeometry(632, 0, 145, 143);
@@ -56,7 +67,21 @@ inline void BuildSameControls(QMainWindow& window) {
     AddArrows(panel, {73, top, 15, 19});
   }
   (new QPushButton(QStringLiteral("Cancel"), panel))->setGeometry(96, 56, 40, 25);
-  for (const char* menu : {"File", "Edit", "View", "About"}) {
-    window.menuBar()->addMenu(QString::fromLatin1(menu))->addAction(QStringLiteral("Item"));
+  QFont listFont(QStringLiteral("DejaVu Sans Condensed"));
+  listFont.setPixelSize(11);
+  list->setFont(listFont);
+  // The menus as the editor has them: "-" is a separator, "+" an item with a shortcut.
+  const std::pair<const char*, const char*> menus[] = {
+      {"File", "++-+.-+"}, {"Edit", ".-+++-++.....-++"}, {"View", "."}, {"About", "."}};
+  for (const auto& [title, items] : menus) {
+    QMenu* menu = window.menuBar()->addMenu(QString::fromLatin1(title));
+    for (const char* item = items; *item != 0; ++item) {
+      if (*item == '-') {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action = menu->addAction(QStringLiteral("Item"));
+      if (*item == '+') action->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F1")));
+    }
   }
 }
