@@ -55,7 +55,7 @@ void ReportUnusualLength(const TReadOutcome& outcome) {
 // and every command that changes colours stay off while the channel panel previews a
 // change (a preview is not a step until Apply); the operations on ticked entries need
 // enough of them.
-void UpdateUndoItems() {
+void UpdateEditItems() {
   TForm1& form = *Form1;
   const bool editable = PaletteShown && !form.Panel1->Visible();
   form.Undo1->SetCaption(History.CanUndo() ? "Undo " + History.UndoName() : "Undo");
@@ -78,7 +78,7 @@ void UpdateUndoItems() {
 // Makes what a command did to the working palette one step of undo.
 void RecordStep(const std::string& name, const TPalette& before) {
   History.Record(name, before, WorkingPalette);
-  UpdateUndoItems();
+  UpdateEditItems();
 }
 
 // An operation on the ticked entries, as one step; it needs at least the given number of
@@ -177,7 +177,7 @@ void ShowLoadedPalette(const TPalette& palette) {
     item->SetEnabled(true);
   }
   History.Clear();
-  UpdateUndoItems();
+  UpdateEditItems();
   ShowFocusedEntry();
 }
 
@@ -439,7 +439,7 @@ void TForm1::CheckListBox1ClickCheck() {
   const auto tickedCount = std::count(ticked.begin(), ticked.end(), true);
   Button2->SetEnabled(tickedCount > 1);
   Button3->SetEnabled(tickedCount > 1);
-  UpdateUndoItems();
+  UpdateEditItems();
 
   TCanvas& canvas = Image1->Canvas();
   canvas.Pen.Width = 1;
@@ -527,7 +527,7 @@ void TForm1::Button3Click() {
   Button4->SetVisible(true);
   Button4->SetEnabled(false);
   for (TUpDown* upDown : {UpDown1, UpDown2, UpDown3}) upDown->SetPosition(0);
-  UpdateUndoItems();
+  UpdateEditItems();
 }
 
 void TForm1::UpDown1ChangingEx(bool& allowChange, int newValue, TUpDownDirection) {
@@ -563,7 +563,7 @@ void TForm1::Button5Click() {
   Button4->SetEnabled(false);
   Button4->SetVisible(false);
   ChannelToggle = false;
-  UpdateUndoItems();
+  UpdateEditItems();
   DrawPalette(WorkingPalette);
 }
 
@@ -614,7 +614,7 @@ void TForm1::Undo1Click() {
   const std::optional<TPalette> palette = History.Undo();
   if (!palette) return;
   WorkingPalette = *palette;
-  UpdateUndoItems();
+  UpdateEditItems();
   DrawPalette(WorkingPalette);
 }
 
@@ -624,7 +624,7 @@ void TForm1::Redo1Click() {
   const std::optional<TPalette> palette = History.Redo();
   if (!palette) return;
   WorkingPalette = *palette;
-  UpdateUndoItems();
+  UpdateEditItems();
   DrawPalette(WorkingPalette);
 }
 
@@ -785,5 +785,5 @@ void DrawPalette(TPalette palette) {
     canvas.FillRect(CellRect(i));
   }
   PaletteShown = true;
-  UpdateUndoItems();  // the added Edit commands follow the ticks, which are gone
+  UpdateEditItems();  // the added Edit commands follow the ticks, which are gone
 }
