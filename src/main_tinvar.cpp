@@ -42,13 +42,8 @@ constexpr int ListFontHeight = 11;
 
 // Tells the user when a file was not exactly one palette long.
 void ReportUnusualLength(const TReadOutcome& outcome) {
-  const std::string held = "The file held " + IntToStr(outcome.FileSize) + " bytes";
-  if (outcome.FileSize < PaletteFileSize) {
-    ShowMessage(held + ", fewer than " + IntToStr(PaletteFileSize) +
-                ": the remaining entries are black.");
-  } else if (outcome.FileSize > PaletteFileSize) {
-    ShowMessage(held + ": only the first " + IntToStr(PaletteFileSize) + " were read.");
-  }
+  const std::string note = LengthNote(outcome);
+  if (!note.empty()) ShowMessage(note);
 }
 
 // The Edit commands added to the first ones: Undo and Redo name the step they take; they
@@ -79,6 +74,13 @@ void UpdateEditItems() {
 void RecordStep(const std::string& name, const TPalette& before) {
   History.Record(name, before, WorkingPalette);
   UpdateEditItems();
+}
+
+// The palette that Undo or Redo gives, when there is one, becomes the working palette.
+void ShowHistoryStep(const std::optional<TPalette>& palette) {
+  if (!palette) return;
+  WorkingPalette = *palette;
+  DrawPalette(WorkingPalette);
 }
 
 // An operation on the ticked entries, as one step; it needs at least the given number of
@@ -189,31 +191,46 @@ void OpenOwnPalette(const std::string& path) {
   ReportUnusualLength(outcome);
 }
 
-// Reads a palette in any format the program reads, named as File/Open names a file.
-void ImportPalette(const std::string& path) {
-  NameCurrentFile(path);
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(path, LargestPaletteFile);
+// Shows the palette that a file's bytes hold in whatever format they are, with its note.
+void ShowImportedPalette(const std::string& path, std::span<const std::uint8_t> bytes) {
   const TFormat format = DetectFormat(bytes, path);
   const TImportedPalette imported = ReadPaletteAs(format, bytes, ExtractName(path), QtImageCodec());
   ShowLoadedPalette(imported.Palette);
   if (!imported.Note.empty()) ShowMessage(imported.Note);
 }
 
+// Reads a palette in any format the program reads, named as File/Open names a file.
+void ImportPalette(const std::string& path) {
+  NameCurrentFile(path);
+  ShowImportedPalette(path, ReadWholeFile(path, LargestPaletteFile));
+}
+
 // A file from outside (the command line, a file manager) opens as File/Open opens it when
-// it is this program's own, and as File/Import does otherwise. A file that cannot be read
-// is opened as File/Open would, which says why.
+// it is this program's own, and as File/Import does otherwise, from the bytes already read.
+// A file that cannot be read is opened as File/Open would, which says why.
 void OpenAnyPalette(const std::string& path) {
-  bool own = true;
+  std::vector<std::uint8_t> bytes;
   try {
-    own = DetectFormat(ReadWholeFile(path, LargestPaletteFile), path) == TFormat::Own;
+    bytes = ReadWholeFile(path, LargestPaletteFile);
   } catch (const EInOutError&) {
+    OpenOwnPalette(path);
+    return;
   } catch (const EFormatError&) {
-    own = false;  // Import says what was expected
+    NameCurrentFile(path);  // too large: named, as Import names it, and refused
+    throw;
+  }
+  bool own = false;
+  try {
+    own = DetectFormat(bytes, path) == TFormat::Own;
+  } catch (const EFormatError&) {
+    // Import says what was expected.
   }
   if (own) {
+    // File/Open's own reading, so that it refuses what File/Open refuses.
     OpenOwnPalette(path);
   } else {
-    ImportPalette(path);
+    NameCurrentFile(path);
+    ShowImportedPalette(path, bytes);
   }
 }
 
@@ -563,7 +580,6 @@ void TForm1::Button5Click() {
   Button4->SetEnabled(false);
   Button4->SetVisible(false);
   ChannelToggle = false;
-  UpdateEditItems();
   DrawPalette(WorkingPalette);
 }
 
@@ -588,8 +604,9 @@ void TForm1::Export1Click() {
   const int chosen = std::clamp(ExportDialog.FilterIndex, 1, static_cast<int>(formats.size()));
   const TFormat format = formats[chosen - 1];
   std::string path = ExportDialog.FileName;
-  if (ExtractName(path).find('.') == std::string::npos)
+  if (ExtractName(path).find('.') == std::string::npos) {
     path += FormatInfo(format).Extensions.front();
+  }
   WriteFileSafely(path, WritePaletteAs(format, WorkingPalette, path, QtImageCodec()));
 }
 
@@ -611,21 +628,13 @@ void TForm1::Quit1Click() {
 // Edit/Undo takes back the last step.
 void TForm1::Undo1Click() {
   if (Panel1->Visible()) return;
-  const std::optional<TPalette> palette = History.Undo();
-  if (!palette) return;
-  WorkingPalette = *palette;
-  UpdateEditItems();
-  DrawPalette(WorkingPalette);
+  ShowHistoryStep(History.Undo());
 }
 
 // Edit/Redo does the step taken back last again.
 void TForm1::Redo1Click() {
   if (Panel1->Visible()) return;
-  const std::optional<TPalette> palette = History.Redo();
-  if (!palette) return;
-  WorkingPalette = *palette;
-  UpdateEditItems();
-  DrawPalette(WorkingPalette);
+  ShowHistoryStep(History.Redo());
 }
 
 // Edit/Snap to file colours: every entry becomes what saving it keeps, so the screen shows

@@ -144,7 +144,6 @@ TEST(GradientPerceptual, TakesTheOkLabPath) {
   // Black to white steps evenly in lightness, unlike the RGB path.
   TPalette palette = With({{0, 0, 0}, {}, {255, 255, 255}});
   GradientPerceptual(palette, std::vector<int>{0, 1, 2});
-  EXPECT_NEAR(Lab({SplitColor(palette[1]).Red, 0, 0})[0], 0, 1) << "sanity";
   EXPECT_NEAR(Lab({SplitColor(palette[1]).Red, SplitColor(palette[1]).Green,
                    SplitColor(palette[1]).Blue})[0],
               0.5, 0.01);

@@ -1,18 +1,17 @@
 #include "core/formats.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 
 #include "core/Tinvar_auxillary.h"
 #include "core/io_error.h"
 #include "core/palette_file.h"
+#include "core/palette_ops.h"
+#include "core/regular_file.h"
 
 namespace {
 
@@ -216,17 +215,11 @@ std::vector<TColor> ReadHex(std::span<const std::uint8_t> bytes, const std::stri
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::vector<std::string> words = Words(lines[i]);
     if (words.empty()) continue;
-    std::string digits = words[0];
-    if (!digits.empty() && digits[0] == '#') digits.erase(0, 1);
-    const bool hex =
-        digits.size() == 6 && std::all_of(digits.begin(), digits.end(),
-                                          [](unsigned char c) { return std::isxdigit(c) != 0; });
-    if (!hex || words.size() > 1) {
+    const std::optional<TColor> colour = ColourFromHex(words[0], false);
+    if (!colour || words.size() > 1) {
       RefuseLine(name, i + 1, "'" + lines[i].substr(0, 20) + "'", "one RRGGBB colour a line");
     }
-    const unsigned long value = std::stoul(digits, nullptr, 16);
-    colours.push_back(Rgb(static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF),
-                          static_cast<int>(value & 0xFF)));
+    colours.push_back(*colour);
   }
   if (colours.empty()) Refuse(name, "no colour", "one RRGGBB colour a line");
   return colours;
@@ -433,12 +426,7 @@ TImportedPalette ReadPaletteAs(TFormat format, std::span<const std::uint8_t> byt
     const TReadOutcome outcome = ParsePalette(bytes, first, second);
     imported.Palette = DecodePalette(first, second);
     imported.Colours = outcome.PairsStored;
-    const std::string held = "The file held " + std::to_string(outcome.FileSize) + " bytes";
-    if (outcome.FileSize < PaletteFileSize) {
-      imported.Note = held + ", fewer than 512: the remaining entries are black.";
-    } else if (outcome.FileSize > PaletteFileSize) {
-      imported.Note = held + ": only the first 512 were read.";
-    }
+    imported.Note = LengthNote(outcome);
     return imported;
   }
   std::vector<TColor> colours;
@@ -520,30 +508,15 @@ std::vector<std::uint8_t> WritePaletteAs(TFormat format, const TPalette& palette
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t limit) {
-  if (path.empty()) throw EInOutError::FromErrno(EINVAL);
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) throw EInOutError::FromErrno(errno);
-  if (!S_ISREG(info.st_mode)) throw EInOutError::FromErrno(S_ISDIR(info.st_mode) ? EISDIR : EACCES);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) throw EInOutError::FromErrno(errno);
+  TRegularFile file(path, O_RDONLY);
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int errnum = errno;
-      ::close(fd);
-      throw EInOutError::FromErrno(errnum);
-    }
-    if (got == 0) break;
+  while (const std::size_t got = file.ReadUpTo(buffer)) {
     bytes.insert(bytes.end(), buffer, buffer + got);
     if (bytes.size() > limit) {
-      ::close(fd);
       throw EFormatError(ExtractName(path) + ": too large for a palette; expected at most " +
                          std::to_string(limit / (1024 * 1024)) + " MiB");
     }
   }
-  ::close(fd);
   return bytes;
 }

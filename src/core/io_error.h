@@ -2,6 +2,7 @@
 // code and the message the user reads; the application's default handler shows it.
 #pragma once
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 
@@ -17,3 +18,8 @@ class EInOutError : public std::runtime_error {
 
   const int ErrorCode;
 };
+
+// Throws the error for an errno value, the last system call's by default.
+[[noreturn]] inline void RaiseIoError(int errnum = errno) {
+  throw EInOutError::FromErrno(errnum);
+}

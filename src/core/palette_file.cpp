@@ -1,72 +1,11 @@
 #include "core/palette_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
 #include "core/io_error.h"
-
-namespace {
-
-[[noreturn]] void RaiseErrno(int errnum = errno) {
-  throw EInOutError::FromErrno(errnum);
-}
-
-// Closes a file descriptor however the reading ends.
-class TReadHandle {
- public:
-  explicit TReadHandle(int fd) : Fd(fd) {}
-  ~TReadHandle() { ::close(Fd); }
-  TReadHandle(const TReadHandle&) = delete;
-  TReadHandle& operator=(const TReadHandle&) = delete;
-  const int Fd;
-};
-
-// Refuses whatever is not a regular file: a FIFO or a device would never end, and opening
-// one may have effects of its own.
-void RequireRegularFile(const struct stat& info) {
-  if (!S_ISREG(info.st_mode)) RaiseErrno(S_ISDIR(info.st_mode) ? EISDIR : EACCES);
-}
-
-// Opens for reading and writing, as the editor always has, so a file the user may only read
-// is refused. What the path is gets decided before it is opened, and checked again after.
-int OpenForReading(const std::string& path, long long& fileSize) {
-  if (path.empty()) RaiseErrno(EINVAL);
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) RaiseErrno();
-  RequireRegularFile(info);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) RaiseErrno();
-  const bool statted = ::fstat(fd, &info) == 0;
-  const int errnum = errno;
-  if (!statted || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    if (!statted) RaiseErrno(errnum);
-    RequireRegularFile(info);
-  }
-  fileSize = info.st_size;
-  return fd;
-}
-
-// Reads until the buffer is full or the file ends; returns the number of bytes read.
-std::size_t ReadUpTo(int fd, std::span<std::uint8_t> buffer) {
-  std::size_t done = 0;
-  while (done < buffer.size()) {
-    const ssize_t got = ::read(fd, buffer.data() + done, buffer.size() - done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      RaiseErrno();
-    }
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return done;
-}
-
-}  // namespace
+#include "core/regular_file.h"
 
 TReadOutcome ParsePalette(std::span<const std::uint8_t> bytes, TRawBytes& rawFirst,
                           TRawBytes& rawSecond) {
@@ -82,19 +21,33 @@ TReadOutcome ParsePalette(std::span<const std::uint8_t> bytes, TRawBytes& rawFir
 }
 
 TReadOutcome ReadPaletteFile(const std::string& path, TRawBytes& rawFirst, TRawBytes& rawSecond) {
-  long long statSize = 0;
   std::array<std::uint8_t, PaletteFileSize + 1> buffer{};
   std::size_t count = 0;
+  long long statSize = 0;
   {
-    const TReadHandle file(OpenForReading(path, statSize));
+    // Read and write, as the editor always has, so a file the user may only read is refused.
+    TRegularFile file(path, O_RDWR);
     // One byte more than a palette tells a long file from a whole one.
-    count = ReadUpTo(file.Fd, buffer);
+    count = file.ReadUpTo(buffer);
+    statSize = file.Size();
   }
   TReadOutcome outcome = ParsePalette(std::span(buffer.data(), count), rawFirst, rawSecond);
   // How long a long file is can only come from the file system; what was read decides that
   // it is long.
   if (count > PaletteFileSize) outcome.FileSize = std::max<long long>(statSize, count);
   return outcome;
+}
+
+std::string LengthNote(const TReadOutcome& outcome) {
+  const std::string held = "The file held " + std::to_string(outcome.FileSize) + " bytes";
+  if (outcome.FileSize < PaletteFileSize) {
+    return held + ", fewer than " + std::to_string(PaletteFileSize) +
+           ": the remaining entries are black.";
+  }
+  if (outcome.FileSize > PaletteFileSize) {
+    return held + ": only the first " + std::to_string(PaletteFileSize) + " were read.";
+  }
+  return {};
 }
 
 TPalette DecodePalette(const TRawBytes& rawFirst, const TRawBytes& rawSecond) {

@@ -36,6 +36,10 @@ TReadOutcome ReadPaletteFile(const std::string& path, TRawBytes& rawFirst, TRawB
 
 TPalette DecodePalette(const TRawBytes& rawFirst, const TRawBytes& rawSecond);
 
+// What the user is told of a file that was not exactly one palette long; empty for one that
+// was: "The file held 2 bytes, fewer than 512: the remaining entries are black."
+std::string LengthNote(const TReadOutcome& outcome);
+
 // The 512 bytes a palette is saved as.
 std::array<std::uint8_t, PaletteFileSize> EncodePalette(const TPalette& palette);
 

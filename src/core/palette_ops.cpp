@@ -160,10 +160,12 @@ bool IsHex(const std::string& digits) {
                      [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
-std::optional<TColor> ColourOfWord(const std::string& word) {
+}  // namespace
+
+std::optional<TColor> ColourFromHex(const std::string& word, bool threeDigits) {
   const bool hash = !word.empty() && word[0] == '#';
   const std::string digits = hash ? word.substr(1) : word;
-  if (!IsHex(digits) || !(digits.size() == 6 || (hash && digits.size() == 3))) {
+  if (!IsHex(digits) || !(digits.size() == 6 || (threeDigits && hash && digits.size() == 3))) {
     return std::nullopt;
   }
   const unsigned long value = std::stoul(digits, nullptr, 16);
@@ -176,8 +178,6 @@ std::optional<TColor> ColourOfWord(const std::string& word) {
                     static_cast<std::uint8_t>(value)});
 }
 
-}  // namespace
-
 std::vector<TColor> ColoursFromText(const std::string& text) {
   static const std::string Expected =
       "write colours as #RGB, #RRGGBB or RRGGBB, separated by blanks, commas or new lines";
@@ -189,7 +189,7 @@ std::vector<TColor> ColoursFromText(const std::string& text) {
     std::size_t end = text.find_first_of(" \t\r\n,", start);
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(start, end - start);
-    const std::optional<TColor> colour = ColourOfWord(word);
+    const std::optional<TColor> colour = ColourFromHex(word, true);
     if (!colour) {
       const std::string shown = word.size() > 20 ? word.substr(0, 20) + "..." : word;
       throw EConvertError("'" + shown + "' is not a colour: " + Expected);

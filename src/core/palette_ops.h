@@ -2,6 +2,7 @@
 // text. Entries are given as palette indices in increasing order.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ void ReverseEntries(TPalette& palette, std::span<const int> entries);
 // Entries whose file bytes equal those of an earlier entry: colours the file cannot tell
 // apart from one before them.
 std::vector<bool> DuplicateEntries(const TPalette& palette);
+
+// A colour written as RRGGBB or #RRGGBB in either case, and as #RGB when threeDigits allows
+// it; none for any other word.
+std::optional<TColor> ColourFromHex(const std::string& word, bool threeDigits);
 
 // "#C86432", one colour a line.
 std::string ColoursAsText(std::span<const TColor> colours);

@@ -67,10 +67,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void RaiseErrno(int errnum = errno) {
-  throw EInOutError::FromErrno(errnum);
-}
-
 // A failure that replacing the file cannot get past, but rewriting it in place may.
 struct TReplaceRefused {};
 
@@ -87,7 +83,7 @@ std::string ResolveLinks(const std::string& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
   std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-  if (!real) RaiseErrno();
+  if (!real) RaiseIoError();
   return real.get();
 }
 
@@ -100,10 +96,10 @@ TTarget Examine(const std::string& path) {
   target.Folder = asPath.has_parent_path() ? asPath.parent_path().string() : ".";
   struct stat info {};
   if (::stat(target.Path.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) RaiseErrno(S_ISDIR(info.st_mode) ? EISDIR : EACCES);
+    if (!S_ISREG(info.st_mode)) RaiseIoError(S_ISDIR(info.st_mode) ? EISDIR : EACCES);
     target.Old = info;
   } else if (errno != ENOENT) {
-    RaiseErrno();
+    RaiseIoError();
   }
   return target;
 }
@@ -113,7 +109,7 @@ TTarget Examine(const std::string& path) {
 void CheckWritable(TSaveCalls& calls, const TTarget& target) {
   if (!target.Old) return;
   const int fd = calls.Open(target.Path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
-  if (fd < 0) RaiseErrno();
+  if (fd < 0) RaiseIoError();
   calls.Close(fd);
 }
 
@@ -124,9 +120,9 @@ void WriteAll(TSaveCalls& calls, int fd, std::span<const std::uint8_t> bytes) {
         calls.Pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (written < 0) {
       if (errno == EINTR) continue;
-      RaiseErrno();
+      RaiseIoError();
     }
-    if (written == 0) RaiseErrno(ENOSPC);
+    if (written == 0) RaiseIoError(ENOSPC);
     done += static_cast<std::size_t>(written);
   }
 }
@@ -195,7 +191,7 @@ class TNewFile {
       Name.clear();
       if (errno != EEXIST) Refuse();
     }
-    RaiseErrno(EEXIST);
+    RaiseIoError(EEXIST);
   }
   TNewFile(const TNewFile&) = delete;
   TNewFile& operator=(const TNewFile&) = delete;
@@ -217,10 +213,10 @@ class TNewFile {
   void TakeAttributes(const std::string& oldPath) {
     const ssize_t size = Calls.ListXattr(oldPath.c_str(), nullptr, 0);
     if (size < 0 && (errno == ENOTSUP || errno == ENODATA)) return;
-    if (size < 0) RaiseErrno();
+    if (size < 0) RaiseIoError();
     std::vector<char> names(static_cast<std::size_t>(size));
     const ssize_t listed = Calls.ListXattr(oldPath.c_str(), names.data(), names.size());
-    if (listed < 0) RaiseErrno();
+    if (listed < 0) RaiseIoError();
     for (std::size_t at = 0; at < static_cast<std::size_t>(listed);) {
       const char* name = names.data() + at;
       at += std::strlen(name) + 1;
@@ -256,19 +252,19 @@ class TNewFile {
       if (errno == EBUSY || errno == EPERM || errno == EACCES || errno == EXDEV) {
         throw TReplaceRefused{};
       }
-      RaiseErrno();
+      RaiseIoError();
     }
     Committed = true;
   }
 
  private:
   void Check(int result) {
-    if (result != 0) RaiseErrno();
+    if (result != 0) RaiseIoError();
   }
   // The folder refuses a new file: rewriting the old one may still be allowed.
   [[noreturn]] void Refuse() {
     if (errno == EACCES || errno == EPERM) throw TReplaceRefused{};
-    RaiseErrno();
+    RaiseIoError();
   }
 
   TSaveCalls& Calls;
@@ -292,22 +288,22 @@ void Replace(TSaveCalls& calls, const TTarget& target, std::span<const std::uint
 // Rewrites the file where it is; if any step fails, its old bytes go back.
 void RewriteInPlace(TSaveCalls& calls, const TTarget& target, std::span<const std::uint8_t> bytes) {
   const int fd = calls.Open(target.Path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
-  if (fd < 0) RaiseErrno();
+  if (fd < 0) RaiseIoError();
   struct TCloser {
     TSaveCalls& Calls;
     int Fd;
     ~TCloser() { Calls.Close(Fd); }
   } closer{calls, fd};
   struct stat info {};
-  if (::fstat(fd, &info) != 0) RaiseErrno();
-  if (!S_ISREG(info.st_mode)) RaiseErrno(EACCES);
+  if (::fstat(fd, &info) != 0) RaiseIoError();
+  if (!S_ISREG(info.st_mode)) RaiseIoError(EACCES);
 
   std::vector<std::uint8_t> old(static_cast<std::size_t>(info.st_size));
   std::size_t got = 0;
   while (got < old.size()) {
     const ssize_t n = calls.Pread(fd, old.data() + got, old.size() - got, static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RaiseErrno();
+    if (n < 0) RaiseIoError();
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
@@ -315,8 +311,8 @@ void RewriteInPlace(TSaveCalls& calls, const TTarget& target, std::span<const st
 
   try {
     WriteAll(calls, fd, bytes);
-    if (calls.Ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) RaiseErrno();
-    if (calls.Fsync(fd) != 0) RaiseErrno();
+    if (calls.Ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) RaiseIoError();
+    if (calls.Fsync(fd) != 0) RaiseIoError();
   } catch (const EInOutError&) {
     // The old bytes fit where they were, so putting them back needs no new space.
     try {
@@ -346,7 +342,7 @@ void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> byte
 
 void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
                      TSaveCalls& calls, TFolderSync folderSync) {
-  if (path.empty()) RaiseErrno(EINVAL);
+  if (path.empty()) RaiseIoError(EINVAL);
   const TTarget target = Examine(path);
   CheckWritable(calls, target);
   // A second hard link would keep the old bytes if the file were replaced.
@@ -357,7 +353,7 @@ void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> byte
   try {
     Replace(calls, target, bytes, folderSync);
   } catch (const TReplaceRefused&) {
-    if (!target.Old) RaiseErrno(EACCES);
+    if (!target.Old) RaiseIoError(EACCES);
     RewriteInPlace(calls, target, bytes);
   }
 }

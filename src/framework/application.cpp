@@ -55,10 +55,6 @@ int TApplication::Run() {
   return QApplication::exec();
 }
 
-void TApplication::ProcessMessages() {
-  QApplication::processEvents();
-}
-
 // Only the name and version: a display name would be appended to every window caption.
 void TApplication::SetVersionRecord(const std::string& productName, const std::string& version) {
   QApplication::setApplicationName(QString::fromStdString(productName));

@@ -26,8 +26,6 @@ class TApplication {
   // Shows the error's message, with a full stop appended, in the error box.
   void HandleException(const std::exception& error);
   int Run();
-  // Handles the events that are waiting, then returns.
-  void ProcessMessages();
   // The product name and version the program reports, e.g. to the desktop.
   void SetVersionRecord(const std::string& productName, const std::string& version);
   // The program's place on the desktop: its desktop entry's name, and the icon of every

@@ -57,17 +57,19 @@ class TArrowKeyFilter : public QObject {
 
 }  // namespace
 
-TControl::TControl(QWidget* widget)
-    : Widget(widget), Link(new QtSide::LifeLink(widget, [this] {
-        Widget = nullptr;
+TQtBound::TQtBound(QObject* object)
+    : Object(object), Link(new QtSide::LifeLink(object, [this] {
+        Object = nullptr;
         delete this;
       })) {}
 
-TControl::~TControl() {
-  if (Widget == nullptr) return;  // destroyed with its widget
+TQtBound::~TQtBound() {
+  if (Object == nullptr) return;  // destroyed with its Qt object
   Link->Cut();
-  delete Widget;
+  delete Object;
 }
+
+TControl::TControl(QWidget* widget) : TQtBound(widget), Widget(widget) {}
 
 bool TControl::Enabled() const {
   return !Widget->testAttribute(Qt::WA_ForceDisabled);
@@ -247,19 +249,10 @@ void TUpDown::Step(TUpDownDirection direction) {
 }
 
 TTimer::TTimer(TForm* owner, int interval)
-    : Timer(new QTimer(QtSide::Access::WidgetOf(owner))), Link(new QtSide::LifeLink(Timer, [this] {
-        Timer = nullptr;
-        delete this;
-      })) {
+    : TQtBound(new QTimer(QtSide::Access::WidgetOf(owner))), Timer(static_cast<QTimer*>(Bound())) {
   Timer->setInterval(interval);
   QObject::connect(Timer, &QTimer::timeout, Timer, [this] { Dispatch(OnTimer); });
   Timer->start();
-}
-
-TTimer::~TTimer() {
-  if (Timer == nullptr) return;
-  Link->Cut();
-  delete Timer;
 }
 
 bool TTimer::Enabled() const {

@@ -29,14 +29,28 @@ struct TBounds {
 
 using TNotifyEvent = std::function<void()>;
 
+// A layer object that lives exactly as long as the Qt object it wraps: Qt destroying the Qt
+// object destroys this one, and this one destroyed first (a window the program owns)
+// destroys the Qt object.
+class TQtBound {
+ public:
+  TQtBound(const TQtBound&) = delete;
+  TQtBound& operator=(const TQtBound&) = delete;
+  virtual ~TQtBound();
+
+ protected:
+  explicit TQtBound(QObject* object);
+  QObject* Bound() const { return Object; }
+
+ private:
+  QObject* Object;
+  QtSide::LifeLink* Link;
+};
+
 // Every control. Controls are created with new and belong to the window that holds them:
 // they are destroyed with it.
-class TControl {
+class TControl : public TQtBound {
  public:
-  TControl(const TControl&) = delete;
-  TControl& operator=(const TControl&) = delete;
-  virtual ~TControl();
-
   // Enabled and Visible are the control's own settings, whatever its parent's state.
   bool Enabled() const;
   void SetEnabled(bool enabled);
@@ -58,9 +72,6 @@ class TControl {
   explicit TControl(QWidget* widget);
   friend class QtSide::Access;
   QWidget* Widget;
-
- private:
-  QtSide::LifeLink* Link;
 };
 
 // A control that holds other controls: a window's client area, a panel.
@@ -154,12 +165,9 @@ class TForm;
 
 // A timer that runs OnTimer every Interval milliseconds while enabled; it belongs to its
 // window and stops with it.
-class TTimer {
+class TTimer : public TQtBound {
  public:
   TTimer(TForm* owner, int interval);
-  TTimer(const TTimer&) = delete;
-  TTimer& operator=(const TTimer&) = delete;
-  ~TTimer();
   bool Enabled() const;
   int Interval() const;
 
@@ -167,5 +175,4 @@ class TTimer {
 
  private:
   QTimer* Timer;
-  QtSide::LifeLink* Link;
 };

@@ -62,18 +62,8 @@ class FormWindow : public QMainWindow {
 
 }  // namespace QtSide
 
-TMenuItem::TMenuItem(QAction* action)
-    : Action(action), Link(new QtSide::LifeLink(action, [this] {
-        Action = nullptr;
-        delete this;
-      })) {
+TMenuItem::TMenuItem(QAction* action) : TQtBound(action), Action(action) {
   QObject::connect(Action, &QAction::triggered, Action, [this] { Dispatch(OnClick); });
-}
-
-TMenuItem::~TMenuItem() {
-  if (Action == nullptr) return;
-  Link->Cut();
-  delete Action;
 }
 
 std::string TMenuItem::Caption() const {
@@ -108,17 +98,7 @@ std::vector<std::string> TMenuItem::ShortCuts() const {
   return keys;
 }
 
-TMenu::TMenu(QMenu* menu)
-    : Menu(menu), Link(new QtSide::LifeLink(menu, [this] {
-        Menu = nullptr;
-        delete this;
-      })) {}
-
-TMenu::~TMenu() {
-  if (Menu == nullptr) return;
-  Link->Cut();
-  delete Menu;
-}
+TMenu::TMenu(QMenu* menu) : TQtBound(menu), Menu(menu) {}
 
 TMenuItem* TMenu::Add(const std::string& caption) {
   auto* action = new QAction(ToQString(caption), Menu);
@@ -128,10 +108,6 @@ TMenuItem* TMenu::Add(const std::string& caption) {
 
 void TMenu::AddSeparator() {
   Menu->addSeparator();
-}
-
-std::string TMenu::Caption() const {
-  return Menu->title().toStdString();
 }
 
 std::vector<std::string> TMenu::ItemCaptions() const {

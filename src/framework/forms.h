@@ -15,12 +15,8 @@ class FormWindow;
 }
 
 // A menu command.
-class TMenuItem {
+class TMenuItem : public TQtBound {
  public:
-  TMenuItem(const TMenuItem&) = delete;
-  TMenuItem& operator=(const TMenuItem&) = delete;
-  ~TMenuItem();
-
   std::string Caption() const;
   void SetCaption(const std::string& caption);
   bool Enabled() const;
@@ -38,19 +34,13 @@ class TMenuItem {
   friend class TMenu;
   explicit TMenuItem(QAction* action);
   QAction* Action;
-  QtSide::LifeLink* Link;
 };
 
 // A menu of the menu bar.
-class TMenu {
+class TMenu : public TQtBound {
  public:
-  TMenu(const TMenu&) = delete;
-  TMenu& operator=(const TMenu&) = delete;
-  ~TMenu();
-
   TMenuItem* Add(const std::string& caption);
   void AddSeparator();
-  std::string Caption() const;
   // The captions of the menu's entries in order, a separator as "-".
   std::vector<std::string> ItemCaptions() const;
 
@@ -58,7 +48,6 @@ class TMenu {
   friend class TForm;
   explicit TMenu(QMenu* menu);
   QMenu* Menu;
-  QtSide::LifeLink* Link;
 };
 
 enum class TBorderStyle { Single, Dialog };

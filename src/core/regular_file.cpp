@@ -1,0 +1,51 @@
+#include "core/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/io_error.h"
+
+namespace {
+
+void RequireRegularFile(const struct stat& info) {
+  if (!S_ISREG(info.st_mode)) RaiseIoError(S_ISDIR(info.st_mode) ? EISDIR : EACCES);
+}
+
+}  // namespace
+
+TRegularFile::TRegularFile(const std::string& path, int accessMode) {
+  if (path.empty()) RaiseIoError(EINVAL);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) RaiseIoError();
+  RequireRegularFile(info);
+  Fd = ::open(path.c_str(), accessMode | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (Fd < 0) RaiseIoError();
+  // Throwing from here leaves the destructor unrun: close before.
+  const bool statted = ::fstat(Fd, &info) == 0;
+  const int errnum = errno;
+  if (!statted || !S_ISREG(info.st_mode)) {
+    ::close(Fd);
+    if (!statted) RaiseIoError(errnum);
+    RequireRegularFile(info);
+  }
+  StatSize = info.st_size;
+}
+
+TRegularFile::~TRegularFile() {
+  ::close(Fd);
+}
+
+std::size_t TRegularFile::ReadUpTo(std::span<std::uint8_t> buffer) {
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    const ssize_t got = ::read(Fd, buffer.data() + done, buffer.size() - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      RaiseIoError();
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
