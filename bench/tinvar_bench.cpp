@@ -35,7 +35,7 @@
 #include "framework/application.h"
 #include "framework/dialogs.h"
 #include "framework/image_codec.h"
-#include "main_tinvar.h"
+#include "main_window.h"
 #include "same_controls.h"
 
 namespace {
@@ -53,22 +53,22 @@ std::string SamplePath() {
 // A main window with the sample palette open.
 struct TOpenWindow {
   TOpenWindow() {
-    Form1 = &Window;
+    MainForm = &Window;
     TModalSeam::AnswerOpen(SamplePath());
-    Window.N2Click();
+    Window.OpenClick();
   }
-  ~TOpenWindow() { Form1 = nullptr; }
+  ~TOpenWindow() { MainForm = nullptr; }
   void TickAll() {
-    for (int i = 0; i < PaletteSize; ++i) Window.CheckListBox1->SetChecked(i, true);
+    for (int i = 0; i < PaletteSize; ++i) Window.EntryList->SetChecked(i, true);
   }
-  TForm1 Window;
+  TMainWindow Window;
 };
 
 void Commands_FileOpen(benchmark::State& state) {
   TOpenWindow open;
   for (auto _ : state) {
     TModalSeam::AnswerOpen(SamplePath());
-    open.Window.N2Click();
+    open.Window.OpenClick();
   }
 }
 
@@ -80,17 +80,17 @@ void Commands_DrawPalette(benchmark::State& state) {
 void Commands_HighlightAll(benchmark::State& state) {
   TOpenWindow open;
   open.TickAll();
-  for (auto _ : state) open.Window.CheckListBox1ClickCheck();
+  for (auto _ : state) open.Window.EntryListClickCheck();
 }
 
 void Commands_ChannelStep(benchmark::State& state) {
   TOpenWindow open;
   open.TickAll();
-  open.Window.CheckListBox1ClickCheck();
-  open.Window.Button3Click();
+  open.Window.EntryListClickCheck();
+  open.Window.ChannelClick();
   bool up = true;
   for (auto _ : state) {
-    open.Window.UpDown1->Step(up ? TUpDownDirection::Up : TUpDownDirection::Down);
+    open.Window.RedUpDown->Step(up ? TUpDownDirection::Up : TUpDownDirection::Down);
     up = !up;
   }
 }
@@ -102,13 +102,13 @@ void Commands_OneColor(benchmark::State& state) {
     open.TickAll();
     TModalSeam::AnswerColor(0x336699);
     state.ResumeTiming();
-    open.Window.Button2Click();
+    open.Window.OneColorClick();
   }
 }
 
 void Commands_CancelAll(benchmark::State& state) {
   TOpenWindow open;
-  for (auto _ : state) open.Window.N6Click();
+  for (auto _ : state) open.Window.CancelAllClick();
 }
 
 // Undo and Redo each take one step of One color back or again.
@@ -116,11 +116,11 @@ void Commands_Undo(benchmark::State& state) {
   TOpenWindow open;
   open.TickAll();
   TModalSeam::AnswerColor(0x336699);
-  open.Window.Button2Click();
+  open.Window.OneColorClick();
   for (auto _ : state) {
-    open.Window.Undo1Click();
+    open.Window.UndoClick();
     state.PauseTiming();
-    open.Window.Redo1Click();
+    open.Window.RedoClick();
     state.ResumeTiming();
   }
 }
@@ -129,12 +129,12 @@ void Commands_Redo(benchmark::State& state) {
   TOpenWindow open;
   open.TickAll();
   TModalSeam::AnswerColor(0x336699);
-  open.Window.Button2Click();
+  open.Window.OneColorClick();
   for (auto _ : state) {
     state.PauseTiming();
-    open.Window.Undo1Click();
+    open.Window.UndoClick();
     state.ResumeTiming();
-    open.Window.Redo1Click();
+    open.Window.RedoClick();
   }
 }
 
@@ -144,18 +144,18 @@ void Commands_SnapToFileColours(benchmark::State& state) {
     state.PauseTiming();
     WorkingPalette.fill(0x3366FF);
     state.ResumeTiming();
-    open.Window.SnapToFileColours1Click();
+    open.Window.SnapClick();
   }
 }
 
 // An Edit command on all 256 entries ticked; the ticks are set again, untimed, before each
 // run, since the command's redraw clears them.
-void OnAllTicked(benchmark::State& state, void (TForm1::*command)()) {
+void OnAllTicked(benchmark::State& state, void (TMainWindow::*command)()) {
   TOpenWindow open;
   for (auto _ : state) {
     state.PauseTiming();
     open.TickAll();
-    open.Window.CheckListBox1ClickCheck();
+    open.Window.EntryListClickCheck();
     WorkingPalette[0] ^= 0x0F0F0F;  // so that every run changes something
     state.ResumeTiming();
     (open.Window.*command)();
@@ -163,31 +163,31 @@ void OnAllTicked(benchmark::State& state, void (TForm1::*command)()) {
 }
 
 void Commands_GradientRgb(benchmark::State& state) {
-  OnAllTicked(state, &TForm1::GradientRgb1Click);
+  OnAllTicked(state, &TMainWindow::GradientRgbClick);
 }
 void Commands_GradientPerceptual(benchmark::State& state) {
-  OnAllTicked(state, &TForm1::GradientPerceptual1Click);
+  OnAllTicked(state, &TMainWindow::GradientPerceptualClick);
 }
 void Commands_SortByLightness(benchmark::State& state) {
-  OnAllTicked(state, &TForm1::SortByLightness1Click);
+  OnAllTicked(state, &TMainWindow::SortByLightnessClick);
 }
 void Commands_SortByHue(benchmark::State& state) {
-  OnAllTicked(state, &TForm1::SortByHue1Click);
+  OnAllTicked(state, &TMainWindow::SortByHueClick);
 }
 void Commands_Reverse(benchmark::State& state) {
-  OnAllTicked(state, &TForm1::Reverse1Click);
+  OnAllTicked(state, &TMainWindow::ReverseClick);
 }
 void Commands_SelectDuplicates(benchmark::State& state) {
-  OnAllTicked(state, &TForm1::SelectDuplicates1Click);
+  OnAllTicked(state, &TMainWindow::SelectDuplicatesClick);
 }
 void Commands_Copy(benchmark::State& state) {
-  OnAllTicked(state, &TForm1::Copy1Click);
+  OnAllTicked(state, &TMainWindow::CopyClick);
 }
 void Commands_Paste(benchmark::State& state) {
   TOpenWindow open;
   open.TickAll();
-  open.Window.Copy1Click();
-  OnAllTicked(state, &TForm1::Paste1Click);
+  open.Window.CopyClick();
+  OnAllTicked(state, &TMainWindow::PasteClick);
 }
 
 // Beside the benchmark's own executable.
@@ -300,13 +300,13 @@ void Floor_ListAndSwatches(benchmark::State& state) {
 
 void StartUp_MainWindow(benchmark::State& state) {
   for (auto _ : state) {
-    TForm1 window;
-    Form1 = &window;
+    TMainWindow window;
+    MainForm = &window;
     window.Show();
     QWidget* shown = window.WidgetForTesting();
     if (!QTest::qWaitForWindowExposed(shown)) state.SkipWithError("window not exposed");
   }
-  Form1 = nullptr;
+  MainForm = nullptr;
 }
 
 void Floor_SameControlsWindow(benchmark::State& state) {

@@ -16,5 +16,5 @@ convert -size 300x150 xc:'#808000' \
   -font "$font" -pointsize 40 -fill '#90ee90' -gravity center -annotate +0-12 'Tinvar' \
   -fill '#00ff00' -draw 'rectangle 122,100 177,145' \
   -font "$font" -pointsize 12 -fill '#204000' -gravity center -annotate +0+48 "V $version" \
-  -quality 90 src/resources/about.jpg
+  -strip -quality 89 src/resources/about.jpg
 echo "src/resources/about.jpg written"

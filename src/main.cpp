@@ -3,7 +3,7 @@
 #include "core/version.h"
 #include "framework/application.h"
 #include "framework/command_line.h"
-#include "main_tinvar.h"
+#include "main_window.h"
 
 int main(int argc, char* argv[]) {
   const TStartUp startUp = RunCommandLine(argc, argv);
@@ -11,8 +11,8 @@ int main(int argc, char* argv[]) {
   TApplication application(argc, argv);
   application.SetVersionRecord(Product::Description, Product::Version);
   application.SetDesktopIdentity("org.tinvar.Tinvar", ":/org.tinvar.Tinvar.png");
-  TForm1 form;
-  Form1 = &form;
+  TMainWindow form;
+  MainForm = &form;
   form.Show();
   if (!startUp.Files.empty()) {
     application.RunWhenStarted([&] { form.OpenFromCommandLine(startUp.Files.front()); });

@@ -16,15 +16,15 @@ class ChannelPanel : public MainWindowTest {
     OpenSample();
     TickOneAndTwo();
     TModalSeam::AnswerColor(Grey);
-    Form1->Button2->Click();
+    MainForm->OneColorButton->Click();
     TickOneAndTwo();  // One color's redraw cleared them
-    Form1->Button3->Click();
+    MainForm->ChannelButton->Click();
   }
 
   static void TickOneAndTwo() {
-    Form1->CheckListBox1->SetChecked(1, true);
-    Form1->CheckListBox1->SetChecked(2, true);
-    Form1->CheckListBox1ClickCheck();
+    MainForm->EntryList->SetChecked(1, true);
+    MainForm->EntryList->SetChecked(2, true);
+    MainForm->EntryListClickCheck();
   }
 
   // Types a percentage into a box, then presses the box's up or down key once.
@@ -41,10 +41,10 @@ class ChannelPanel : public MainWindowTest {
 TEST_F(ChannelPanel, OpensWithZeroesAndADisabledApply) {
   OpenPanelOnTwoGreys();
   EXPECT_TRUE(ChannelToggle);
-  EXPECT_TRUE(Form1->Panel1->Visible());
-  EXPECT_TRUE(Form1->Button4->Visible());
-  EXPECT_FALSE(Form1->Button4->Enabled());
-  for (TLabeledEdit* box : {Form1->LabeledEdit1, Form1->LabeledEdit2, Form1->LabeledEdit3}) {
+  EXPECT_TRUE(MainForm->ChannelPanel->Visible());
+  EXPECT_TRUE(MainForm->ApplyButton->Visible());
+  EXPECT_FALSE(MainForm->ApplyButton->Enabled());
+  for (TLabeledEdit* box : {MainForm->RedPercentEdit, MainForm->GreenPercentEdit, MainForm->BluePercentEdit}) {
     EXPECT_EQ(box->Text(), "0");
   }
   EXPECT_EQ(PreviewPalette, WorkingPalette);
@@ -52,106 +52,106 @@ TEST_F(ChannelPanel, OpensWithZeroesAndADisabledApply) {
 
 TEST_F(ChannelPanel, TheFirstArrowPressShowsOneAndPreviewsOnePercent) {
   OpenPanelOnTwoGreys();
-  ClickUpArrow(Form1->UpDown1);
-  EXPECT_EQ(Form1->LabeledEdit1->Text(), "1");
+  ClickUpArrow(MainForm->RedUpDown);
+  EXPECT_EQ(MainForm->RedPercentEdit->Text(), "1");
   EXPECT_EQ(PreviewPalette[1], JoinColor({101, 100, 100}));
-  EXPECT_TRUE(Form1->Button4->Enabled());
+  EXPECT_TRUE(MainForm->ApplyButton->Enabled());
   EXPECT_EQ(WorkingPalette[1], Grey) << "nothing is applied yet";
-  EXPECT_EQ(Form1->CheckListBox1->Item(1), "\u21161; 101 100 100") << "the list previews too";
+  EXPECT_EQ(MainForm->EntryList->Item(1), "\u21161; 101 100 100") << "the list previews too";
 }
 
 TEST_F(ChannelPanel, ChangesToDifferentChannelsCombineAndStepsOnOneDoNotAccumulate) {
   OpenPanelOnTwoGreys();
-  TypeThenStep(Form1->LabeledEdit1, "19", Qt::Key_Up);
-  EXPECT_EQ(Form1->LabeledEdit1->Text(), "20");
+  TypeThenStep(MainForm->RedPercentEdit, "19", Qt::Key_Up);
+  EXPECT_EQ(MainForm->RedPercentEdit->Text(), "20");
   EXPECT_EQ(PreviewPalette[1], JoinColor({120, 100, 100}));
-  TypeThenStep(Form1->LabeledEdit2, "-49", Qt::Key_Down);
+  TypeThenStep(MainForm->GreenPercentEdit, "-49", Qt::Key_Down);
   EXPECT_EQ(PreviewPalette[1], JoinColor({120, 50, 100}));
-  TypeThenStep(Form1->LabeledEdit1, "1", Qt::Key_Down);
+  TypeThenStep(MainForm->RedPercentEdit, "1", Qt::Key_Down);
   EXPECT_EQ(PreviewPalette[1], JoinColor({100, 50, 100}));
 
-  for (int press = 0; press < 3; ++press) ClickUpArrow(Form1->UpDown3);
+  for (int press = 0; press < 3; ++press) ClickUpArrow(MainForm->BlueUpDown);
   EXPECT_EQ(PreviewPalette[2], JoinColor({100, 50, 103})) << "3 %, not 1 % three times over";
   EXPECT_EQ(PreviewPalette[0], WorkingPalette[0]) << "an unticked entry keeps its colour";
 }
 
 TEST_F(ChannelPanel, TicksAndHighlightsSurviveEachStep) {
   OpenPanelOnTwoGreys();
-  ClickUpArrow(Form1->UpDown1);
-  EXPECT_TRUE(Form1->CheckListBox1->Checked(1));
-  EXPECT_TRUE(Form1->CheckListBox1->Checked(2));
-  EXPECT_FALSE(Form1->CheckListBox1->Checked(3));
+  ClickUpArrow(MainForm->RedUpDown);
+  EXPECT_TRUE(MainForm->EntryList->Checked(1));
+  EXPECT_TRUE(MainForm->EntryList->Checked(2));
+  EXPECT_FALSE(MainForm->EntryList->Checked(3));
   EXPECT_EQ(Pixel(CellRect(1).Left, CellRect(1).Top), 0x0022AABB);
   EXPECT_EQ(Pixel(CellRect(1).Left + 4, CellRect(1).Top + 4), PreviewPalette[1]);
-  EXPECT_TRUE(Form1->Button3->Enabled());
+  EXPECT_TRUE(MainForm->ChannelButton->Enabled());
 }
 
 TEST_F(ChannelPanel, StepsStayWithinPlusOrMinusOneHundredAndClampTheChannel) {
   OpenPanelOnTwoGreys();
-  TypeThenStep(Form1->LabeledEdit1, "100", Qt::Key_Up);
-  EXPECT_EQ(Form1->LabeledEdit1->Text(), "100");
+  TypeThenStep(MainForm->RedPercentEdit, "100", Qt::Key_Up);
+  EXPECT_EQ(MainForm->RedPercentEdit->Text(), "100");
   EXPECT_EQ(PreviewPalette[1], JoinColor({200, 100, 100}));
-  TypeThenStep(Form1->LabeledEdit2, "-150", Qt::Key_Up);
-  EXPECT_EQ(Form1->LabeledEdit2->Text(), "-100");
+  TypeThenStep(MainForm->GreenPercentEdit, "-150", Qt::Key_Up);
+  EXPECT_EQ(MainForm->GreenPercentEdit->Text(), "-100");
   EXPECT_EQ(PreviewPalette[1], JoinColor({200, 0, 100}));
 }
 
 TEST_F(ChannelPanel, TextThatIsNoNumberFailsTheStepAndChangesNothingElse) {
   OpenPanelOnTwoGreys();
-  ClickUpArrow(Form1->UpDown1);
+  ClickUpArrow(MainForm->RedUpDown);
   const TPalette preview = PreviewPalette;
   SavedChecks.fill(true);
-  TypeThenStep(Form1->LabeledEdit1, "abc", Qt::Key_Up);
+  TypeThenStep(MainForm->RedPercentEdit, "abc", Qt::Key_Up);
 
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
   EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Error);
   EXPECT_EQ(TModalSeam::Boxes()[0].Text, "'abc' is not a valid integer value.");
-  EXPECT_EQ(Form1->LabeledEdit1->Text(), "abc");
+  EXPECT_EQ(MainForm->RedPercentEdit->Text(), "abc");
   EXPECT_EQ(PreviewPalette, preview);
   EXPECT_EQ(SavedChecks, (std::array<bool, PaletteSize>{})) << "cleared before the failure";
-  EXPECT_TRUE(Form1->CheckListBox1->Checked(1));
+  EXPECT_TRUE(MainForm->EntryList->Checked(1));
 }
 
 TEST_F(ChannelPanel, ApplyKeepsThePreviewAndTheNextPressOpensAgain) {
   OpenPanelOnTwoGreys();
-  TypeThenStep(Form1->LabeledEdit1, "19", Qt::Key_Up);
-  Form1->Button4->Click();
+  TypeThenStep(MainForm->RedPercentEdit, "19", Qt::Key_Up);
+  MainForm->ApplyButton->Click();
 
   EXPECT_EQ(WorkingPalette[1], JoinColor({120, 100, 100}));
   EXPECT_EQ(Pixel(CellRect(1).Left, CellRect(1).Top), JoinColor({120, 100, 100}));
-  EXPECT_FALSE(Form1->Panel1->Visible());
-  EXPECT_TRUE(Form1->Button4->Visible());
-  EXPECT_FALSE(Form1->Button4->Enabled());
+  EXPECT_FALSE(MainForm->ChannelPanel->Visible());
+  EXPECT_TRUE(MainForm->ApplyButton->Visible());
+  EXPECT_FALSE(MainForm->ApplyButton->Enabled());
   EXPECT_FALSE(ChannelToggle);
 
   TickOneAndTwo();
-  Form1->Button3->Click();
-  EXPECT_TRUE(Form1->Panel1->Visible());
-  EXPECT_EQ(Form1->LabeledEdit1->Text(), "0");
+  MainForm->ChannelButton->Click();
+  EXPECT_TRUE(MainForm->ChannelPanel->Visible());
+  EXPECT_EQ(MainForm->RedPercentEdit->Text(), "0");
 }
 
 TEST_F(ChannelPanel, CancelAndASecondPressDiscardThePreview) {
   OpenPanelOnTwoGreys();
-  ClickUpArrow(Form1->UpDown1);
-  Form1->Button5->Click();
+  ClickUpArrow(MainForm->RedUpDown);
+  MainForm->ChannelCancelButton->Click();
   EXPECT_EQ(WorkingPalette[1], Grey);
   EXPECT_EQ(Pixel(CellRect(1).Left, CellRect(1).Top), Grey);
-  EXPECT_FALSE(Form1->Panel1->Visible());
-  EXPECT_FALSE(Form1->Button4->Visible());
+  EXPECT_FALSE(MainForm->ChannelPanel->Visible());
+  EXPECT_FALSE(MainForm->ApplyButton->Visible());
   EXPECT_FALSE(ChannelToggle);
 
-  Form1->Button3->Click();  // the group buttons stay enabled through redraws
-  ASSERT_TRUE(Form1->Panel1->Visible());
-  Form1->Button3->Click();
-  EXPECT_FALSE(Form1->Panel1->Visible()) << "a press on an open panel closes it as Cancel does";
-  EXPECT_FALSE(Form1->Button4->Visible());
+  MainForm->ChannelButton->Click();  // the group buttons stay enabled through redraws
+  ASSERT_TRUE(MainForm->ChannelPanel->Visible());
+  MainForm->ChannelButton->Click();
+  EXPECT_FALSE(MainForm->ChannelPanel->Visible()) << "a press on an open panel closes it as Cancel does";
+  EXPECT_FALSE(MainForm->ApplyButton->Visible());
 }
 
 TEST_F(ChannelPanel, SaveDuringAPreviewWritesTheWorkingColours) {
   OpenPanelOnTwoGreys();
-  TypeThenStep(Form1->LabeledEdit1, "49", Qt::Key_Up);
+  TypeThenStep(MainForm->RedPercentEdit, "49", Qt::Key_Up);
   TModalSeam::AnswerSave(Folder / "during.col");
-  Form1->N3->Click();
+  MainForm->SaveItem->Click();
   const auto saved = ReadBytes(Folder / "during.col");
   ASSERT_EQ(saved.size(), 512u);
   const std::uint16_t grey = EncodeEntry(SplitColor(Grey));
@@ -161,10 +161,10 @@ TEST_F(ChannelPanel, SaveDuringAPreviewWritesTheWorkingColours) {
 
 TEST_F(ChannelPanel, CancelAllRestoresTheFileButLeavesThePanelOpen) {
   OpenPanelOnTwoGreys();
-  ClickUpArrow(Form1->UpDown1);
-  Form1->N6->Click();
+  ClickUpArrow(MainForm->RedUpDown);
+  MainForm->CancelAllItem->Click();
   EXPECT_EQ(WorkingPalette, LoadedPalette);
-  EXPECT_TRUE(Form1->Panel1->Visible());
+  EXPECT_TRUE(MainForm->ChannelPanel->Visible());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/sysutils.h"
+#include "core/numbers.h"
 #include "framework/check_list.h"
 #include "framework/clipboard.h"
 #include "framework/dialogs.h"

@@ -94,13 +94,13 @@ TEST_F(ImportExport, ImportLoadsAnyFormatAsOpenDoesWithANoteForFewColours) {
   OpenSample();
   const std::string path = Folder.Write("sunset.gpl", Bytes("GIMP Palette\n255 0 0\n0 0 255\n"));
   TModalSeam::AnswerOpen(path);
-  Form1->Import1->Click();
-  EXPECT_EQ(Form1->Caption(), "Tinvar sunset.gpl");
+  MainForm->ImportItem->Click();
+  EXPECT_EQ(MainForm->Caption(), "Tinvar sunset.gpl");
   EXPECT_EQ(Application->Title(), "Tinvar sunset.gpl");
   EXPECT_EQ(WorkingPalette[0], JoinColor({255, 0, 0}));
   EXPECT_EQ(LoadedPalette, WorkingPalette) << "Cancel all goes back to the imported colours";
-  EXPECT_EQ(Form1->CheckListBox1->Item(1), "\u21161; 0 0 255");
-  EXPECT_FALSE(Form1->Undo1->Enabled()) << "a new history";
+  EXPECT_EQ(MainForm->EntryList->Item(1), "\u21161; 0 0 255");
+  EXPECT_FALSE(MainForm->UndoItem->Enabled()) << "a new history";
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
   EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Message);
   EXPECT_EQ(TModalSeam::Boxes()[0].Text,
@@ -111,45 +111,45 @@ TEST_F(ImportExport, ABadImportNamesTheFileAndKeepsThePalette) {
   OpenSample();
   const TPalette before = WorkingPalette;
   TModalSeam::AnswerOpen(Folder.Write("bad.gpl", Bytes("GIMP Palette\n1 2 300\n")));
-  Form1->Import1->Click();
+  MainForm->ImportItem->Click();
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
   EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Error);
   EXPECT_EQ(TModalSeam::Boxes()[0].Text,
             "bad.gpl, line 2: '300'; expected three whole numbers R G B from 0 to 255.");
   EXPECT_EQ(WorkingPalette, before);
-  EXPECT_EQ(Form1->Caption(), "Tinvar bad.gpl") << "named before it is read, as Open does";
+  EXPECT_EQ(MainForm->Caption(), "Tinvar bad.gpl") << "named before it is read, as Open does";
 }
 
 TEST_F(ImportExport, ExportWritesTheWorkingPaletteInTheChosenFormat) {
   OpenSample();
-  Form1->CheckListBox1->SetChecked(1, true);
-  Form1->CheckListBox1->SetChecked(2, true);
-  Form1->CheckListBox1ClickCheck();
-  Form1->Button3->Click();
-  Form1->UpDown1->Step(TUpDownDirection::Up);  // a preview on screen is never exported
-  Form1->UpDown1->Step(TUpDownDirection::Up);
+  MainForm->EntryList->SetChecked(1, true);
+  MainForm->EntryList->SetChecked(2, true);
+  MainForm->EntryListClickCheck();
+  MainForm->ChannelButton->Click();
+  MainForm->RedUpDown->Step(TUpDownDirection::Up);  // a preview on screen is never exported
+  MainForm->RedUpDown->Step(TUpDownDirection::Up);
 
   // The filters in order: col, gpl, jasc, riff, act, hex, png, h.
   TModalSeam::AnswerSave(Folder / "out", 4);
-  Form1->Export1->Click();
+  MainForm->ExportItem->Click();
   const auto riff = ReadBytes(Folder / "out.pal");
   ASSERT_EQ(riff.size(), 1048u) << "a RIFF palette, named with its extension";
   const TImportedPalette back = ReadPaletteAs(TFormat::Riff, riff, "out.pal", QtImageCodec());
   EXPECT_EQ(back.Palette, WorkingPalette);
 
   TModalSeam::AnswerSave(Folder / "sea.gpl", 2);
-  Form1->Export1->Click();
+  MainForm->ExportItem->Click();
   const auto gpl = ReadBytes(Folder / "sea.gpl");
   EXPECT_EQ(std::string(gpl.begin(), gpl.begin() + 23), "GIMP Palette\nName: sea\n");
 
   TModalSeam::AnswerSave(Folder / "no/such/place.h", 8);
-  Form1->Export1->Click();
+  MainForm->ExportItem->Click();
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
   EXPECT_EQ(TModalSeam::Boxes()[0].Text, "File not found.");
 }
 
 TEST_F(ImportExport, FilesDroppedOnTheWindowOpenAsOpenOrImportWould) {
-  QWidget* window = Form1->WidgetForTesting();
+  QWidget* window = MainForm->WidgetForTesting();
   ASSERT_TRUE(window->acceptDrops());
   const auto drop = [&](const std::string& path) {
     QMimeData data;
@@ -160,11 +160,11 @@ TEST_F(ImportExport, FilesDroppedOnTheWindowOpenAsOpenOrImportWould) {
     QApplication::sendEvent(window, &event);
   };
   drop(Folder.Write("dropped.col", SampleBytes()));
-  EXPECT_EQ(Form1->Caption(), "Tinvar dropped.col");
-  EXPECT_EQ(Form1->CheckListBox1->Item(17), "\u211617; 0 252 0");
+  EXPECT_EQ(MainForm->Caption(), "Tinvar dropped.col");
+  EXPECT_EQ(MainForm->EntryList->Item(17), "\u211617; 0 252 0");
 
   drop(Folder.Write("dropped.hex", Bytes("ff0000\n")));
-  EXPECT_EQ(Form1->Caption(), "Tinvar dropped.hex");
+  EXPECT_EQ(MainForm->Caption(), "Tinvar dropped.hex");
   EXPECT_EQ(WorkingPalette[0], JoinColor({255, 0, 0}));
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u) << "the note of a palette of one colour";
 
@@ -174,10 +174,10 @@ TEST_F(ImportExport, FilesDroppedOnTheWindowOpenAsOpenOrImportWould) {
 }
 
 TEST_F(ImportExport, TheCommandLinesFileOpensAsOpenDoes) {
-  Form1->OpenFromCommandLine(Folder.Write("given.pl", SampleBytes()));
-  EXPECT_EQ(Form1->Caption(), "Tinvar given.pl");
+  MainForm->OpenFromCommandLine(Folder.Write("given.pl", SampleBytes()));
+  EXPECT_EQ(MainForm->Caption(), "Tinvar given.pl");
   EXPECT_EQ(Application->Title(), "Tinvar given.pl");
-  EXPECT_TRUE(Form1->N3->Enabled());
+  EXPECT_TRUE(MainForm->SaveItem->Enabled());
 }
 
 }  // namespace

@@ -20,23 +20,23 @@ class Keyboard : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    Form1->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->WidgetForTesting()));
+    MainForm->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm->WidgetForTesting()));
     OpenSample();
-    Form1->Image1->SetFocus();
+    MainForm->SwatchGrid->SetFocus();
   }
   static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(Form1->Image1->WidgetForTesting(), key, modifiers);
+    QTest::keyClick(MainForm->SwatchGrid->WidgetForTesting(), key, modifiers);
   }
 };
 
 TEST_F(Keyboard, TabReachesTheSwatchGrid) {
-  Form1->CheckListBox1->SetItemIndex(0);
-  Form1->CheckListBox1->WidgetForTesting()->setFocus();
-  for (int press = 0; press < 20 && !Form1->Image1->Focused(); ++press) {
+  MainForm->EntryList->SetItemIndex(0);
+  MainForm->EntryList->WidgetForTesting()->setFocus();
+  for (int press = 0; press < 20 && !MainForm->SwatchGrid->Focused(); ++press) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
-  EXPECT_TRUE(Form1->Image1->Focused());
+  EXPECT_TRUE(MainForm->SwatchGrid->Focused());
 }
 
 TEST_F(Keyboard, ArrowsHomeAndEndMoveTheFocusWithinTheGrid) {
@@ -50,13 +50,13 @@ TEST_F(Keyboard, ArrowsHomeAndEndMoveTheFocusWithinTheGrid) {
     EXPECT_EQ(FocusedEntry, entry) << "after key " << key;
   }
   Press(Qt::Key_End);
-  EXPECT_EQ(Form1->Image1->AccessibleName(), "Palette entry #255");
+  EXPECT_EQ(MainForm->SwatchGrid->AccessibleName(), "Palette entry #255");
 }
 
 TEST_F(Keyboard, TheFocusFrameIsOnScreenButNeverInTheBitmap) {
   Press(Qt::Key_Right);
   const TRect cell = CellRect(1);
-  const QImage shown = Form1->Image1->WidgetForTesting()->grab().toImage();
+  const QImage shown = MainForm->SwatchGrid->WidgetForTesting()->grab().toImage();
   int framed = 0;
   for (int x = cell.Left; x < cell.Right; ++x) {
     framed += FromScreen(shown.pixel(x, cell.Top)) != WorkingPalette[1];
@@ -70,19 +70,19 @@ TEST_F(Keyboard, TheFocusFrameIsOnScreenButNeverInTheBitmap) {
 TEST_F(Keyboard, SpaceTicksEnterEditsAndShiftF10OrMenuTellsTheBytes) {
   Press(Qt::Key_Right);
   Press(Qt::Key_Space);
-  EXPECT_TRUE(Form1->CheckListBox1->Checked(1));
+  EXPECT_TRUE(MainForm->EntryList->Checked(1));
   EXPECT_EQ(Pixel(CellRect(1).Left, CellRect(1).Top), 0x0022AABB) << "highlighted as a click";
   Press(Qt::Key_Right);
   Press(Qt::Key_Space);
-  EXPECT_TRUE(Form1->Button2->Enabled());
+  EXPECT_TRUE(MainForm->OneColorButton->Enabled());
   Press(Qt::Key_Space);
-  EXPECT_FALSE(Form1->CheckListBox1->Checked(2));
+  EXPECT_FALSE(MainForm->EntryList->Checked(2));
 
   Press(Qt::Key_End);
   TModalSeam::AnswerColor(JoinColor({200, 100, 50}));
   Press(Qt::Key_Return);
   EXPECT_EQ(WorkingPalette[255], JoinColor({200, 100, 50}));
-  EXPECT_FALSE(Form1->CheckListBox1->Checked(1)) << "as a double click, the ticks go";
+  EXPECT_FALSE(MainForm->EntryList->Checked(1)) << "as a double click, the ticks go";
 
   Press(Qt::Key_F10, Qt::ShiftModifier);
   Press(Qt::Key_Home);
@@ -94,7 +94,7 @@ TEST_F(Keyboard, SpaceTicksEnterEditsAndShiftF10OrMenuTellsTheBytes) {
 }
 
 TEST_F(Keyboard, AClickMovesTheFocusToTheEntryPointedAt) {
-  QTest::mouseClick(Form1->Image1->WidgetForTesting(), Qt::LeftButton, {},
+  QTest::mouseClick(MainForm->SwatchGrid->WidgetForTesting(), Qt::LeftButton, {},
                     QPoint(CellRect(70).Left + 5, CellRect(70).Top + 5));
   EXPECT_EQ(FocusedEntry, 70);
   Press(Qt::Key_Right);
@@ -102,36 +102,36 @@ TEST_F(Keyboard, AClickMovesTheFocusToTheEntryPointedAt) {
 }
 
 TEST_F(Keyboard, MenuCommandsHaveTheirStandardShortcuts) {
-  EXPECT_EQ(Form1->N2->ShortCuts(), std::vector<std::string>{"Ctrl+O"});
-  EXPECT_EQ(Form1->N3->ShortCuts(), std::vector<std::string>{"Ctrl+S"});
-  EXPECT_EQ(Form1->Undo1->ShortCuts(), std::vector<std::string>{"Ctrl+Z"});
-  EXPECT_EQ(Form1->Redo1->ShortCuts(), (std::vector<std::string>{"Ctrl+Shift+Z", "Ctrl+Y"}));
-  EXPECT_EQ(Form1->N1->ItemCaptions(),
+  EXPECT_EQ(MainForm->OpenItem->ShortCuts(), std::vector<std::string>{"Ctrl+O"});
+  EXPECT_EQ(MainForm->SaveItem->ShortCuts(), std::vector<std::string>{"Ctrl+S"});
+  EXPECT_EQ(MainForm->UndoItem->ShortCuts(), std::vector<std::string>{"Ctrl+Z"});
+  EXPECT_EQ(MainForm->RedoItem->ShortCuts(), (std::vector<std::string>{"Ctrl+Shift+Z", "Ctrl+Y"}));
+  EXPECT_EQ(MainForm->FileMenu->ItemCaptions(),
             (std::vector<std::string>{"Open", "Save", "-", "Import...", "Export...", "-", "Quit"}));
-  EXPECT_EQ(Form1->N4->ItemCaptions(),
+  EXPECT_EQ(MainForm->EditMenu->ItemCaptions(),
             (std::vector<std::string>{"Cancel all", "-", "Undo", "Redo", "Snap to file colours",
                                       "-", "Gradient (RGB)", "Gradient (perceptual)",
                                       "Sort by lightness", "Sort by hue", "Reverse", "Swap",
                                       "Select duplicates", "-", "Copy", "Paste"}));
-  EXPECT_EQ(Form1->GradientRgb1->ShortCuts(), std::vector<std::string>{"Ctrl+G"});
-  EXPECT_EQ(Form1->GradientPerceptual1->ShortCuts(), std::vector<std::string>{"Ctrl+Shift+G"});
-  EXPECT_EQ(Form1->Copy1->ShortCuts(), std::vector<std::string>{"Ctrl+C"});
-  EXPECT_EQ(Form1->Paste1->ShortCuts(), std::vector<std::string>{"Ctrl+V"});
+  EXPECT_EQ(MainForm->GradientRgbItem->ShortCuts(), std::vector<std::string>{"Ctrl+G"});
+  EXPECT_EQ(MainForm->GradientPerceptualItem->ShortCuts(), std::vector<std::string>{"Ctrl+Shift+G"});
+  EXPECT_EQ(MainForm->CopyItem->ShortCuts(), std::vector<std::string>{"Ctrl+C"});
+  EXPECT_EQ(MainForm->PasteItem->ShortCuts(), std::vector<std::string>{"Ctrl+V"});
 
   TModalSeam::AnswerSave(Folder / "by-keys.col");
-  QTest::keyClick(Form1->WidgetForTesting(), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(MainForm->WidgetForTesting(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(ReadBytes(Folder / "by-keys.col"), SampleBytes());
   TModalSeam::AnswerOpen(Folder / "by-keys.col");
-  QTest::keyClick(Form1->WidgetForTesting(), Qt::Key_O, Qt::ControlModifier);
-  EXPECT_EQ(Form1->Caption(), "Tinvar by-keys.col");
-  QTest::keyClick(Form1->WidgetForTesting(), Qt::Key_Q, Qt::ControlModifier);
-  EXPECT_FALSE(Form1->Showing()) << "File/Quit closes the window";
+  QTest::keyClick(MainForm->WidgetForTesting(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(MainForm->Caption(), "Tinvar by-keys.col");
+  QTest::keyClick(MainForm->WidgetForTesting(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(MainForm->Showing()) << "File/Quit closes the window";
 }
 
 // Every line, with the widest values, reads whole in its column: its text fits the place
 // the list's own style gives a line's text, in the list's font.
 TEST_F(Keyboard, EveryListLineReadsWholeInItsColumn) {
-  auto* view = static_cast<QListView*>(Form1->CheckListBox1->WidgetForTesting());
+  auto* view = static_cast<QListView*>(MainForm->EntryList->WidgetForTesting());
   const QFontMetrics metrics(view->font());
   EXPECT_EQ(view->font().family().toStdString(), "DejaVu Sans Condensed");
   EXPECT_TRUE(QFontInfo(view->font()).exactMatch()) << "the set-up installs the face";

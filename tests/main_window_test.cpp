@@ -2,7 +2,7 @@
 // and widgets.
 #include <QTest>
 
-#include "core/sysutils.h"
+#include "core/numbers.h"
 #include "window_fixture.h"
 
 namespace {
@@ -22,7 +22,7 @@ TPalette SamplePalette() {
 
 // Ticks or clears line i as the user does, with the space bar on the current line.
 void ToggleLine(int index) {
-  TCheckListBox* list = Form1->CheckListBox1;
+  TCheckListBox* list = MainForm->EntryList;
   list->SetItemIndex(index);
   QTest::keyClick(list->WidgetForTesting(), Qt::Key_Space);
 }
@@ -30,26 +30,26 @@ void ToggleLine(int index) {
 using FileCommands = MainWindowTest;
 
 TEST_F(FileCommands, TheWindowStartsEmptyWithOnlyOpenAndVersionAvailable) {
-  EXPECT_EQ(Form1->Caption(), "Tinvar");
-  EXPECT_EQ(Form1->ClientWidth(), 786);
-  EXPECT_EQ(Form1->ClientHeight(), 554);
-  EXPECT_FALSE(Form1->Image1->HasPicture());
-  EXPECT_EQ(Form1->CheckListBox1->Count(), 0);
-  for (TButton* button : {Form1->Button1, Form1->Button2, Form1->Button3, Form1->Button4}) {
+  EXPECT_EQ(MainForm->Caption(), "Tinvar");
+  EXPECT_EQ(MainForm->ClientWidth(), 786);
+  EXPECT_EQ(MainForm->ClientHeight(), 554);
+  EXPECT_FALSE(MainForm->SwatchGrid->HasPicture());
+  EXPECT_EQ(MainForm->EntryList->Count(), 0);
+  for (TButton* button : {MainForm->SelectAllButton, MainForm->OneColorButton, MainForm->ChannelButton, MainForm->ApplyButton}) {
     EXPECT_FALSE(button->Enabled()) << button->Caption();
   }
-  EXPECT_EQ(Form1->Button1->Caption(), "Select all");
-  EXPECT_EQ(Form1->Button3->Caption(), "Change RGB channels");
-  EXPECT_FALSE(Form1->Button4->Visible());
-  EXPECT_FALSE(Form1->Panel1->Visible());
-  EXPECT_TRUE(Form1->Button5->Visible()) << "shown with its panel";
-  EXPECT_EQ(Form1->LabeledEdit1->Text(), "0");
-  EXPECT_EQ(Form1->LabeledEdit2->LabelCaption(), "GREEN in %");
-  EXPECT_TRUE(Form1->N2->Enabled());
-  EXPECT_FALSE(Form1->N3->Enabled());
-  EXPECT_FALSE(Form1->N6->Enabled());
-  EXPECT_FALSE(Form1->N7->Enabled());
-  EXPECT_TRUE(Form1->Version1->Enabled());
+  EXPECT_EQ(MainForm->SelectAllButton->Caption(), "Select all");
+  EXPECT_EQ(MainForm->ChannelButton->Caption(), "Change RGB channels");
+  EXPECT_FALSE(MainForm->ApplyButton->Visible());
+  EXPECT_FALSE(MainForm->ChannelPanel->Visible());
+  EXPECT_TRUE(MainForm->ChannelCancelButton->Visible()) << "shown with its panel";
+  EXPECT_EQ(MainForm->RedPercentEdit->Text(), "0");
+  EXPECT_EQ(MainForm->GreenPercentEdit->LabelCaption(), "GREEN in %");
+  EXPECT_TRUE(MainForm->OpenItem->Enabled());
+  EXPECT_FALSE(MainForm->SaveItem->Enabled());
+  EXPECT_FALSE(MainForm->CancelAllItem->Enabled());
+  EXPECT_FALSE(MainForm->FilePathItem->Enabled());
+  EXPECT_TRUE(MainForm->VersionItem->Enabled());
   EXPECT_TRUE(SelectNext);
   EXPECT_FALSE(PaletteShown);
 }
@@ -58,11 +58,11 @@ TEST_F(FileCommands, OpenShowsTheFileInCaptionTitleListAndSwatches) {
   const std::string path = OpenSample();
 
   EXPECT_EQ(CurrentPath, path);
-  EXPECT_EQ(Form1->Caption(), "Tinvar sea.col");
+  EXPECT_EQ(MainForm->Caption(), "Tinvar sea.col");
   EXPECT_EQ(Application->Title(), "Tinvar sea.col");
-  ASSERT_EQ(Form1->CheckListBox1->Count(), 256);
-  EXPECT_EQ(Form1->CheckListBox1->Item(17), "\u211617; 0 252 0");
-  EXPECT_EQ(Form1->CheckListBox1->Item(5), "\u21165; 0 252 0");
+  ASSERT_EQ(MainForm->EntryList->Count(), 256);
+  EXPECT_EQ(MainForm->EntryList->Item(17), "\u211617; 0 252 0");
+  EXPECT_EQ(MainForm->EntryList->Item(5), "\u21165; 0 252 0");
   const TPalette expected = SamplePalette();
   EXPECT_EQ(LoadedPalette, expected);
   EXPECT_EQ(WorkingPalette, expected);
@@ -74,22 +74,22 @@ TEST_F(FileCommands, OpenShowsTheFileInCaptionTitleListAndSwatches) {
   EXPECT_EQ(Pixel(512, 0), Cream);
   EXPECT_EQ(Pixel(513, 129), Cream);
   EXPECT_EQ(Pixel(0, 128), Cream);
-  for (TMenuItem* item : {Form1->N3, Form1->N6, Form1->N7}) EXPECT_TRUE(item->Enabled());
-  EXPECT_TRUE(Form1->Button1->Enabled());
-  EXPECT_FALSE(Form1->Button2->Enabled());
+  for (TMenuItem* item : {MainForm->SaveItem, MainForm->CancelAllItem, MainForm->FilePathItem}) EXPECT_TRUE(item->Enabled());
+  EXPECT_TRUE(MainForm->SelectAllButton->Enabled());
+  EXPECT_FALSE(MainForm->OneColorButton->Enabled());
   EXPECT_TRUE(PaletteShown);
   EXPECT_TRUE(TModalSeam::Boxes().empty());
 }
 
 TEST_F(FileCommands, CancelledDialogsChangeNothing) {
   TModalSeam::AnswerCancel(TModalKind::OpenDialog);
-  Form1->N2->Click();
-  EXPECT_EQ(Form1->Caption(), "Tinvar");
+  MainForm->OpenItem->Click();
+  EXPECT_EQ(MainForm->Caption(), "Tinvar");
   EXPECT_FALSE(PaletteShown);
 
   OpenSample();
   TModalSeam::AnswerCancel(TModalKind::SaveDialog);
-  Form1->N3->Click();
+  MainForm->SaveItem->Click();
   EXPECT_EQ(Folder.Names(), std::vector<std::string>{"sea.col"});
 }
 
@@ -103,9 +103,9 @@ TEST_F(FileCommands, AFailedOpenNamesTheNewFileAndKeepsThePalette) {
   EXPECT_EQ(box.Caption, "Tinvar missing.col");
   EXPECT_EQ(box.Text, "File not found.");
   EXPECT_EQ(CurrentPath, Folder / "missing.col");
-  EXPECT_EQ(Form1->Caption(), "Tinvar missing.col");
+  EXPECT_EQ(MainForm->Caption(), "Tinvar missing.col");
   EXPECT_EQ(WorkingPalette, SamplePalette());
-  EXPECT_EQ(Form1->CheckListBox1->Item(17), "\u211617; 0 252 0");
+  EXPECT_EQ(MainForm->EntryList->Item(17), "\u211617; 0 252 0");
   EXPECT_EQ(Pixel(CellRect(17).Left, CellRect(17).Top), JoinColor({0, 252, 0}));
 }
 
@@ -139,12 +139,12 @@ TEST_F(FileCommands, OddFileFailsAndKeepsThePalette) {
 TEST_F(FileCommands, SaveWritesTheWorkingPaletteByteForByte) {
   OpenSample();
   TModalSeam::AnswerSave(Folder / "copy.col");
-  Form1->N3->Click();
+  MainForm->SaveItem->Click();
   EXPECT_EQ(ReadBytes(Folder / "copy.col"), SampleBytes());
-  EXPECT_EQ(Form1->Caption(), "Tinvar sea.col") << "saving renames nothing";
+  EXPECT_EQ(MainForm->Caption(), "Tinvar sea.col") << "saving renames nothing";
 
   TModalSeam::AnswerSave(Folder / "no/such/folder.col");
-  Form1->N3->Click();
+  MainForm->SaveItem->Click();
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
   EXPECT_EQ(TModalSeam::Boxes()[0].Text, "File not found.");
 }
@@ -158,28 +158,28 @@ TEST_F(FileCommands, NamesThatAreNotUtf8OpenAndSave) {
   EXPECT_EQ(Application->Title(), "Tinvar " + name);
   EXPECT_EQ(WorkingPalette, SamplePalette());
   TModalSeam::AnswerSave(Folder / "copie \xFE.pl");
-  Form1->N3->Click();
+  MainForm->SaveItem->Click();
   EXPECT_EQ(ReadBytes(Folder / "copie \xFE.pl"), SampleBytes());
   EXPECT_TRUE(TModalSeam::Boxes().empty());
 }
 
 TEST_F(FileCommands, FilePathSwitchesTheCaptionBothWays) {
-  Form1->N7->Click();  // nothing shown yet: nothing happens
+  MainForm->FilePathItem->Click();  // nothing shown yet: nothing happens
   EXPECT_FALSE(CaptionShowsPath);
 
   const std::string path = OpenSample();
-  Form1->N7->Click();
-  EXPECT_EQ(Form1->Caption(), "Tinvar " + path);
-  EXPECT_EQ(Form1->N7->Caption(), "File name");
+  MainForm->FilePathItem->Click();
+  EXPECT_EQ(MainForm->Caption(), "Tinvar " + path);
+  EXPECT_EQ(MainForm->FilePathItem->Caption(), "File name");
   EXPECT_EQ(Application->Title(), "Tinvar sea.col");
 
   const std::string other = OpenSample("lake.pl");
-  EXPECT_EQ(Form1->Caption(), "Tinvar " + other) << "a new file keeps the full path shown";
+  EXPECT_EQ(MainForm->Caption(), "Tinvar " + other) << "a new file keeps the full path shown";
   EXPECT_EQ(Application->Title(), "Tinvar lake.pl");
 
-  Form1->N7->Click();
-  EXPECT_EQ(Form1->Caption(), "Tinvar lake.pl");
-  EXPECT_EQ(Form1->N7->Caption(), "File path");
+  MainForm->FilePathItem->Click();
+  EXPECT_EQ(MainForm->Caption(), "Tinvar lake.pl");
+  EXPECT_EQ(MainForm->FilePathItem->Caption(), "File path");
 }
 
 using PaletteView = MainWindowTest;
@@ -191,22 +191,22 @@ TEST_F(PaletteView, TicksEnableTheGroupButtonsFromTwoAndBorderTheSwatches) {
   const TRect cell40 = CellRect(40);
 
   ToggleLine(3);
-  EXPECT_TRUE(Form1->CheckListBox1->Checked(3));
-  EXPECT_FALSE(Form1->Button2->Enabled());
-  EXPECT_FALSE(Form1->Button3->Enabled());
+  EXPECT_TRUE(MainForm->EntryList->Checked(3));
+  EXPECT_FALSE(MainForm->OneColorButton->Enabled());
+  EXPECT_FALSE(MainForm->ChannelButton->Enabled());
   EXPECT_EQ(Pixel(cell3.Left, cell3.Top), HighlightPen);
   EXPECT_EQ(Pixel(cell3.Right - 1, cell3.Bottom - 1), HighlightPen);
   EXPECT_EQ(Pixel(cell3.Left + 1, cell3.Top + 1), palette[3]);
   EXPECT_EQ(Pixel(cell40.Left, cell40.Top), palette[40]);
 
   ToggleLine(40);
-  EXPECT_TRUE(Form1->Button2->Enabled());
-  EXPECT_TRUE(Form1->Button3->Enabled());
+  EXPECT_TRUE(MainForm->OneColorButton->Enabled());
+  EXPECT_TRUE(MainForm->ChannelButton->Enabled());
   EXPECT_EQ(Pixel(cell40.Right - 1, cell40.Top), HighlightPen);
 
   ToggleLine(3);
-  EXPECT_FALSE(Form1->Button2->Enabled());
-  EXPECT_FALSE(Form1->Button3->Enabled());
+  EXPECT_FALSE(MainForm->OneColorButton->Enabled());
+  EXPECT_FALSE(MainForm->ChannelButton->Enabled());
   EXPECT_EQ(Pixel(cell3.Left, cell3.Top), palette[3]) << "the border is gone";
   EXPECT_EQ(Pixel(cell40.Left, cell40.Top), HighlightPen);
 }
@@ -216,21 +216,21 @@ TEST_F(PaletteView, RedrawUnticksEverythingButKeepsTheGroupButtons) {
   ToggleLine(1);
   ToggleLine(2);
   DrawPalette(WorkingPalette);
-  EXPECT_FALSE(Form1->CheckListBox1->Checked(1));
+  EXPECT_FALSE(MainForm->EntryList->Checked(1));
   EXPECT_EQ(Pixel(CellRect(1).Left, CellRect(1).Top), WorkingPalette[1]);
-  EXPECT_TRUE(Form1->Button2->Enabled());
-  EXPECT_TRUE(Form1->Button3->Enabled());
+  EXPECT_TRUE(MainForm->OneColorButton->Enabled());
+  EXPECT_TRUE(MainForm->ChannelButton->Enabled());
 }
 
 TEST_F(PaletteView, TicksSetByTheProgramAreNotTheUsers) {
   OpenSample();
-  Form1->CheckListBox1->SetChecked(1, true);
-  Form1->CheckListBox1->SetChecked(2, true);
-  EXPECT_FALSE(Form1->Button2->Enabled()) << "no highlight pass ran";
-  EXPECT_THROW(Form1->CheckListBox1->SetChecked(256, true), EListError);
+  MainForm->EntryList->SetChecked(1, true);
+  MainForm->EntryList->SetChecked(2, true);
+  EXPECT_FALSE(MainForm->OneColorButton->Enabled()) << "no highlight pass ran";
+  EXPECT_THROW(MainForm->EntryList->SetChecked(256, true), EListError);
   std::string message = "nothing thrown";
   try {
-    Form1->CheckListBox1->Checked(-1);
+    MainForm->EntryList->Checked(-1);
   } catch (const EListError& error) {
     message = error.what();
   }
@@ -238,16 +238,16 @@ TEST_F(PaletteView, TicksSetByTheProgramAreNotTheUsers) {
 }
 
 TEST_F(PaletteView, EveryPressOnTheImageRecordsItsPosition) {
-  QTest::mousePress(Form1->Image1->WidgetForTesting(), Qt::MiddleButton, {}, QPoint(40, 21));
+  QTest::mousePress(MainForm->SwatchGrid->WidgetForTesting(), Qt::MiddleButton, {}, QPoint(40, 21));
   EXPECT_EQ(LastMouseX, 40);
   EXPECT_EQ(LastMouseY, 21);
-  QTest::mouseRelease(Form1->Image1->WidgetForTesting(), Qt::MiddleButton, {}, QPoint(40, 21));
+  QTest::mouseRelease(MainForm->SwatchGrid->WidgetForTesting(), Qt::MiddleButton, {}, QPoint(40, 21));
 }
 
 TEST_F(FileCommands, AnErrorLeavingAnyHandlerIsShownAndTheProgramGoesOn) {
-  Form1->Button1->SetEnabled(true);
-  Form1->Button1->OnClick = [] { throw std::runtime_error("Something broke."); };
-  QTest::mouseClick(Form1->Button1->WidgetForTesting(), Qt::LeftButton);
+  MainForm->SelectAllButton->SetEnabled(true);
+  MainForm->SelectAllButton->OnClick = [] { throw std::runtime_error("Something broke."); };
+  QTest::mouseClick(MainForm->SelectAllButton->WidgetForTesting(), Qt::LeftButton);
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
   EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Error);
   EXPECT_EQ(TModalSeam::Boxes()[0].Text, "Something broke.");

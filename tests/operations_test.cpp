@@ -13,17 +13,17 @@
 namespace {
 
 void Tick(std::initializer_list<int> entries) {
-  for (const int i : entries) Form1->CheckListBox1->SetChecked(i, true);
-  Form1->CheckListBox1ClickCheck();
+  for (const int i : entries) MainForm->EntryList->SetChecked(i, true);
+  MainForm->EntryListClickCheck();
 }
 
 TColor Shown(int i) {
-  return Form1->Image1->Canvas().Pixel(CellRect(i).Left + 8, CellRect(i).Top + 8);
+  return MainForm->SwatchGrid->Canvas().Pixel(CellRect(i).Left + 8, CellRect(i).Top + 8);
 }
 
 struct TOperation {
   const char* Name;
-  TMenuItem* TForm1::*Item;
+  TMenuItem* TMainWindow::*Item;
   std::vector<int> Ticked;
   std::function<void(TPalette&, std::span<const int>)> Expected;
 };
@@ -32,94 +32,94 @@ using Operations = MainWindowTest;
 
 TEST_F(Operations, EachChangesTheTickedEntriesAsOneStepAndEndsInTheRedraw) {
   const TOperation operations[] = {
-      {"Gradient (RGB)", &TForm1::GradientRgb1, {3, 9, 40, 41}, GradientRgb},
-      {"Gradient (perceptual)", &TForm1::GradientPerceptual1, {0, 100, 200}, GradientPerceptual},
-      {"Sort by lightness", &TForm1::SortByLightness1, {1, 17, 30, 200}, SortByLightness},
-      {"Sort by hue", &TForm1::SortByHue1, {1, 17, 30, 200}, SortByHue},
-      {"Reverse", &TForm1::Reverse1, {2, 3, 250}, ReverseEntries},
-      {"Swap", &TForm1::Swap1, {0, 255}, ReverseEntries},
+      {"Gradient (RGB)", &TMainWindow::GradientRgbItem, {3, 9, 40, 41}, GradientRgb},
+      {"Gradient (perceptual)", &TMainWindow::GradientPerceptualItem, {0, 100, 200}, GradientPerceptual},
+      {"Sort by lightness", &TMainWindow::SortByLightnessItem, {1, 17, 30, 200}, SortByLightness},
+      {"Sort by hue", &TMainWindow::SortByHueItem, {1, 17, 30, 200}, SortByHue},
+      {"Reverse", &TMainWindow::ReverseItem, {2, 3, 250}, ReverseEntries},
+      {"Swap", &TMainWindow::SwapItem, {0, 255}, ReverseEntries},
   };
   for (const TOperation& operation : operations) {
     SCOPED_TRACE(operation.Name);
     OpenSample();
-    for (const int i : operation.Ticked) Form1->CheckListBox1->SetChecked(i, true);
-    Form1->CheckListBox1ClickCheck();
+    for (const int i : operation.Ticked) MainForm->EntryList->SetChecked(i, true);
+    MainForm->EntryListClickCheck();
     const TPalette before = WorkingPalette;
     TPalette expected = before;
     operation.Expected(expected, operation.Ticked);
     ASSERT_NE(expected, before) << "the case must change something";
 
-    TMenuItem* item = Form1->*operation.Item;
+    TMenuItem* item = MainForm->*operation.Item;
     ASSERT_TRUE(item->Enabled());
     item->Click();
     EXPECT_EQ(WorkingPalette, expected);
     for (const int i : operation.Ticked) {
       EXPECT_EQ(Shown(i), expected[i]) << "entry " << i;
-      EXPECT_EQ(Form1->CheckListBox1->Item(i), ListLine(i, expected[i]));
-      EXPECT_FALSE(Form1->CheckListBox1->Checked(i)) << "the redraw unticks";
+      EXPECT_EQ(MainForm->EntryList->Item(i), ListLine(i, expected[i]));
+      EXPECT_FALSE(MainForm->EntryList->Checked(i)) << "the redraw unticks";
     }
-    EXPECT_EQ(Form1->Undo1->Caption(), std::string("Undo ") + operation.Name);
-    Form1->Undo1->Click();
+    EXPECT_EQ(MainForm->UndoItem->Caption(), std::string("Undo ") + operation.Name);
+    MainForm->UndoItem->Click();
     EXPECT_EQ(WorkingPalette, before);
-    Form1->Redo1->Click();
+    MainForm->RedoItem->Click();
     EXPECT_EQ(WorkingPalette, expected);
   }
 }
 
 TEST_F(Operations, NeedEnoughTickedEntriesAndAClosedChannelPanel) {
-  TMenuItem* TForm1::*gradients[] = {&TForm1::GradientRgb1, &TForm1::GradientPerceptual1};
-  TMenuItem* TForm1::*orderings[] = {&TForm1::SortByLightness1, &TForm1::SortByHue1,
-                                     &TForm1::Reverse1};
-  EXPECT_FALSE(Form1->Copy1->Enabled()) << "nothing before a palette";
+  TMenuItem* TMainWindow::*gradients[] = {&TMainWindow::GradientRgbItem, &TMainWindow::GradientPerceptualItem};
+  TMenuItem* TMainWindow::*orderings[] = {&TMainWindow::SortByLightnessItem, &TMainWindow::SortByHueItem,
+                                     &TMainWindow::ReverseItem};
+  EXPECT_FALSE(MainForm->CopyItem->Enabled()) << "nothing before a palette";
   OpenSample();
   Tick({4});
-  for (auto item : orderings) EXPECT_FALSE((Form1->*item)->Enabled());
+  for (auto item : orderings) EXPECT_FALSE((MainForm->*item)->Enabled());
   Tick({5});
-  for (auto item : gradients) EXPECT_FALSE((Form1->*item)->Enabled());
-  for (auto item : orderings) EXPECT_TRUE((Form1->*item)->Enabled());
-  EXPECT_TRUE(Form1->Swap1->Enabled());
+  for (auto item : gradients) EXPECT_FALSE((MainForm->*item)->Enabled());
+  for (auto item : orderings) EXPECT_TRUE((MainForm->*item)->Enabled());
+  EXPECT_TRUE(MainForm->SwapItem->Enabled());
   Tick({6});
-  for (auto item : gradients) EXPECT_TRUE((Form1->*item)->Enabled());
-  EXPECT_FALSE(Form1->Swap1->Enabled()) << "a swap is of two";
+  for (auto item : gradients) EXPECT_TRUE((MainForm->*item)->Enabled());
+  EXPECT_FALSE(MainForm->SwapItem->Enabled()) << "a swap is of two";
 
-  Form1->Button3->Click();  // the channel panel opens on the three ticked entries
-  Form1->UpDown1->Step(TUpDownDirection::Up);
-  for (auto item : gradients) EXPECT_FALSE((Form1->*item)->Enabled());
-  for (auto item : orderings) EXPECT_FALSE((Form1->*item)->Enabled());
-  EXPECT_FALSE(Form1->Paste1->Enabled());
+  MainForm->ChannelButton->Click();  // the channel panel opens on the three ticked entries
+  MainForm->RedUpDown->Step(TUpDownDirection::Up);
+  for (auto item : gradients) EXPECT_FALSE((MainForm->*item)->Enabled());
+  for (auto item : orderings) EXPECT_FALSE((MainForm->*item)->Enabled());
+  EXPECT_FALSE(MainForm->PasteItem->Enabled());
   const TPalette working = WorkingPalette;
-  Form1->GradientRgb1Click();  // even called directly, a preview is never worked on
-  Form1->Paste1Click();
+  MainForm->GradientRgbClick();  // even called directly, a preview is never worked on
+  MainForm->PasteClick();
   EXPECT_EQ(WorkingPalette, working);
-  Form1->Button5->Click();
-  for (auto item : gradients) EXPECT_FALSE((Form1->*item)->Enabled()) << "the redraw unticked";
-  EXPECT_TRUE(Form1->Paste1->Enabled());
+  MainForm->ChannelCancelButton->Click();
+  for (auto item : gradients) EXPECT_FALSE((MainForm->*item)->Enabled()) << "the redraw unticked";
+  EXPECT_TRUE(MainForm->PasteItem->Enabled());
 }
 
 TEST_F(Operations, SelectDuplicatesTicksWhatTheFileCannotTellApart) {
   OpenSample();  // entries 5 and 17 hold the same bytes
   Tick({1, 2});
-  Form1->SelectDuplicates1->Click();
+  MainForm->SelectDuplicatesItem->Click();
   for (int i = 0; i < PaletteSize; ++i) {
-    ASSERT_EQ(Form1->CheckListBox1->Checked(i), i == 17) << "entry " << i;
+    ASSERT_EQ(MainForm->EntryList->Checked(i), i == 17) << "entry " << i;
   }
-  EXPECT_EQ(Form1->Image1->Canvas().Pixel(CellRect(17).Left, CellRect(17).Top), 0x0022AABB);
-  EXPECT_FALSE(Form1->Undo1->Enabled()) << "ticking is no change of colours";
+  EXPECT_EQ(MainForm->SwatchGrid->Canvas().Pixel(CellRect(17).Left, CellRect(17).Top), 0x0022AABB);
+  EXPECT_FALSE(MainForm->UndoItem->Enabled()) << "ticking is no change of colours";
 }
 
 TEST_F(Operations, CopyGivesTheTickedColoursOrTheFocusedOneAsText) {
   OpenSample();
   Tick({5, 6});
-  Form1->Copy1->Click();
+  MainForm->CopyItem->Click();
   EXPECT_EQ(ClipboardText(),
             ColoursAsText(std::vector<TColor>{WorkingPalette[5], WorkingPalette[6]}));
   EXPECT_EQ(ClipboardText(), "#00FC00\n" + ColoursAsText(std::vector{WorkingPalette[6]}));
   EXPECT_FALSE(ClipboardColor().has_value());
 
-  Form1->Button1->Click();  // Select all
-  Form1->Button1->Click();  // and none
+  MainForm->SelectAllButton->Click();  // Select all
+  MainForm->SelectAllButton->Click();  // and none
   FocusedEntry = 17;
-  Form1->Copy1->Click();
+  MainForm->CopyItem->Click();
   EXPECT_EQ(ClipboardText(), "#00FC00");
   EXPECT_EQ(ClipboardColor(), std::optional<TColor>(WorkingPalette[17]));
 }
@@ -128,16 +128,16 @@ TEST_F(Operations, PasteFillsTheTickedEntriesOrFromTheFocusedOneOn) {
   OpenSample();
   Tick({3, 9});
   SetClipboardText("#C86432, #0f0\n");
-  Form1->Paste1->Click();
+  MainForm->PasteItem->Click();
   EXPECT_EQ(WorkingPalette[3], JoinColor({200, 100, 50}));
   EXPECT_EQ(WorkingPalette[9], JoinColor({0, 255, 0}));
   EXPECT_EQ(Shown(9), JoinColor({0, 255, 0}));
-  EXPECT_EQ(Form1->Undo1->Caption(), "Undo Paste");
+  EXPECT_EQ(MainForm->UndoItem->Caption(), "Undo Paste");
   EXPECT_TRUE(TModalSeam::Boxes().empty());
 
   FocusedEntry = 254;
   SetClipboardText("111111 222222 333333");
-  Form1->Paste1->Click();
+  MainForm->PasteItem->Click();
   EXPECT_EQ(WorkingPalette[254], JoinColor({0x11, 0x11, 0x11}));
   EXPECT_EQ(WorkingPalette[255], JoinColor({0x22, 0x22, 0x22}));
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
@@ -160,18 +160,18 @@ TEST_F(Operations, PastingTextThatIsNotColoursSaysSoAndChangesNothing) {
     TModalSeam::Reset();
     SetClipboardText(text);
     const TPalette before = WorkingPalette;
-    Form1->Paste1->Click();
+    MainForm->PasteItem->Click();
     EXPECT_EQ(WorkingPalette, before);
     ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
     EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Error);
     EXPECT_EQ(TModalSeam::Boxes()[0].Text, message);
   }
-  EXPECT_FALSE(Form1->Undo1->Enabled());
+  EXPECT_FALSE(MainForm->UndoItem->Enabled());
 }
 
 TEST_F(Operations, AColourDroppedOnASwatchSetsThatEntry) {
   OpenSample();
-  QWidget* image = Form1->Image1->WidgetForTesting();
+  QWidget* image = MainForm->SwatchGrid->WidgetForTesting();
   ASSERT_TRUE(image->acceptDrops());
   QMimeData data;
   data.setColorData(QColor(200, 100, 50));
@@ -183,7 +183,7 @@ TEST_F(Operations, AColourDroppedOnASwatchSetsThatEntry) {
   QApplication::sendEvent(image, &drop);
   EXPECT_EQ(WorkingPalette[70], JoinColor({200, 100, 50}));
   EXPECT_EQ(Shown(70), JoinColor({200, 100, 50}));
-  EXPECT_EQ(Form1->Undo1->Caption(), "Undo Drop on #70");
+  EXPECT_EQ(MainForm->UndoItem->Caption(), "Undo Drop on #70");
 }
 
 }  // namespace

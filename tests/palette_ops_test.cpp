@@ -8,7 +8,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/sysutils.h"
+#include "core/numbers.h"
 
 namespace {
 

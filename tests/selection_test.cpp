@@ -16,20 +16,20 @@ QPoint Centre(int index) {
 }
 
 void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-  QTest::mouseClick(Form1->Image1->WidgetForTesting(), button, {}, at);
+  QTest::mouseClick(MainForm->SwatchGrid->WidgetForTesting(), button, {}, at);
 }
 
 // What Qt delivers for a double click: press, release, double click, release.
 void DoubleClick(QPoint first, QPoint second) {
-  QTest::mousePress(Form1->Image1->WidgetForTesting(), Qt::LeftButton, {}, first);
-  QTest::mouseRelease(Form1->Image1->WidgetForTesting(), Qt::LeftButton, {}, first);
-  QTest::mouseDClick(Form1->Image1->WidgetForTesting(), Qt::LeftButton, {}, second);
-  QTest::mouseRelease(Form1->Image1->WidgetForTesting(), Qt::LeftButton, {}, second);
+  QTest::mousePress(MainForm->SwatchGrid->WidgetForTesting(), Qt::LeftButton, {}, first);
+  QTest::mouseRelease(MainForm->SwatchGrid->WidgetForTesting(), Qt::LeftButton, {}, first);
+  QTest::mouseDClick(MainForm->SwatchGrid->WidgetForTesting(), Qt::LeftButton, {}, second);
+  QTest::mouseRelease(MainForm->SwatchGrid->WidgetForTesting(), Qt::LeftButton, {}, second);
 }
 
 int TickedCount() {
   int ticked = 0;
-  for (int i = 0; i < PaletteSize; ++i) ticked += Form1->CheckListBox1->Checked(i);
+  for (int i = 0; i < PaletteSize; ++i) ticked += MainForm->EntryList->Checked(i);
   return ticked;
 }
 
@@ -37,36 +37,36 @@ using Selection = MainWindowTest;
 
 TEST_F(Selection, SelectAllAndDeselectAllTickEveryLineAndKeepTheirCaptionAcrossRedraws) {
   OpenSample();
-  Form1->Button1->Click();
+  MainForm->SelectAllButton->Click();
   EXPECT_EQ(TickedCount(), 256);
-  EXPECT_EQ(Form1->Button1->Caption(), "Deselect all");
-  EXPECT_TRUE(Form1->Button2->Enabled());
-  EXPECT_EQ(Form1->Image1->Canvas().Pixel(CellRect(255).Left, CellRect(255).Top), HighlightPen);
+  EXPECT_EQ(MainForm->SelectAllButton->Caption(), "Deselect all");
+  EXPECT_TRUE(MainForm->OneColorButton->Enabled());
+  EXPECT_EQ(MainForm->SwatchGrid->Canvas().Pixel(CellRect(255).Left, CellRect(255).Top), HighlightPen);
 
-  Form1->N6->Click();  // a redraw unticks everything but leaves the button as it was
+  MainForm->CancelAllItem->Click();  // a redraw unticks everything but leaves the button as it was
   EXPECT_EQ(TickedCount(), 0);
-  EXPECT_EQ(Form1->Button1->Caption(), "Deselect all");
-  EXPECT_TRUE(Form1->Button2->Enabled());
+  EXPECT_EQ(MainForm->SelectAllButton->Caption(), "Deselect all");
+  EXPECT_TRUE(MainForm->OneColorButton->Enabled());
 
-  Form1->Button1->Click();
+  MainForm->SelectAllButton->Click();
   EXPECT_EQ(TickedCount(), 0);
-  EXPECT_EQ(Form1->Button1->Caption(), "Select all");
-  EXPECT_FALSE(Form1->Button2->Enabled());
+  EXPECT_EQ(MainForm->SelectAllButton->Caption(), "Select all");
+  EXPECT_FALSE(MainForm->OneColorButton->Enabled());
 
   OpenSample("again.col");
-  EXPECT_EQ(Form1->Button1->Caption(), "Select all");
+  EXPECT_EQ(MainForm->SelectAllButton->Caption(), "Select all");
 }
 
 TEST_F(Selection, ClickingASwatchTogglesItsEntry) {
   OpenSample();
   Click(Centre(33));
-  EXPECT_TRUE(Form1->CheckListBox1->Checked(33));
+  EXPECT_TRUE(MainForm->EntryList->Checked(33));
   EXPECT_EQ(Pixel(CellRect(33).Left, CellRect(33).Top), HighlightPen);
   Click(Centre(34));
-  EXPECT_TRUE(Form1->Button3->Enabled());
+  EXPECT_TRUE(MainForm->ChannelButton->Enabled());
   Click(Centre(33));
-  EXPECT_FALSE(Form1->CheckListBox1->Checked(33));
-  EXPECT_FALSE(Form1->Button3->Enabled());
+  EXPECT_FALSE(MainForm->EntryList->Checked(33));
+  EXPECT_FALSE(MainForm->ChannelButton->Enabled());
 }
 
 TEST_F(Selection, DoubleClickClicksFirstThenEditsTheEntryUnderTheFirstPress) {
@@ -75,12 +75,12 @@ TEST_F(Selection, DoubleClickClicksFirstThenEditsTheEntryUnderTheFirstPress) {
   TModalSeam::AnswerCancel(TModalKind::ColorDialog);
   DoubleClick(Centre(3), Centre(3) + QPoint(5, 0));
 
-  EXPECT_EQ(Form1->ColorDialog1.Color, WorkingPalette[3]) << "opened on the first press's entry";
+  EXPECT_EQ(MainForm->ColorDialog.Color, WorkingPalette[3]) << "opened on the first press's entry";
   EXPECT_EQ(LastMouseX, Centre(3).x() + 5) << "the second press is recorded afterwards";
   EXPECT_EQ(TickedCount(), 0);
   EXPECT_EQ(Pixel(CellRect(3).Left, CellRect(3).Top), WorkingPalette[3]) << "redrawn on cancel";
   EXPECT_EQ(Pixel(CellRect(8).Left, CellRect(8).Top), WorkingPalette[8]);
-  EXPECT_TRUE(Form1->Button2->Enabled())
+  EXPECT_TRUE(MainForm->OneColorButton->Enabled())
       << "ticks 8 and 3 enabled it; the edit runs no highlight pass";
 
   TModalSeam::AnswerColor(Brick);
@@ -88,10 +88,10 @@ TEST_F(Selection, DoubleClickClicksFirstThenEditsTheEntryUnderTheFirstPress) {
   EXPECT_EQ(WorkingPalette[3], Brick);
   EXPECT_NE(LoadedPalette[3], Brick);
   EXPECT_EQ(Pixel(CellRect(3).Left + 4, CellRect(3).Top + 4), Brick);
-  EXPECT_EQ(Form1->CheckListBox1->Item(3), "\u21163; 200 100 50") << "all eight bits are kept";
+  EXPECT_EQ(MainForm->EntryList->Item(3), "\u21163; 200 100 50") << "all eight bits are kept";
 
   Click(Centre(9));  // a plain click after a double click is a click again
-  EXPECT_TRUE(Form1->CheckListBox1->Checked(9));
+  EXPECT_TRUE(MainForm->EntryList->Checked(9));
 }
 
 TEST_F(Selection, OneColorSetsTheTickedEntriesOnly) {
@@ -99,22 +99,22 @@ TEST_F(Selection, OneColorSetsTheTickedEntriesOnly) {
   Click(Centre(1));
   Click(Centre(2));
   TModalSeam::AnswerColor(Brick);
-  Form1->Button2->Click();
+  MainForm->OneColorButton->Click();
 
   EXPECT_EQ(WorkingPalette[1], Brick);
   EXPECT_EQ(WorkingPalette[2], Brick);
   EXPECT_EQ(WorkingPalette[0], LoadedPalette[0]);
   EXPECT_EQ(WorkingPalette[3], LoadedPalette[3]);
   EXPECT_EQ(TickedCount(), 0);
-  EXPECT_TRUE(Form1->Button2->Enabled()) << "a redraw keeps the group buttons";
+  EXPECT_TRUE(MainForm->OneColorButton->Enabled()) << "a redraw keeps the group buttons";
 
   TModalSeam::AnswerColor(0x00FF00);  // nothing ticked now: colours stay
-  Form1->Button2->Click();
+  MainForm->OneColorButton->Click();
   EXPECT_EQ(WorkingPalette[1], Brick);
   EXPECT_EQ(WorkingPalette[0], LoadedPalette[0]);
 
   TModalSeam::AnswerSave(Folder / "brick.col");
-  Form1->N3->Click();
+  MainForm->SaveItem->Click();
   const auto saved = ReadBytes(Folder / "brick.col");
   ASSERT_EQ(saved.size(), 512u);
   EXPECT_EQ(saved[2], 0x26);
@@ -123,37 +123,37 @@ TEST_F(Selection, OneColorSetsTheTickedEntriesOnly) {
 
 TEST_F(Selection, TheColourDialogRemembersItsColour) {
   OpenSample();
-  EXPECT_EQ(Form1->ColorDialog1.Color, 0) << "black at first";
-  EXPECT_EQ(Form1->ColorDialog1.FirstCustomColor, 0x101010);
+  EXPECT_EQ(MainForm->ColorDialog.Color, 0) << "black at first";
+  EXPECT_EQ(MainForm->ColorDialog.FirstCustomColor, 0x101010);
   Click(Centre(1));
   Click(Centre(2));
   TModalSeam::AnswerColor(Brick);
-  Form1->Button2->Click();
-  EXPECT_EQ(Form1->ColorDialog1.Color, Brick);
+  MainForm->OneColorButton->Click();
+  EXPECT_EQ(MainForm->ColorDialog.Color, Brick);
 
   TModalSeam::AnswerCancel(TModalKind::ColorDialog);
   DoubleClick(Centre(40), Centre(40));
-  EXPECT_EQ(Form1->ColorDialog1.Color, WorkingPalette[40])
+  EXPECT_EQ(MainForm->ColorDialog.Color, WorkingPalette[40])
       << "the edited entry's, though cancelled";
 
   Click(Centre(1));
   Click(Centre(2));
   TModalSeam::AnswerCancel(TModalKind::ColorDialog);
-  Form1->Button2->Click();
-  EXPECT_EQ(Form1->ColorDialog1.Color, WorkingPalette[40]);
+  MainForm->OneColorButton->Click();
+  EXPECT_EQ(MainForm->ColorDialog.Color, WorkingPalette[40]);
 }
 
 TEST_F(Selection, CancelAllRestoresTheLoadedColours) {
   OpenSample();
-  Form1->Button1->Click();
+  MainForm->SelectAllButton->Click();
   TModalSeam::AnswerColor(Brick);
-  Form1->Button2->Click();
+  MainForm->OneColorButton->Click();
   ASSERT_EQ(WorkingPalette[200], Brick);
 
-  Form1->N6->Click();
+  MainForm->CancelAllItem->Click();
   EXPECT_EQ(WorkingPalette, LoadedPalette);
   EXPECT_EQ(Pixel(CellRect(200).Left, CellRect(200).Top), LoadedPalette[200]);
-  EXPECT_EQ(Form1->CheckListBox1->Item(17), "\u211617; 0 252 0");
+  EXPECT_EQ(MainForm->EntryList->Item(17), "\u211617; 0 252 0");
 }
 
 TEST_F(Selection, RightClickTellsTheEntrysBytesInFileOrder) {

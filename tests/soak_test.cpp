@@ -13,7 +13,7 @@
 #include <random>
 #include <regex>
 
-#include "about_unit.h"
+#include "about_window.h"
 #include "framework/clipboard.h"
 #include "window_fixture.h"
 
@@ -102,7 +102,7 @@ class Soak : public MainWindowTest {
   }
 
   void ImageAction() {
-    TImage* image = Form1->Image1;
+    TImage* image = MainForm->SwatchGrid;
     const QPoint at = AnyImagePosition();
     switch (Pick(4)) {
       case 0:
@@ -127,8 +127,8 @@ class Soak : public MainWindowTest {
   }
 
   void ChannelStep() {
-    TLabeledEdit* boxes[] = {Form1->LabeledEdit1, Form1->LabeledEdit2, Form1->LabeledEdit3};
-    TUpDown* arrows[] = {Form1->UpDown1, Form1->UpDown2, Form1->UpDown3};
+    TLabeledEdit* boxes[] = {MainForm->RedPercentEdit, MainForm->GreenPercentEdit, MainForm->BluePercentEdit};
+    TUpDown* arrows[] = {MainForm->RedUpDown, MainForm->GreenUpDown, MainForm->BlueUpDown};
     const int k = Pick(3);
     ++Tally.ChannelSteps;
     if (Coin()) boxes[k]->SetText(AnyPercentText());
@@ -147,12 +147,12 @@ class Soak : public MainWindowTest {
     const TPoolFile& file = Pool[Pick(static_cast<int>(Pool.size()))];
     if (Pick(5) == 0) {
       TModalSeam::AnswerCancel(TModalKind::OpenDialog);
-      Form1->N2->Click();
+      MainForm->OpenItem->Click();
       return;
     }
     const std::size_t boxes = TModalSeam::Boxes().size();
     TModalSeam::AnswerOpen(file.Path);
-    Form1->N2->Click();
+    MainForm->OpenItem->Click();
     const bool failed = HasErrorSince(boxes);
     ++(failed ? Tally.FailedOpens : Tally.Opens);
     ASSERT_EQ(failed, !file.Opens.has_value()) << file.Path;
@@ -166,7 +166,7 @@ class Soak : public MainWindowTest {
   void SaveAction() {
     if (Pick(5) == 0) {
       TModalSeam::AnswerCancel(TModalKind::SaveDialog);
-      Form1->N3->Click();
+      MainForm->SaveItem->Click();
       return;
     }
     const std::string target = SaveTargets[Pick(static_cast<int>(SaveTargets.size()))];
@@ -175,7 +175,7 @@ class Soak : public MainWindowTest {
     const auto before = existed ? ReadBytes(target) : std::vector<std::uint8_t>{};
     const std::size_t boxes = TModalSeam::Boxes().size();
     TModalSeam::AnswerSave(target);
-    Form1->N3->Click();
+    MainForm->SaveItem->Click();
     const bool failed = HasErrorSince(boxes);
     ++(failed ? Tally.FailedSaves : Tally.Saves);
     if (failed) {
@@ -197,28 +197,28 @@ class Soak : public MainWindowTest {
   }
 
   void AboutAction() {
-    if (AboutBox.IsNull() || Pick(4) == 0) {
-      Form1->Version1->Click();
+    if (LatestAboutWindow.IsNull() || Pick(4) == 0) {
+      MainForm->VersionItem->Click();
     } else if (Coin()) {
-      AboutBox->Timer1Timer();
+      LatestAboutWindow->ClockTick();
     } else {
-      AboutBox->Close();
+      LatestAboutWindow->Close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   // A command of the Edit menu added to the first ones, when the menu offers it.
   void EditAction() {
-    TMenuItem* redrawing[] = {Form1->Undo1,
-                              Form1->Redo1,
-                              Form1->SnapToFileColours1,
-                              Form1->GradientRgb1,
-                              Form1->GradientPerceptual1,
-                              Form1->SortByLightness1,
-                              Form1->SortByHue1,
-                              Form1->Reverse1,
-                              Form1->Swap1};
-    TMenuItem* others[] = {Form1->SelectDuplicates1, Form1->Copy1, Form1->Paste1};
+    TMenuItem* redrawing[] = {MainForm->UndoItem,
+                              MainForm->RedoItem,
+                              MainForm->SnapItem,
+                              MainForm->GradientRgbItem,
+                              MainForm->GradientPerceptualItem,
+                              MainForm->SortByLightnessItem,
+                              MainForm->SortByHueItem,
+                              MainForm->ReverseItem,
+                              MainForm->SwapItem};
+    TMenuItem* others[] = {MainForm->SelectDuplicatesItem, MainForm->CopyItem, MainForm->PasteItem};
     const int pick = Pick(static_cast<int>(std::size(redrawing) + std::size(others)));
     if (pick < static_cast<int>(std::size(redrawing))) {
       if (!redrawing[pick]->Enabled()) return;
@@ -228,13 +228,13 @@ class Soak : public MainWindowTest {
     }
     TMenuItem* item = others[pick - std::size(redrawing)];
     if (!item->Enabled()) return;
-    if (item == Form1->Paste1) {
+    if (item == MainForm->PasteItem) {
       static const char* texts[] = {"#123456 #abc", "ffffff,000000\n808080", "", "nope", "#12"};
       SetClipboardText(texts[Pick(static_cast<int>(std::size(texts)))]);
     }
     const std::size_t boxes = TModalSeam::Boxes().size();
     item->Click();
-    if (item == Form1->Paste1 && !HasErrorSince(boxes)) Shown = TShown::Working;
+    if (item == MainForm->PasteItem && !HasErrorSince(boxes)) Shown = TShown::Working;
   }
 
   // A key on the swatch grid, Enter (an edit) among them.
@@ -247,12 +247,12 @@ class Soak : public MainWindowTest {
       MaybeAnswerColour();
       Shown = TShown::Working;
     }
-    QTest::keyClick(Form1->Image1->WidgetForTesting(), key,
+    QTest::keyClick(MainForm->SwatchGrid->WidgetForTesting(), key,
                     Coin() ? Qt::ShiftModifier : Qt::NoModifier);
   }
 
   void OneAction() {
-    TCheckListBox* list = Form1->CheckListBox1;
+    TCheckListBox* list = MainForm->EntryList;
     switch (Pick(17)) {
       case 0:
       case 1:
@@ -266,48 +266,48 @@ class Soak : public MainWindowTest {
         ImageAction();
         break;
       case 4:
-        if (Form1->Button1->Enabled()) Form1->Button1->Click();
+        if (MainForm->SelectAllButton->Enabled()) MainForm->SelectAllButton->Click();
         break;
       case 5:
-        if (Form1->Button2->Enabled()) {
+        if (MainForm->OneColorButton->Enabled()) {
           if (MaybeAnswerColour()) Shown = TShown::Working;
-          Form1->Button2->Click();
+          MainForm->OneColorButton->Click();
         }
         break;
       case 6:
         // Opening the panel shows what was shown; closing it shows the working colours,
         // and the panel is only ever closed with the working colours shown.
-        if (Form1->Button3->Enabled()) {
-          Form1->Button3->Click();
+        if (MainForm->ChannelButton->Enabled()) {
+          MainForm->ChannelButton->Click();
           Shown = TShown::Working;
         }
         break;
       case 7:
-        if (Form1->Button4->Visible() && Form1->Button4->Enabled()) {
-          Form1->Button4->Click();
+        if (MainForm->ApplyButton->Visible() && MainForm->ApplyButton->Enabled()) {
+          MainForm->ApplyButton->Click();
           Shown = TShown::Working;
         }
-        if (Form1->Panel1->Visible() && Coin()) {
-          Form1->Button5->Click();
+        if (MainForm->ChannelPanel->Visible() && Coin()) {
+          MainForm->ChannelCancelButton->Click();
           Shown = TShown::Working;
         }
         break;
       case 8:
       case 9:
-        if (Form1->Panel1->Visible()) ChannelStep();
+        if (MainForm->ChannelPanel->Visible()) ChannelStep();
         break;
       case 10:
         OpenAction();
         break;
       case 11:
-        if (Form1->N3->Enabled()) SaveAction();
+        if (MainForm->SaveItem->Enabled()) SaveAction();
         break;
       case 12:
-        if (Form1->N6->Enabled()) {
-          Form1->N6->Click();
+        if (MainForm->CancelAllItem->Enabled()) {
+          MainForm->CancelAllItem->Click();
           Shown = TShown::Working;
         }
-        if (Form1->N7->Enabled() && Coin()) Form1->N7->Click();
+        if (MainForm->FilePathItem->Enabled() && Coin()) MainForm->FilePathItem->Click();
         break;
       case 13:
         EditAction();
@@ -335,11 +335,11 @@ class Soak : public MainWindowTest {
           << "box: " << TModalSeam::Boxes()[i].Text;
     }
     ASSERT_TRUE(TModalSeam::Unexpected().empty()) << TModalSeam::Unexpected().front();
-    ASSERT_EQ(Form1->CheckListBox1->Count(), PaletteShown ? 256 : 0);
-    ASSERT_EQ(Form1->Button4->Visible() && Form1->Button4->Enabled() && !Form1->Panel1->Visible(),
+    ASSERT_EQ(MainForm->EntryList->Count(), PaletteShown ? 256 : 0);
+    ASSERT_EQ(MainForm->ApplyButton->Visible() && MainForm->ApplyButton->Enabled() && !MainForm->ChannelPanel->Visible(),
               false)
         << "Apply is live only while the panel is open";
-    ASSERT_FALSE(Form1->Panel1->Visible() && (Form1->Undo1->Enabled() || Form1->Redo1->Enabled()))
+    ASSERT_FALSE(MainForm->ChannelPanel->Visible() && (MainForm->UndoItem->Enabled() || MainForm->RedoItem->Enabled()))
         << "a preview is not a step: no undo while the panel is open";
     if (PaletteShown) CheckWhatIsShown();
   }
@@ -348,7 +348,7 @@ class Soak : public MainWindowTest {
   // reads that colour, and every tick has its border and no other swatch has one.
   void CheckWhatIsShown() {
     constexpr TColor HighlightPen = 0x0022AABB;
-    TCheckListBox* list = Form1->CheckListBox1;
+    TCheckListBox* list = MainForm->EntryList;
     TPalette swatches{};
     for (int i = 0; i < PaletteSize; ++i) {
       const TRect cell = CellRect(i);
@@ -393,8 +393,8 @@ TEST_F(Soak, ThousandsOfRandomActionsKeepEveryInvariant) {
     if (HasFatalFailure()) break;
     if (TModalSeam::Boxes().size() > 1000) TModalSeam::Reset();
   }
-  while (!AboutBox.IsNull()) {
-    AboutBox->Close();
+  while (!LatestAboutWindow.IsNull()) {
+    LatestAboutWindow->Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   std::printf(

@@ -11,16 +11,16 @@ namespace {
 const TColor Plum = JoinColor({159, 39, 79});
 
 void TickOneAndTwo() {
-  Form1->CheckListBox1->SetChecked(1, true);
-  Form1->CheckListBox1->SetChecked(2, true);
-  Form1->CheckListBox1ClickCheck();
+  MainForm->EntryList->SetChecked(1, true);
+  MainForm->EntryList->SetChecked(2, true);
+  MainForm->EntryListClickCheck();
 }
 
 // What the screen shows of entry i: its swatch and its list line.
 void ExpectShown(int i, TColor color) {
-  EXPECT_EQ(Form1->Image1->Canvas().Pixel(CellRect(i).Left + 8, CellRect(i).Top + 8), color)
+  EXPECT_EQ(MainForm->SwatchGrid->Canvas().Pixel(CellRect(i).Left + 8, CellRect(i).Top + 8), color)
       << "entry " << i;
-  EXPECT_EQ(Form1->CheckListBox1->Item(i), ListLine(i, color));
+  EXPECT_EQ(MainForm->EntryList->Item(i), ListLine(i, color));
 }
 
 struct TUndoable {
@@ -34,12 +34,12 @@ std::vector<TUndoable> UndoableCommands() {
        [] {
          TickOneAndTwo();
          TModalSeam::AnswerColor(Plum);
-         Form1->Button2->Click();
+         MainForm->OneColorButton->Click();
        }},
       {"Edit #40",
        [] {
          TModalSeam::AnswerColor(Plum);
-         QWidget* image = Form1->Image1->WidgetForTesting();
+         QWidget* image = MainForm->SwatchGrid->WidgetForTesting();
          const QPoint centre(CellRect(40).Left + 6, CellRect(40).Top + 6);
          QTest::mousePress(image, Qt::LeftButton, {}, centre);
          QTest::mouseRelease(image, Qt::LeftButton, {}, centre);
@@ -49,24 +49,24 @@ std::vector<TUndoable> UndoableCommands() {
       {"Change RGB channels",
        [] {
          TickOneAndTwo();
-         Form1->Button3->Click();
-         Form1->LabeledEdit1->SetText("49");
-         Form1->UpDown1->Step(TUpDownDirection::Up);
-         Form1->Button4->Click();
+         MainForm->ChannelButton->Click();
+         MainForm->RedPercentEdit->SetText("49");
+         MainForm->RedUpDown->Step(TUpDownDirection::Up);
+         MainForm->ApplyButton->Click();
        }},
       {"Cancel all",
        [] {
          TickOneAndTwo();
          TModalSeam::AnswerColor(Plum);
-         Form1->Button2->Click();
-         Form1->N6->Click();
+         MainForm->OneColorButton->Click();
+         MainForm->CancelAllItem->Click();
        }},
       {"Snap to file colours",
        [] {
          TickOneAndTwo();
          TModalSeam::AnswerColor(Plum);
-         Form1->Button2->Click();
-         Form1->SnapToFileColours1->Click();
+         MainForm->OneColorButton->Click();
+         MainForm->SnapItem->Click();
        }},
   };
 }
@@ -78,91 +78,91 @@ TEST_F(Undo, EveryChangeIsOneStepThatUndoAndRedoTakeBackAndDoAgainExactly) {
     SCOPED_TRACE(command.Step);
     OpenSample();
     command.Do();
-    ASSERT_TRUE(Form1->Undo1->Enabled());
-    EXPECT_EQ(Form1->Undo1->Caption(), std::string("Undo ") + command.Step);
+    ASSERT_TRUE(MainForm->UndoItem->Enabled());
+    EXPECT_EQ(MainForm->UndoItem->Caption(), std::string("Undo ") + command.Step);
     const TPalette after = WorkingPalette;
     // Undo to the first step (the command may have made two), checking each redraw.
     std::vector<TPalette> seen{after};
-    while (Form1->Undo1->Enabled()) {
-      Form1->Undo1->Click();
+    while (MainForm->UndoItem->Enabled()) {
+      MainForm->UndoItem->Click();
       seen.push_back(WorkingPalette);
       for (int i : {1, 2, 40}) ExpectShown(i, WorkingPalette[i]);
     }
     EXPECT_EQ(WorkingPalette, LoadedPalette) << "back to the palette as opened";
-    EXPECT_EQ(Form1->Undo1->Caption(), "Undo");
-    while (Form1->Redo1->Enabled()) Form1->Redo1->Click();
+    EXPECT_EQ(MainForm->UndoItem->Caption(), "Undo");
+    while (MainForm->RedoItem->Enabled()) MainForm->RedoItem->Click();
     EXPECT_EQ(WorkingPalette, after) << "the exact result again";
     for (int i : {1, 2, 40}) ExpectShown(i, after[i]);
-    EXPECT_EQ(Form1->Redo1->Caption(), "Redo");
+    EXPECT_EQ(MainForm->RedoItem->Caption(), "Redo");
   }
 }
 
 TEST_F(Undo, ChangesThatChangeNothingAreNoStepAndANewStepDropsTheRedo) {
   OpenSample();
-  Form1->N6->Click();  // nothing to cancel
+  MainForm->CancelAllItem->Click();  // nothing to cancel
   TModalSeam::AnswerCancel(TModalKind::ColorDialog);
   bool handled = false;
-  Form1->Image1KeyDown(TKey::Return, {}, handled);  // an edit cancelled
+  MainForm->SwatchGridKeyDown(TKey::Return, {}, handled);  // an edit cancelled
   TModalSeam::AnswerColor(Plum);
-  Form1->Button2Click();  // nothing ticked
-  EXPECT_FALSE(Form1->Undo1->Enabled());
+  MainForm->OneColorClick();  // nothing ticked
+  EXPECT_FALSE(MainForm->UndoItem->Enabled());
 
   TickOneAndTwo();
   TModalSeam::AnswerColor(Plum);
-  Form1->Button2->Click();
-  Form1->Undo1->Click();
-  EXPECT_TRUE(Form1->Redo1->Enabled());
+  MainForm->OneColorButton->Click();
+  MainForm->UndoItem->Click();
+  EXPECT_TRUE(MainForm->RedoItem->Enabled());
   TModalSeam::AnswerColor(JoinColor({1, 2, 3}));
-  Form1->Image1KeyDown(TKey::Return, {}, handled);
-  EXPECT_FALSE(Form1->Redo1->Enabled()) << "a new step drops what could be redone";
-  EXPECT_EQ(Form1->Undo1->Caption(), "Undo Edit #0");
+  MainForm->SwatchGridKeyDown(TKey::Return, {}, handled);
+  EXPECT_FALSE(MainForm->RedoItem->Enabled()) << "a new step drops what could be redone";
+  EXPECT_EQ(MainForm->UndoItem->Caption(), "Undo Edit #0");
 }
 
 TEST_F(Undo, OpenStartsANewHistoryAndSaveLeavesItAlone) {
   OpenSample();
   TickOneAndTwo();
   TModalSeam::AnswerColor(Plum);
-  Form1->Button2->Click();
+  MainForm->OneColorButton->Click();
   TModalSeam::AnswerSave(Folder / "plum.col");
-  Form1->N3->Click();
-  EXPECT_TRUE(Form1->Undo1->Enabled()) << "saving keeps the history";
+  MainForm->SaveItem->Click();
+  EXPECT_TRUE(MainForm->UndoItem->Enabled()) << "saving keeps the history";
 
   Open(Folder / "missing.col");
-  EXPECT_TRUE(Form1->Undo1->Enabled()) << "a failed open changes nothing";
+  EXPECT_TRUE(MainForm->UndoItem->Enabled()) << "a failed open changes nothing";
   TModalSeam::Reset();
   OpenSample("lake.col");
-  EXPECT_FALSE(Form1->Undo1->Enabled());
-  EXPECT_EQ(Form1->Undo1->Caption(), "Undo");
+  EXPECT_FALSE(MainForm->UndoItem->Enabled());
+  EXPECT_EQ(MainForm->UndoItem->Caption(), "Undo");
 }
 
 TEST_F(Undo, TheChannelPanelDisablesBothUntilItCloses) {
   OpenSample();
   TickOneAndTwo();
   TModalSeam::AnswerColor(Plum);
-  Form1->Button2->Click();
-  Form1->Undo1->Click();
+  MainForm->OneColorButton->Click();
+  MainForm->UndoItem->Click();
   TickOneAndTwo();
-  Form1->Button3->Click();
-  EXPECT_FALSE(Form1->Undo1->Enabled());
-  EXPECT_FALSE(Form1->Redo1->Enabled());
-  Form1->UpDown1->Step(TUpDownDirection::Up);
+  MainForm->ChannelButton->Click();
+  EXPECT_FALSE(MainForm->UndoItem->Enabled());
+  EXPECT_FALSE(MainForm->RedoItem->Enabled());
+  MainForm->RedUpDown->Step(TUpDownDirection::Up);
   const TPalette working = WorkingPalette;
-  Form1->Undo1Click();  // even called directly, a preview is not a step
-  Form1->Redo1Click();
+  MainForm->UndoClick();  // even called directly, a preview is not a step
+  MainForm->RedoClick();
   EXPECT_EQ(WorkingPalette, working);
-  Form1->Button5->Click();
-  EXPECT_TRUE(Form1->Redo1->Enabled());
-  EXPECT_FALSE(Form1->Undo1->Enabled());
+  MainForm->ChannelCancelButton->Click();
+  EXPECT_TRUE(MainForm->RedoItem->Enabled());
+  EXPECT_FALSE(MainForm->UndoItem->Enabled());
 }
 
 TEST_F(Undo, TheStandardShortcutsUndoAndRedo) {
   OpenSample();
-  Form1->Show();
-  QWidget* window = Form1->WidgetForTesting();
+  MainForm->Show();
+  QWidget* window = MainForm->WidgetForTesting();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   TickOneAndTwo();
   TModalSeam::AnswerColor(Plum);
-  Form1->Button2->Click();
+  MainForm->OneColorButton->Click();
   QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(WorkingPalette, LoadedPalette);
   QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
@@ -176,14 +176,14 @@ TEST_F(Undo, KeepsAThousandStepsAndMore) {
   OpenSample();
   std::vector<TPalette> states{WorkingPalette};
   for (int step = 0; step < 1200; ++step) {
-    Form1->CheckListBox1->SetChecked(step % 256, true);
-    Form1->CheckListBox1->SetChecked((step + 1) % 256, true);
+    MainForm->EntryList->SetChecked(step % 256, true);
+    MainForm->EntryList->SetChecked((step + 1) % 256, true);
     TModalSeam::AnswerColor(JoinColor({static_cast<std::uint8_t>(step), 7, 9}));
-    Form1->Button2Click();
+    MainForm->OneColorClick();
     states.push_back(WorkingPalette);
   }
   for (int back = 1; back <= 1000; ++back) {
-    Form1->Undo1Click();
+    MainForm->UndoClick();
     ASSERT_EQ(WorkingPalette, states[states.size() - 1 - back]) << back << " steps back";
   }
 }
@@ -192,39 +192,39 @@ TEST_F(Undo, SnapMakesEveryEntryWhatTheFileWillHold) {
   OpenSample();
   TickOneAndTwo();
   TModalSeam::AnswerColor(Plum);
-  Form1->Button2->Click();
-  Form1->SnapToFileColours1->Click();
+  MainForm->OneColorButton->Click();
+  MainForm->SnapItem->Click();
   EXPECT_EQ(WorkingPalette[1], JoinColor({152, 36, 72}));
-  EXPECT_EQ(Form1->CheckListBox1->Item(2), "\u21162; 152 36 72");
+  EXPECT_EQ(MainForm->EntryList->Item(2), "\u21162; 152 36 72");
   EXPECT_EQ(WorkingPalette[0], LoadedPalette[0]) << "a file's own colours stay";
   TModalSeam::AnswerSave(Folder / "snapped.col");
-  Form1->N3->Click();
+  MainForm->SaveItem->Click();
   TModalSeam::AnswerOpen(Folder / "snapped.col");
-  Form1->N2->Click();
+  MainForm->OpenItem->Click();
   EXPECT_EQ(LoadedPalette[1], JoinColor({152, 36, 72})) << "the screen showed the file";
 }
 
 using Hints = MainWindowTest;
 
 TEST_F(Hints, SwatchesAndListLinesTellTheEntryAndWhatTheFileWillHold) {
-  Form1->Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1->WidgetForTesting()));
-  QTest::mouseMove(Form1->Image1->WidgetForTesting(), QPoint(40, 4));
-  EXPECT_EQ(Form1->Image1->Hint(), "") << "no palette, no hint";
+  MainForm->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm->WidgetForTesting()));
+  QTest::mouseMove(MainForm->SwatchGrid->WidgetForTesting(), QPoint(40, 4));
+  EXPECT_EQ(MainForm->SwatchGrid->Hint(), "") << "no palette, no hint";
   OpenSample();
   TickOneAndTwo();
   TModalSeam::AnswerColor(Plum);
-  Form1->Button2->Click();
+  MainForm->OneColorButton->Click();
 
-  QTest::mouseMove(Form1->Image1->WidgetForTesting(), QPoint(CellRect(2).Left + 3, 5));
-  EXPECT_EQ(Form1->Image1->Hint(),
+  QTest::mouseMove(MainForm->SwatchGrid->WidgetForTesting(), QPoint(CellRect(2).Left + 3, 5));
+  EXPECT_EQ(MainForm->SwatchGrid->Hint(),
             "#2: 159 39 79\nHEX value in file: 2999\nThe file will hold 152 36 72");
-  QTest::mouseMove(Form1->Image1->WidgetForTesting(), QPoint(CellRect(17).Left + 3, 5));
-  EXPECT_EQ(Form1->Image1->Hint(), "#17: 0 252 0\nHEX value in file: E007");
-  QTest::mouseMove(Form1->Image1->WidgetForTesting(), QPoint(100, 127));
-  EXPECT_EQ(Form1->Image1->Hint(), "") << "below the grid";
+  QTest::mouseMove(MainForm->SwatchGrid->WidgetForTesting(), QPoint(CellRect(17).Left + 3, 5));
+  EXPECT_EQ(MainForm->SwatchGrid->Hint(), "#17: 0 252 0\nHEX value in file: E007");
+  QTest::mouseMove(MainForm->SwatchGrid->WidgetForTesting(), QPoint(100, 127));
+  EXPECT_EQ(MainForm->SwatchGrid->Hint(), "") << "below the grid";
 
-  auto* view = static_cast<QListView*>(Form1->CheckListBox1->WidgetForTesting());
+  auto* view = static_cast<QListView*>(MainForm->EntryList->WidgetForTesting());
   const QModelIndex line = view->model()->index(2, 0);
   EXPECT_EQ(view->model()->data(line, Qt::ToolTipRole).toString().toStdString(),
             EntryHint(2, Plum));

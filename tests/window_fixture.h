@@ -8,7 +8,7 @@
 
 #include "framework/application.h"
 #include "framework/dialogs.h"
-#include "main_tinvar.h"
+#include "main_window.h"
 #include "temp_folder.h"
 
 // Entry i of the sample palette has the file bytes i and 255 - i, except entries 5 and 17,
@@ -37,19 +37,19 @@ class MainWindowTest : public testing::Test {
     History.Clear();
     FocusedEntry = 0;
     TModalSeam::Reset();
-    Window = std::make_unique<TForm1>();
-    Form1 = Window.get();
+    Window = std::make_unique<TMainWindow>();
+    MainForm = Window.get();
   }
 
   void TearDown() override {
     for (const std::string& surprise : TModalSeam::Unexpected()) ADD_FAILURE() << surprise;
     for (const std::string& unused : TModalSeam::UnusedAnswers()) ADD_FAILURE() << unused;
-    Form1 = nullptr;
+    MainForm = nullptr;
   }
 
   void Open(const std::string& path) {
     TModalSeam::AnswerOpen(path);
-    Form1->N2->Click();
+    MainForm->OpenItem->Click();
   }
 
   std::string OpenSample(const std::string& name = "sea.col") {
@@ -58,8 +58,8 @@ class MainWindowTest : public testing::Test {
     return path;
   }
 
-  TColor Pixel(int x, int y) { return Form1->Image1->Canvas().Pixel(x, y); }
+  TColor Pixel(int x, int y) { return MainForm->SwatchGrid->Canvas().Pixel(x, y); }
 
   TTempFolder Folder;
-  std::unique_ptr<TForm1> Window;
+  std::unique_ptr<TMainWindow> Window;
 };

@@ -7,7 +7,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "core/Tinvar_auxillary.h"
+#include "core/path_names.h"
 #include "core/io_error.h"
 #include "core/palette_file.h"
 #include "core/palette_ops.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "core/sysutils.h"
+#include "core/numbers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/sysutils.h"
+#include "core/numbers.h"
 #include "framework/application.h"
 #include "framework/check_list_model.h"
 #include "framework/qt_colors.h"

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "core/sysutils.h"
+#include "core/numbers.h"
 #include "framework/application.h"
 #include "framework/forms.h"
 #include "framework/qt_link.h"

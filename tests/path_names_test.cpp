@@ -1,4 +1,4 @@
-#include "core/Tinvar_auxillary.h"
+#include "core/path_names.h"
 
 #include <gtest/gtest.h>
 

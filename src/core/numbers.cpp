@@ -1,4 +1,4 @@
-#include "core/sysutils.h"
+#include "core/numbers.h"
 
 #include <charconv>
 

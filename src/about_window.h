@@ -6,23 +6,23 @@
 #include "framework/forms.h"
 #include "framework/image.h"
 
-class TAboutBox : public TForm {
+class TAboutWindow : public TForm {
  public:
-  explicit TAboutBox(TForm* owner);
+  explicit TAboutWindow(TForm* owner);
 
-  TImage* Image1;
-  TPanel* Panel1;
+  TImage* SwatchGrid;
+  TPanel* ChannelPanel;
   TLabel* ProductName;
   TLabel* Version;
   TLabel* Comments;
   TLabel* Copyright;
-  TTimer* Timer1;
+  TTimer* ClockTimer;
 
   int TickCount = 0;
 
   void FormCreate();
-  void Timer1Timer();
+  void ClockTick();
 };
 
 // The About window last opened; no window once it has closed.
-extern TFormRef<TAboutBox> AboutBox;
+extern TFormRef<TAboutWindow> LatestAboutWindow;

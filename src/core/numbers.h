@@ -1,4 +1,4 @@
-// Number conversion and the errors of the window layer, in the program's own terms.
+// Number conversion in the program's own terms.
 #pragma once
 
 #include <stdexcept>
@@ -6,12 +6,6 @@
 
 // Text that is not an integer.
 class EConvertError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// An index outside a list.
-class EListError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

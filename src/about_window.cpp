@@ -1,9 +1,9 @@
-#include "about_unit.h"
+#include "about_window.h"
 
 #include "core/version.h"
 #include "framework/resources.h"
 
-TFormRef<TAboutBox> AboutBox;
+TFormRef<TAboutWindow> LatestAboutWindow;
 
 namespace {
 
@@ -13,36 +13,36 @@ constexpr int LabelFontHeight = 11;  // 8 points
 
 }  // namespace
 
-TAboutBox::TAboutBox(TForm* owner) : TForm(TBorderStyle::Dialog, 292, 153, owner) {
+TAboutWindow::TAboutWindow(TForm* owner) : TForm(TBorderStyle::Dialog, 292, 153, owner) {
   SetCaption("About program");
   SetFont(LabelFont, LabelFontHeight);
   FreeOnClose();
   TWinControl* client = this;
 
-  Image1 = new TImage(client, {0, 0, 292, 153});
-  Image1->LoadPicture(":/about.jpg");
-  Image1->SetStretch(true);
+  SwatchGrid = new TImage(client, {0, 0, 292, 153});
+  SwatchGrid->LoadPicture(":/about.jpg");
+  SwatchGrid->SetStretch(true);
 
-  Panel1 = new TPanel(client, {0, 0, 292, 153});
-  Panel1->SetColor(TSystemColor::MenuBar);
-  Panel1->SetVisible(false);
-  ProductName = new TLabel(Panel1, {8, 8, 270, 16});
-  Version = new TLabel(Panel1, {8, 32, 270, 16});
+  ChannelPanel = new TPanel(client, {0, 0, 292, 153});
+  ChannelPanel->SetColor(TSystemColor::MenuBar);
+  ChannelPanel->SetVisible(false);
+  ProductName = new TLabel(ChannelPanel, {8, 8, 270, 16});
+  Version = new TLabel(ChannelPanel, {8, 32, 270, 16});
   Version->SetWordWrap(true);
-  Comments = new TLabel(Panel1, {8, 56, 281, 33});
+  Comments = new TLabel(ChannelPanel, {8, 56, 281, 33});
   Comments->SetWordWrap(true);
   for (TLabel* label : {ProductName, Version, Comments}) label->SetFont(LabelFont, LabelFontHeight);
-  Copyright = new TLabel(Panel1, {8, 96, 233, 13});
+  Copyright = new TLabel(ChannelPanel, {8, 96, 233, 13});
   Copyright->SetWordWrap(true);
   Copyright->SetCaption("Copyright (c) 2026 Tinvar team");
 
-  Timer1 = new TTimer(this, 1000);
-  Timer1->OnTimer = [this] { Timer1Timer(); };
+  ClockTimer = new TTimer(this, 1000);
+  ClockTimer->OnTimer = [this] { ClockTick(); };
 
   FormCreate();
 }
 
-void TAboutBox::FormCreate() {
+void TAboutWindow::FormCreate() {
   ProductName->SetCaption(LoadStr("SSoftwareName") + ":" + Product::Name);
   Version->SetCaption(LoadStr("SVersion") + ":" + Product::ShortVersion);
   Comments->SetCaption(LoadStr("SComment") + ": " + " \"" + LoadStr("SCredit") + "\" (" +
@@ -51,9 +51,9 @@ void TAboutBox::FormCreate() {
 }
 
 // The picture alone for two seconds, the texts for three, the picture for one, then close.
-void TAboutBox::Timer1Timer() {
+void TAboutWindow::ClockTick() {
   ++TickCount;
-  if (TickCount == 2) Panel1->SetVisible(true);
-  if (TickCount == 5) Panel1->SetVisible(false);
+  if (TickCount == 2) ChannelPanel->SetVisible(true);
+  if (TickCount == 5) ChannelPanel->SetVisible(false);
   if (TickCount == 6) Close();
 }

@@ -1,4 +1,4 @@
-#include "core/Tinvar_auxillary.h"
+#include "core/path_names.h"
 
 std::string ExtractName(const std::string& path) {
   const auto separator = path.rfind('/');

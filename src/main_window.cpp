@@ -1,19 +1,19 @@
-#include "main_tinvar.h"
+#include "main_window.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "about_unit.h"
-#include "core/Tinvar_auxillary.h"
+#include "about_window.h"
+#include "core/path_names.h"
 #include "core/formats.h"
 #include "core/io_error.h"
 #include "core/palette_ops.h"
-#include "core/sysutils.h"
+#include "core/numbers.h"
 #include "framework/application.h"
 #include "framework/clipboard.h"
 #include "framework/image_codec.h"
 
-TForm1* Form1 = nullptr;
+TMainWindow* MainForm = nullptr;
 
 std::string CurrentPath;
 TPalette WorkingPalette{};
@@ -51,23 +51,23 @@ void ReportUnusualLength(const TReadOutcome& outcome) {
 // change (a preview is not a step until Apply); the operations on ticked entries need
 // enough of them.
 void UpdateEditItems() {
-  TForm1& form = *Form1;
-  const bool editable = PaletteShown && !form.Panel1->Visible();
-  form.Undo1->SetCaption(History.CanUndo() ? "Undo " + History.UndoName() : "Undo");
-  form.Redo1->SetCaption(History.CanRedo() ? "Redo " + History.RedoName() : "Redo");
-  form.Undo1->SetEnabled(editable && History.CanUndo());
-  form.Redo1->SetEnabled(editable && History.CanRedo());
-  const std::vector<bool> ticks = form.CheckListBox1->Checks();
+  TMainWindow& form = *MainForm;
+  const bool editable = PaletteShown && !form.ChannelPanel->Visible();
+  form.UndoItem->SetCaption(History.CanUndo() ? "Undo " + History.UndoName() : "Undo");
+  form.RedoItem->SetCaption(History.CanRedo() ? "Redo " + History.RedoName() : "Redo");
+  form.UndoItem->SetEnabled(editable && History.CanUndo());
+  form.RedoItem->SetEnabled(editable && History.CanRedo());
+  const std::vector<bool> ticks = form.EntryList->Checks();
   const auto ticked = std::count(ticks.begin(), ticks.end(), true);
-  form.GradientRgb1->SetEnabled(editable && ticked >= 3);
-  form.GradientPerceptual1->SetEnabled(editable && ticked >= 3);
-  form.SortByLightness1->SetEnabled(editable && ticked >= 2);
-  form.SortByHue1->SetEnabled(editable && ticked >= 2);
-  form.Reverse1->SetEnabled(editable && ticked >= 2);
-  form.Swap1->SetEnabled(editable && ticked == 2);
-  form.SelectDuplicates1->SetEnabled(PaletteShown);
-  form.Copy1->SetEnabled(PaletteShown);
-  form.Paste1->SetEnabled(editable);
+  form.GradientRgbItem->SetEnabled(editable && ticked >= 3);
+  form.GradientPerceptualItem->SetEnabled(editable && ticked >= 3);
+  form.SortByLightnessItem->SetEnabled(editable && ticked >= 2);
+  form.SortByHueItem->SetEnabled(editable && ticked >= 2);
+  form.ReverseItem->SetEnabled(editable && ticked >= 2);
+  form.SwapItem->SetEnabled(editable && ticked == 2);
+  form.SelectDuplicatesItem->SetEnabled(PaletteShown);
+  form.CopyItem->SetEnabled(PaletteShown);
+  form.PasteItem->SetEnabled(editable);
 }
 
 // Makes what a command did to the working palette one step of undo.
@@ -87,8 +87,8 @@ void ShowHistoryStep(const std::optional<TPalette>& palette) {
 // them, and never works on a preview.
 void OperateOnTicked(const std::string& name, std::size_t fewest,
                      void (*operation)(TPalette&, std::span<const int>)) {
-  if (!PaletteShown || Form1->Panel1->Visible()) return;
-  const std::vector<int> entries = ChosenEntries(Form1->CheckListBox1->Checks());
+  if (!PaletteShown || MainForm->ChannelPanel->Visible()) return;
+  const std::vector<int> entries = ChosenEntries(MainForm->EntryList->Checks());
   if (entries.size() < fewest) return;
   const TPalette before = WorkingPalette;
   operation(WorkingPalette, entries);
@@ -98,18 +98,18 @@ void OperateOnTicked(const std::string& name, std::size_t fewest,
 
 // The focus frame and the grid's name for assistive tools follow the keyboard's entry.
 void ShowFocusedEntry() {
-  Form1->Image1->SetFocusFrame(PaletteShown ? std::optional(CellRect(FocusedEntry)) : std::nullopt);
-  Form1->Image1->SetAccessibleName("Palette entry #" + IntToStr(FocusedEntry));
+  MainForm->SwatchGrid->SetFocusFrame(PaletteShown ? std::optional(CellRect(FocusedEntry)) : std::nullopt);
+  MainForm->SwatchGrid->SetAccessibleName("Palette entry #" + IntToStr(FocusedEntry));
 }
 
 // The double-click edit of one entry: every tick goes, without a highlight pass, since the
 // redraw follows at once, whether the user confirms or cancels.
 void EditEntry(int i) {
-  Form1->CheckListBox1->SetChecks(std::array<bool, PaletteSize>{});
-  Form1->ColorDialog1.Color = WorkingPalette[i];
-  if (Form1->ColorDialog1.Execute()) {
+  MainForm->EntryList->SetChecks(std::array<bool, PaletteSize>{});
+  MainForm->ColorDialog.Color = WorkingPalette[i];
+  if (MainForm->ColorDialog.Execute()) {
     const TPalette before = WorkingPalette;
-    WorkingPalette[i] = Form1->ColorDialog1.Color;
+    WorkingPalette[i] = MainForm->ColorDialog.Color;
     RecordStep("Edit #" + IntToStr(i), before);
   }
   DrawPalette(WorkingPalette);
@@ -161,21 +161,21 @@ std::string ExportFilter() {
 // Names a file the way File/Open does before reading it: the caption and the title.
 void NameCurrentFile(const std::string& path) {
   CurrentPath = path;
-  Form1->SetCaption(CaptionPrefix + (CaptionShowsPath ? CurrentPath : ExtractName(CurrentPath)));
+  MainForm->SetCaption(CaptionPrefix + (CaptionShowsPath ? CurrentPath : ExtractName(CurrentPath)));
   Application->SetTitle(CaptionPrefix + ExtractName(CurrentPath));
 }
 
 // Shows a palette read from a file as File/Open does: the image cleared, the palette drawn
 // and made the working one, the commands enabled, a new history.
 void ShowLoadedPalette(const TPalette& palette) {
-  TForm1& form = *Form1;
-  form.Image1->Canvas().Brush.Color = Cream;
-  form.Image1->Canvas().FillRect({0, 0, form.Image1->Width(), form.Image1->Height()});
+  TMainWindow& form = *MainForm;
+  form.SwatchGrid->Canvas().Brush.Color = Cream;
+  form.SwatchGrid->Canvas().FillRect({0, 0, form.SwatchGrid->Width(), form.SwatchGrid->Height()});
   LoadedPalette = palette;
   DrawPalette(LoadedPalette);
   WorkingPalette = LoadedPalette;
-  form.Button1->SetEnabled(true);
-  for (TMenuItem* item : {form.N3, form.N6, form.N7, form.SnapToFileColours1, form.Export1}) {
+  form.SelectAllButton->SetEnabled(true);
+  for (TMenuItem* item : {form.SaveItem, form.CancelAllItem, form.FilePathItem, form.SnapItem, form.ExportItem}) {
     item->SetEnabled(true);
   }
   History.Clear();
@@ -243,7 +243,7 @@ void PreviewChannelStep(std::uint8_t TRgbBytes::*channel, TLabeledEdit* box, TUp
   SavedChecks.fill(false);
   StrToInt(box->Text());  // text that is no number fails the step before anything moves
   upDown->SetPosition(newValue);
-  const std::vector<bool> ticked = Form1->CheckListBox1->Checks();
+  const std::vector<bool> ticked = MainForm->EntryList->Checks();
   const int p = StrToInt(box->Text());  // nothing can change the box during the loop
   for (int i = 0; i < PaletteSize; ++i) {
     SavedChecks[i] = ticked[i];
@@ -254,166 +254,166 @@ void PreviewChannelStep(std::uint8_t TRgbBytes::*channel, TLabeledEdit* box, TUp
     PreviewPalette[i] = JoinColor(preview);
   }
   DrawPalette(PreviewPalette);
-  Form1->CheckListBox1->SetChecks(SavedChecks);
-  Form1->CheckListBox1ClickCheck();
-  Form1->Button4->SetEnabled(true);
+  MainForm->EntryList->SetChecks(SavedChecks);
+  MainForm->EntryListClickCheck();
+  MainForm->ApplyButton->SetEnabled(true);
 }
 
 }  // namespace
 
-TForm1::TForm1() : TForm(TBorderStyle::Single, 786, 554) {
+TMainWindow::TMainWindow() : TForm(TBorderStyle::Single, 786, 554) {
   SetCaption("Tinvar");
   SetFont("MS Sans Serif", 11);
   TWinControl* client = this;
 
-  Image1 = new TImage(client, {8, 8, 514, 130});
-  Image1->OnMouseDown = [this](TMouseButton button, int x, int y) {
-    Image1MouseDown(button, x, y);
+  SwatchGrid = new TImage(client, {8, 8, 514, 130});
+  SwatchGrid->OnMouseDown = [this](TMouseButton button, int x, int y) {
+    SwatchGridMouseDown(button, x, y);
   };
-  Image1->OnClick = [this] { Image1Click(); };
-  Image1->OnDblClick = [this] { Image1DblClick(); };
-  Image1->OnMouseMove = [this](int x, int y) { Image1MouseMove(x, y); };
-  Image1->OnKeyDown = [this](TKey key, TShiftState shift, bool& handled) {
-    Image1KeyDown(key, shift, handled);
+  SwatchGrid->OnClick = [this] { SwatchGridClick(); };
+  SwatchGrid->OnDblClick = [this] { SwatchGridDblClick(); };
+  SwatchGrid->OnMouseMove = [this](int x, int y) { SwatchGridMouseMove(x, y); };
+  SwatchGrid->OnKeyDown = [this](TKey key, TShiftState shift, bool& handled) {
+    SwatchGridKeyDown(key, shift, handled);
   };
-  Image1->SetTabStop(true);
+  SwatchGrid->SetTabStop(true);
   SetAcceptFiles(true);
   OnDropFiles = [this](const std::vector<std::string>& paths) { FormDropFiles(paths); };
-  Image1->SetOnDropColor([this](int x, int y, TColor color) { Image1DropColor(x, y, color); });
+  SwatchGrid->SetOnDropColor([this](int x, int y, TColor color) { SwatchGridDropColor(x, y, color); });
 
-  CheckListBox1 = new TCheckListBox(client, {5, 144, 790, 407});
-  CheckListBox1->SetColor(Cream);
-  CheckListBox1->SetItemHeight(13);
-  CheckListBox1->SetColumns(6);
-  CheckListBox1->SetIntegralHeight();
-  CheckListBox1->OnClickCheck = [this] { CheckListBox1ClickCheck(); };
+  EntryList = new TCheckListBox(client, {5, 144, 790, 407});
+  EntryList->SetColor(Cream);
+  EntryList->SetItemHeight(13);
+  EntryList->SetColumns(6);
+  EntryList->SetIntegralHeight();
+  EntryList->OnClickCheck = [this] { EntryListClickCheck(); };
   // Three-digit values must read whole in a sixth of the list's width.
-  CheckListBox1->SetFont(ListFont, ListFontHeight);
-  CheckListBox1->OnLineHint = [](int i) { return EntryHint(i, WorkingPalette[i]); };
+  EntryList->SetFont(ListFont, ListFontHeight);
+  EntryList->OnLineHint = [](int i) { return EntryHint(i, WorkingPalette[i]); };
 
-  Button1 = new TButton(client, "Select all", {528, 8, 97, 25});
-  Button1->SetEnabled(false);
-  Button1->OnClick = [this] { Button1Click(); };
-  Button2 = new TButton(client, "One color", {528, 40, 97, 25});
-  Button2->SetEnabled(false);
-  Button2->OnClick = [this] { Button2Click(); };
-  Button3 = new TButton(client, "Change RGB channels", {528, 72, 97, 41});
-  Button3->WrapCaption();
-  Button3->SetEnabled(false);
-  Button3->OnClick = [this] { Button3Click(); };
-  Button4 = new TButton(client, "Apply", {528, 118, 97, 18});
-  Button4->SetEnabled(false);
-  Button4->SetVisible(false);
-  Button4->OnClick = [this] { Button4Click(); };
+  SelectAllButton = new TButton(client, "Select all", {528, 8, 97, 25});
+  SelectAllButton->SetEnabled(false);
+  SelectAllButton->OnClick = [this] { SelectAllClick(); };
+  OneColorButton = new TButton(client, "One color", {528, 40, 97, 25});
+  OneColorButton->SetEnabled(false);
+  OneColorButton->OnClick = [this] { OneColorClick(); };
+  ChannelButton = new TButton(client, "Change RGB channels", {528, 72, 97, 41});
+  ChannelButton->WrapCaption();
+  ChannelButton->SetEnabled(false);
+  ChannelButton->OnClick = [this] { ChannelClick(); };
+  ApplyButton = new TButton(client, "Apply", {528, 118, 97, 18});
+  ApplyButton->SetEnabled(false);
+  ApplyButton->SetVisible(false);
+  ApplyButton->OnClick = [this] { ApplyClick(); };
 
-  Panel1 = new TPanel(client, {632, 0, 145, 143});
-  Panel1->SetVisible(false);
-  LabeledEdit1 = new TLabeledEdit(Panel1, "RED in %", {8, 24, 65, 19});
-  UpDown1 = new TUpDown(Panel1, {73, 24, 15, 19});
-  LabeledEdit2 = new TLabeledEdit(Panel1, "GREEN in %", {8, 70, 65, 19});
-  UpDown2 = new TUpDown(Panel1, {73, 70, 15, 19});
-  LabeledEdit3 = new TLabeledEdit(Panel1, "BLUE in %", {8, 112, 65, 19});
-  UpDown3 = new TUpDown(Panel1, {73, 112, 15, 19});
-  for (auto [edit, upDown] : {std::pair{LabeledEdit1, UpDown1}, std::pair{LabeledEdit2, UpDown2},
-                              std::pair{LabeledEdit3, UpDown3}}) {
+  ChannelPanel = new TPanel(client, {632, 0, 145, 143});
+  ChannelPanel->SetVisible(false);
+  RedPercentEdit = new TLabeledEdit(ChannelPanel, "RED in %", {8, 24, 65, 19});
+  RedUpDown = new TUpDown(ChannelPanel, {73, 24, 15, 19});
+  GreenPercentEdit = new TLabeledEdit(ChannelPanel, "GREEN in %", {8, 70, 65, 19});
+  GreenUpDown = new TUpDown(ChannelPanel, {73, 70, 15, 19});
+  BluePercentEdit = new TLabeledEdit(ChannelPanel, "BLUE in %", {8, 112, 65, 19});
+  BlueUpDown = new TUpDown(ChannelPanel, {73, 112, 15, 19});
+  for (auto [edit, upDown] : {std::pair{RedPercentEdit, RedUpDown}, std::pair{GreenPercentEdit, GreenUpDown},
+                              std::pair{BluePercentEdit, BlueUpDown}}) {
     upDown->SetRange(-100, 100);
     upDown->Associate(edit);
   }
-  UpDown1->OnChangingEx = [this](bool& allow, int value, TUpDownDirection direction) {
-    UpDown1ChangingEx(allow, value, direction);
+  RedUpDown->OnChangingEx = [this](bool& allow, int value, TUpDownDirection direction) {
+    RedUpDownChanging(allow, value, direction);
   };
-  UpDown2->OnChangingEx = [this](bool& allow, int value, TUpDownDirection direction) {
-    UpDown2ChangingEx(allow, value, direction);
+  GreenUpDown->OnChangingEx = [this](bool& allow, int value, TUpDownDirection direction) {
+    GreenUpDownChanging(allow, value, direction);
   };
-  UpDown3->OnChangingEx = [this](bool& allow, int value, TUpDownDirection direction) {
-    UpDown3ChangingEx(allow, value, direction);
+  BlueUpDown->OnChangingEx = [this](bool& allow, int value, TUpDownDirection direction) {
+    BlueUpDownChanging(allow, value, direction);
   };
-  Button5 = new TButton(Panel1, "Cancel", {96, 56, 40, 25});
-  Button5->OnClick = [this] { Button5Click(); };
+  ChannelCancelButton = new TButton(ChannelPanel, "Cancel", {96, 56, 40, 25});
+  ChannelCancelButton->OnClick = [this] { ChannelCancelClick(); };
 
-  N1 = AddMenu("File");
-  N2 = N1->Add("Open");
-  N2->OnClick = [this] { N2Click(); };
-  N3 = N1->Add("Save");
-  N3->SetEnabled(false);
-  N3->OnClick = [this] { N3Click(); };
-  N4 = AddMenu("Edit");
-  N6 = N4->Add("Cancel all");
-  N6->SetEnabled(false);
-  N6->OnClick = [this] { N6Click(); };
-  N5 = AddMenu("View");
-  N7 = N5->Add("File path");
-  N7->SetEnabled(false);
-  N7->OnClick = [this] { N7Click(); };
-  About1 = AddMenu("About");
-  Version1 = About1->Add("Version");
-  Version1->OnClick = [this] { Version1Click(); };
+  FileMenu = AddMenu("File");
+  OpenItem = FileMenu->Add("Open");
+  OpenItem->OnClick = [this] { OpenClick(); };
+  SaveItem = FileMenu->Add("Save");
+  SaveItem->SetEnabled(false);
+  SaveItem->OnClick = [this] { SaveClick(); };
+  EditMenu = AddMenu("Edit");
+  CancelAllItem = EditMenu->Add("Cancel all");
+  CancelAllItem->SetEnabled(false);
+  CancelAllItem->OnClick = [this] { CancelAllClick(); };
+  ViewMenu = AddMenu("View");
+  FilePathItem = ViewMenu->Add("File path");
+  FilePathItem->SetEnabled(false);
+  FilePathItem->OnClick = [this] { FilePathClick(); };
+  AboutMenu = AddMenu("About");
+  VersionItem = AboutMenu->Add("Version");
+  VersionItem->OnClick = [this] { VersionClick(); };
 
   // The commands added to the menus, after the first ones.
-  N2->SetShortCuts({"Ctrl+O"});
-  N3->SetShortCuts({"Ctrl+S"});
-  N1->AddSeparator();
-  Import1 = N1->Add("Import...");
-  Import1->OnClick = [this] { Import1Click(); };
-  Export1 = N1->Add("Export...");
-  Export1->SetEnabled(false);
-  Export1->OnClick = [this] { Export1Click(); };
-  N1->AddSeparator();
-  Quit1 = N1->Add("Quit");
-  Quit1->SetShortCuts({"Ctrl+Q"});
-  Quit1->OnClick = [this] { Quit1Click(); };
-  N4->AddSeparator();
-  Undo1 = N4->Add("Undo");
-  Undo1->SetShortCuts({"Ctrl+Z"});
-  Undo1->OnClick = [this] { Undo1Click(); };
-  Redo1 = N4->Add("Redo");
-  Redo1->SetShortCuts({"Ctrl+Shift+Z", "Ctrl+Y"});
-  Redo1->OnClick = [this] { Redo1Click(); };
-  Undo1->SetEnabled(false);
-  Redo1->SetEnabled(false);
-  SnapToFileColours1 = N4->Add("Snap to file colours");
-  SnapToFileColours1->SetEnabled(false);
-  SnapToFileColours1->OnClick = [this] { SnapToFileColours1Click(); };
-  N4->AddSeparator();
-  GradientRgb1 = N4->Add("Gradient (RGB)");
-  GradientRgb1->SetShortCuts({"Ctrl+G"});
-  GradientRgb1->OnClick = [this] { GradientRgb1Click(); };
-  GradientPerceptual1 = N4->Add("Gradient (perceptual)");
-  GradientPerceptual1->SetShortCuts({"Ctrl+Shift+G"});
-  GradientPerceptual1->OnClick = [this] { GradientPerceptual1Click(); };
-  SortByLightness1 = N4->Add("Sort by lightness");
-  SortByLightness1->OnClick = [this] { SortByLightness1Click(); };
-  SortByHue1 = N4->Add("Sort by hue");
-  SortByHue1->OnClick = [this] { SortByHue1Click(); };
-  Reverse1 = N4->Add("Reverse");
-  Reverse1->OnClick = [this] { Reverse1Click(); };
-  Swap1 = N4->Add("Swap");
-  Swap1->OnClick = [this] { Swap1Click(); };
-  SelectDuplicates1 = N4->Add("Select duplicates");
-  SelectDuplicates1->OnClick = [this] { SelectDuplicates1Click(); };
-  N4->AddSeparator();
-  Copy1 = N4->Add("Copy");
-  Copy1->SetShortCuts({"Ctrl+C"});
-  Copy1->OnClick = [this] { Copy1Click(); };
-  Paste1 = N4->Add("Paste");
-  Paste1->SetShortCuts({"Ctrl+V"});
-  Paste1->OnClick = [this] { Paste1Click(); };
-  for (TMenuItem* item : {GradientRgb1, GradientPerceptual1, SortByLightness1, SortByHue1, Reverse1,
-                          Swap1, SelectDuplicates1, Copy1, Paste1}) {
+  OpenItem->SetShortCuts({"Ctrl+O"});
+  SaveItem->SetShortCuts({"Ctrl+S"});
+  FileMenu->AddSeparator();
+  ImportItem = FileMenu->Add("Import...");
+  ImportItem->OnClick = [this] { ImportClick(); };
+  ExportItem = FileMenu->Add("Export...");
+  ExportItem->SetEnabled(false);
+  ExportItem->OnClick = [this] { ExportClick(); };
+  FileMenu->AddSeparator();
+  QuitItem = FileMenu->Add("Quit");
+  QuitItem->SetShortCuts({"Ctrl+Q"});
+  QuitItem->OnClick = [this] { QuitClick(); };
+  EditMenu->AddSeparator();
+  UndoItem = EditMenu->Add("Undo");
+  UndoItem->SetShortCuts({"Ctrl+Z"});
+  UndoItem->OnClick = [this] { UndoClick(); };
+  RedoItem = EditMenu->Add("Redo");
+  RedoItem->SetShortCuts({"Ctrl+Shift+Z", "Ctrl+Y"});
+  RedoItem->OnClick = [this] { RedoClick(); };
+  UndoItem->SetEnabled(false);
+  RedoItem->SetEnabled(false);
+  SnapItem = EditMenu->Add("Snap to file colours");
+  SnapItem->SetEnabled(false);
+  SnapItem->OnClick = [this] { SnapClick(); };
+  EditMenu->AddSeparator();
+  GradientRgbItem = EditMenu->Add("Gradient (RGB)");
+  GradientRgbItem->SetShortCuts({"Ctrl+G"});
+  GradientRgbItem->OnClick = [this] { GradientRgbClick(); };
+  GradientPerceptualItem = EditMenu->Add("Gradient (perceptual)");
+  GradientPerceptualItem->SetShortCuts({"Ctrl+Shift+G"});
+  GradientPerceptualItem->OnClick = [this] { GradientPerceptualClick(); };
+  SortByLightnessItem = EditMenu->Add("Sort by lightness");
+  SortByLightnessItem->OnClick = [this] { SortByLightnessClick(); };
+  SortByHueItem = EditMenu->Add("Sort by hue");
+  SortByHueItem->OnClick = [this] { SortByHueClick(); };
+  ReverseItem = EditMenu->Add("Reverse");
+  ReverseItem->OnClick = [this] { ReverseClick(); };
+  SwapItem = EditMenu->Add("Swap");
+  SwapItem->OnClick = [this] { SwapClick(); };
+  SelectDuplicatesItem = EditMenu->Add("Select duplicates");
+  SelectDuplicatesItem->OnClick = [this] { SelectDuplicatesClick(); };
+  EditMenu->AddSeparator();
+  CopyItem = EditMenu->Add("Copy");
+  CopyItem->SetShortCuts({"Ctrl+C"});
+  CopyItem->OnClick = [this] { CopyClick(); };
+  PasteItem = EditMenu->Add("Paste");
+  PasteItem->SetShortCuts({"Ctrl+V"});
+  PasteItem->OnClick = [this] { PasteClick(); };
+  for (TMenuItem* item : {GradientRgbItem, GradientPerceptualItem, SortByLightnessItem, SortByHueItem, ReverseItem,
+                          SwapItem, SelectDuplicatesItem, CopyItem, PasteItem}) {
     item->SetEnabled(false);
   }
 
-  OpenDialog1.Filter = "palette file (*.col, *.pl)|*.col;*.pl";
-  SaveDialog1.DefaultExt = "col";
-  SaveDialog1.Filter = "palette file (*.col)|*.col|palette file (*.pl)|*.pl";
-  ColorDialog1.FirstCustomColor = 0x101010;
+  OpenDialog.Filter = "palette file (*.col, *.pl)|*.col;*.pl";
+  SaveDialog.DefaultExt = "col";
+  SaveDialog.Filter = "palette file (*.col)|*.col|palette file (*.pl)|*.pl";
+  ColorDialog.FirstCustomColor = 0x101010;
   ImportDialog.Filter = ImportFilter();
   ExportDialog.Filter = ExportFilter();
 
   FormCreate();
 }
 
-void TForm1::FormCreate() {
+void TMainWindow::FormCreate() {
   SelectNext = true;
   PaletteShown = false;
   ChannelToggle = false;
@@ -422,43 +422,43 @@ void TForm1::FormCreate() {
 
 // File/Open. The path, caption and title name the new file before it is read, so a file
 // that fails to read is named in the error box while the old palette stays on screen.
-void TForm1::N2Click() {
-  if (!OpenDialog1.Execute()) return;
-  OpenOwnPalette(OpenDialog1.FileName);
+void TMainWindow::OpenClick() {
+  if (!OpenDialog.Execute()) return;
+  OpenOwnPalette(OpenDialog.FileName);
 }
 
 // File/Save writes the working palette, never a preview that was not applied.
-void TForm1::N3Click() {
+void TMainWindow::SaveClick() {
   if (!PaletteShown) return;
-  if (!SaveDialog1.Execute()) return;
-  WritePaletteFile(SaveDialog1.FileName, WorkingPalette);
+  if (!SaveDialog.Execute()) return;
+  WritePaletteFile(SaveDialog.FileName, WorkingPalette);
 }
 
 // View/File path. The menu item names what it will show next.
-void TForm1::N7Click() {
+void TMainWindow::FilePathClick() {
   if (!PaletteShown) return;
   if (CaptionShowsPath) {
     SetCaption(CaptionPrefix + ExtractName(CurrentPath));
     CaptionShowsPath = false;
-    N7->SetCaption("File path");
+    FilePathItem->SetCaption("File path");
   } else {
     SetCaption(CaptionPrefix + CurrentPath);
     CaptionShowsPath = true;
-    N7->SetCaption("File name");
+    FilePathItem->SetCaption("File name");
   }
 }
 
 // The highlight pass: enables the group commands for two or more ticked entries and borders
 // every ticked swatch. It reads each swatch's colour back from the image, so it highlights
 // whichever palette was drawn last, a preview included.
-void TForm1::CheckListBox1ClickCheck() {
-  const std::vector<bool> ticked = CheckListBox1->Checks();
+void TMainWindow::EntryListClickCheck() {
+  const std::vector<bool> ticked = EntryList->Checks();
   const auto tickedCount = std::count(ticked.begin(), ticked.end(), true);
-  Button2->SetEnabled(tickedCount > 1);
-  Button3->SetEnabled(tickedCount > 1);
+  OneColorButton->SetEnabled(tickedCount > 1);
+  ChannelButton->SetEnabled(tickedCount > 1);
   UpdateEditItems();
 
-  TCanvas& canvas = Image1->Canvas();
+  TCanvas& canvas = SwatchGrid->Canvas();
   canvas.Pen.Width = 1;
   for (int i = 0; i < static_cast<int>(ticked.size()); ++i) {
     const TRect cell = CellRect(i);
@@ -472,7 +472,7 @@ void TForm1::CheckListBox1ClickCheck() {
 // Every press is recorded, palette or not; the click and double-click commands use it. A
 // press on an entry moves the keyboard's focus there, and a right press tells the entry's
 // two bytes as File/Save would write them now.
-void TForm1::Image1MouseDown(TMouseButton button, int x, int y) {
+void TMainWindow::SwatchGridMouseDown(TMouseButton button, int x, int y) {
   LastMouseX = x;
   LastMouseY = y;
   if (!PaletteShown) return;
@@ -483,16 +483,16 @@ void TForm1::Image1MouseDown(TMouseButton button, int x, int y) {
   if (button == TMouseButton::Right) ShowEntryBytes(i);
 }
 
-void TForm1::Image1Click() {
+void TMainWindow::SwatchGridClick() {
   if (!PaletteShown) return;
   const std::int32_t i = CellIndex(LastMouseX, LastMouseY);
   if (!IsEntry(i)) return;
-  CheckListBox1->SetChecked(i, !CheckListBox1->Checked(i));
-  Form1->CheckListBox1ClickCheck();
+  EntryList->SetChecked(i, !EntryList->Checked(i));
+  MainForm->EntryListClickCheck();
 }
 
 // Edits the entry under the press that began the double click.
-void TForm1::Image1DblClick() {
+void TMainWindow::SwatchGridDblClick() {
   if (!PaletteShown) return;
   const std::int32_t i = CellIndex(LastMouseX, LastMouseY);
   if (!IsEntry(i)) return;
@@ -501,30 +501,30 @@ void TForm1::Image1DblClick() {
 
 // Select all / Deselect all. The caption and SelectNext change here only, so after a redraw
 // the button may read "Deselect all" with nothing ticked.
-void TForm1::Button1Click() {
+void TMainWindow::SelectAllClick() {
   if (!PaletteShown) return;
   const bool tick = SelectNext;
-  Button1->SetCaption(tick ? "Deselect all" : "Select all");
+  SelectAllButton->SetCaption(tick ? "Deselect all" : "Select all");
   SelectNext = !tick;
   std::array<bool, PaletteSize> checks;
   checks.fill(tick);
-  CheckListBox1->SetChecks(checks);
-  Form1->CheckListBox1ClickCheck();
+  EntryList->SetChecks(checks);
+  MainForm->EntryListClickCheck();
 }
 
 // One color. The dialog opens with the colour it last had.
-void TForm1::Button2Click() {
-  if (!ColorDialog1.Execute()) return;
+void TMainWindow::OneColorClick() {
+  if (!ColorDialog.Execute()) return;
   const TPalette before = WorkingPalette;
   for (int i = 0; i < PaletteSize; ++i) {
-    if (CheckListBox1->Checked(i)) WorkingPalette[i] = ColorDialog1.Color;
+    if (EntryList->Checked(i)) WorkingPalette[i] = ColorDialog.Color;
   }
   RecordStep("One color", before);
   DrawPalette(WorkingPalette);
 }
 
 // Edit/Cancel all: back to the colours of the last File/Open.
-void TForm1::N6Click() {
+void TMainWindow::CancelAllClick() {
   if (!PaletteShown) return;
   const TPalette before = WorkingPalette;
   DrawPalette(LoadedPalette);
@@ -533,40 +533,40 @@ void TForm1::N6Click() {
 }
 
 // Change RGB channels: opens the panel, or closes it as Cancel does when it is open.
-void TForm1::Button3Click() {
+void TMainWindow::ChannelClick() {
   PreviewPalette = WorkingPalette;
   if (ChannelToggle) {
-    Button5Click();
+    ChannelCancelClick();
     return;
   }
   ChannelToggle = true;
-  Panel1->SetVisible(true);
-  Button4->SetVisible(true);
-  Button4->SetEnabled(false);
-  for (TUpDown* upDown : {UpDown1, UpDown2, UpDown3}) upDown->SetPosition(0);
+  ChannelPanel->SetVisible(true);
+  ApplyButton->SetVisible(true);
+  ApplyButton->SetEnabled(false);
+  for (TUpDown* upDown : {RedUpDown, GreenUpDown, BlueUpDown}) upDown->SetPosition(0);
   UpdateEditItems();
 }
 
-void TForm1::UpDown1ChangingEx(bool& allowChange, int newValue, TUpDownDirection) {
+void TMainWindow::RedUpDownChanging(bool& allowChange, int newValue, TUpDownDirection) {
   allowChange = true;
-  PreviewChannelStep(&TRgbBytes::Red, LabeledEdit1, UpDown1, newValue);
+  PreviewChannelStep(&TRgbBytes::Red, RedPercentEdit, RedUpDown, newValue);
 }
 
-void TForm1::UpDown2ChangingEx(bool& allowChange, int newValue, TUpDownDirection) {
+void TMainWindow::GreenUpDownChanging(bool& allowChange, int newValue, TUpDownDirection) {
   allowChange = true;
-  PreviewChannelStep(&TRgbBytes::Green, LabeledEdit2, UpDown2, newValue);
+  PreviewChannelStep(&TRgbBytes::Green, GreenPercentEdit, GreenUpDown, newValue);
 }
 
-void TForm1::UpDown3ChangingEx(bool& allowChange, int newValue, TUpDownDirection) {
+void TMainWindow::BlueUpDownChanging(bool& allowChange, int newValue, TUpDownDirection) {
   allowChange = true;
-  PreviewChannelStep(&TRgbBytes::Blue, LabeledEdit3, UpDown3, newValue);
+  PreviewChannelStep(&TRgbBytes::Blue, BluePercentEdit, BlueUpDown, newValue);
 }
 
 // Apply: the preview becomes the working palette. Apply stays in sight, disabled, until the
 // next step.
-void TForm1::Button4Click() {
-  Panel1->SetVisible(false);
-  Button4->SetEnabled(false);
+void TMainWindow::ApplyClick() {
+  ChannelPanel->SetVisible(false);
+  ApplyButton->SetEnabled(false);
   ChannelToggle = false;
   const TPalette before = WorkingPalette;
   WorkingPalette = PreviewPalette;
@@ -575,29 +575,29 @@ void TForm1::Button4Click() {
 }
 
 // Cancel: the preview is dropped and the working palette shown again.
-void TForm1::Button5Click() {
-  Panel1->SetVisible(false);
-  Button4->SetEnabled(false);
-  Button4->SetVisible(false);
+void TMainWindow::ChannelCancelClick() {
+  ChannelPanel->SetVisible(false);
+  ApplyButton->SetEnabled(false);
+  ApplyButton->SetVisible(false);
   ChannelToggle = false;
   DrawPalette(WorkingPalette);
 }
 
 // About/Version: a further About window each time, alongside the main window.
-void TForm1::Version1Click() {
-  AboutBox = new TAboutBox(this);
-  AboutBox->Show();
+void TMainWindow::VersionClick() {
+  LatestAboutWindow = new TAboutWindow(this);
+  LatestAboutWindow->Show();
 }
 
 // File/Import: a palette in any format the program reads, loaded as File/Open loads one.
-void TForm1::Import1Click() {
+void TMainWindow::ImportClick() {
   if (!ImportDialog.Execute()) return;
   ImportPalette(ImportDialog.FileName);
 }
 
 // File/Export: the working palette, never a preview, in the format whose filter was chosen;
 // a name without an extension gets the format's.
-void TForm1::Export1Click() {
+void TMainWindow::ExportClick() {
   if (!PaletteShown) return;
   if (!ExportDialog.Execute()) return;
   const std::vector<TFormat> formats = ExportFormats();
@@ -611,35 +611,35 @@ void TForm1::Export1Click() {
 }
 
 // Files dropped from a file manager: the first one opens.
-void TForm1::FormDropFiles(const std::vector<std::string>& paths) {
+void TMainWindow::FormDropFiles(const std::vector<std::string>& paths) {
   if (!paths.empty()) OpenAnyPalette(paths.front());
 }
 
 // tinvar FILE: the file opens at start.
-void TForm1::OpenFromCommandLine(const std::string& path) {
+void TMainWindow::OpenFromCommandLine(const std::string& path) {
   OpenAnyPalette(path);
 }
 
 // File/Quit closes the window, which ends the program; nothing is asked, as before.
-void TForm1::Quit1Click() {
+void TMainWindow::QuitClick() {
   Close();
 }
 
 // Edit/Undo takes back the last step.
-void TForm1::Undo1Click() {
-  if (Panel1->Visible()) return;
+void TMainWindow::UndoClick() {
+  if (ChannelPanel->Visible()) return;
   ShowHistoryStep(History.Undo());
 }
 
 // Edit/Redo does the step taken back last again.
-void TForm1::Redo1Click() {
-  if (Panel1->Visible()) return;
+void TMainWindow::RedoClick() {
+  if (ChannelPanel->Visible()) return;
   ShowHistoryStep(History.Redo());
 }
 
 // Edit/Snap to file colours: every entry becomes what saving it keeps, so the screen shows
 // exactly what the file will hold.
-void TForm1::SnapToFileColours1Click() {
+void TMainWindow::SnapClick() {
   if (!PaletteShown) return;
   const TPalette before = WorkingPalette;
   for (TColor& color : WorkingPalette) color = FileColor(color);
@@ -648,15 +648,15 @@ void TForm1::SnapToFileColours1Click() {
 }
 
 // The hint over a swatch tells the entry's colour and its file bytes.
-void TForm1::Image1MouseMove(int x, int y) {
+void TMainWindow::SwatchGridMouseMove(int x, int y) {
   const std::int32_t i = CellIndex(x, y);
-  Image1->SetHint(PaletteShown && IsEntry(i) ? EntryHint(i, WorkingPalette[i]) : "");
+  SwatchGrid->SetHint(PaletteShown && IsEntry(i) ? EntryHint(i, WorkingPalette[i]) : "");
 }
 
 // The keyboard on the swatch grid: the arrows, Home and End move the focus frame; Space
 // ticks as a click does, Enter edits as a double click does, Shift+F10 or the Menu key tells
 // the file bytes as a right click does. Other keys, Tab among them, go on to the window.
-void TForm1::Image1KeyDown(TKey key, TShiftState shift, bool& handled) {
+void TMainWindow::SwatchGridKeyDown(TKey key, TShiftState shift, bool& handled) {
   if (!PaletteShown) return;
   const int row = FocusedEntry / CellsPerRow;
   handled = true;
@@ -680,8 +680,8 @@ void TForm1::Image1KeyDown(TKey key, TShiftState shift, bool& handled) {
       FocusedEntry = PaletteSize - 1;
       break;
     case TKey::Space:
-      CheckListBox1->SetChecked(FocusedEntry, !CheckListBox1->Checked(FocusedEntry));
-      CheckListBox1ClickCheck();
+      EntryList->SetChecked(FocusedEntry, !EntryList->Checked(FocusedEntry));
+      EntryListClickCheck();
       break;
     case TKey::Return:
       EditEntry(FocusedEntry);
@@ -703,46 +703,46 @@ void TForm1::Image1KeyDown(TKey key, TShiftState shift, bool& handled) {
   ShowFocusedEntry();
 }
 
-void TForm1::GradientRgb1Click() {
+void TMainWindow::GradientRgbClick() {
   OperateOnTicked("Gradient (RGB)", 3, GradientRgb);
 }
 
-void TForm1::GradientPerceptual1Click() {
+void TMainWindow::GradientPerceptualClick() {
   OperateOnTicked("Gradient (perceptual)", 3, GradientPerceptual);
 }
 
-void TForm1::SortByLightness1Click() {
+void TMainWindow::SortByLightnessClick() {
   OperateOnTicked("Sort by lightness", 2, SortByLightness);
 }
 
-void TForm1::SortByHue1Click() {
+void TMainWindow::SortByHueClick() {
   OperateOnTicked("Sort by hue", 2, SortByHue);
 }
 
-void TForm1::Reverse1Click() {
+void TMainWindow::ReverseClick() {
   OperateOnTicked("Reverse", 2, ReverseEntries);
 }
 
-void TForm1::Swap1Click() {
-  if (ChosenEntries(CheckListBox1->Checks()).size() != 2) return;
+void TMainWindow::SwapClick() {
+  if (ChosenEntries(EntryList->Checks()).size() != 2) return;
   OperateOnTicked("Swap", 2, ReverseEntries);
 }
 
 // Ticks the entries that the file cannot tell apart from an earlier one, and only those.
-void TForm1::SelectDuplicates1Click() {
+void TMainWindow::SelectDuplicatesClick() {
   if (!PaletteShown) return;
   const std::vector<bool> duplicates = DuplicateEntries(WorkingPalette);
   std::array<bool, PaletteSize> ticks{};
   std::copy(duplicates.begin(), duplicates.end(), ticks.begin());
-  CheckListBox1->SetChecks(ticks);
-  CheckListBox1ClickCheck();
+  EntryList->SetChecks(ticks);
+  EntryListClickCheck();
 }
 
 // Copies the ticked entries' colours, or the focused entry's when none is ticked, as text;
 // a single colour also goes as a colour that other programs take.
-void TForm1::Copy1Click() {
+void TMainWindow::CopyClick() {
   if (!PaletteShown) return;
-  std::vector<int> entries = ChosenEntries(CheckListBox1->Checks());
+  std::vector<int> entries = ChosenEntries(EntryList->Checks());
   if (entries.empty()) entries.push_back(FocusedEntry);
   std::vector<TColor> colours;
   for (const int i : entries) colours.push_back(WorkingPalette[i]);
@@ -752,10 +752,10 @@ void TForm1::Copy1Click() {
 
 // Pastes colours from the clipboard's text into the ticked entries in index order, or from
 // the focused entry on when none is ticked. Text with anything but colours changes nothing.
-void TForm1::Paste1Click() {
-  if (!PaletteShown || Panel1->Visible()) return;
+void TMainWindow::PasteClick() {
+  if (!PaletteShown || ChannelPanel->Visible()) return;
   const std::vector<TColor> colours = ColoursFromText(ClipboardText());
-  std::vector<int> entries = ChosenEntries(CheckListBox1->Checks());
+  std::vector<int> entries = ChosenEntries(EntryList->Checks());
   if (entries.empty()) {
     for (int i = FocusedEntry; i < PaletteSize; ++i) entries.push_back(i);
   }
@@ -772,7 +772,7 @@ void TForm1::Paste1Click() {
 }
 
 // A colour dropped from another program on a swatch becomes that entry's colour.
-void TForm1::Image1DropColor(int x, int y, TColor color) {
+void TMainWindow::SwatchGridDropColor(int x, int y, TColor color) {
   if (!PaletteShown) return;
   const std::int32_t i = CellIndex(x, y);
   if (!IsEntry(i)) return;
@@ -786,9 +786,9 @@ void DrawPalette(TPalette palette) {
   std::vector<std::string> lines;
   lines.reserve(PaletteSize);
   for (int i = 0; i < PaletteSize; ++i) lines.push_back(ListLine(i, palette[i]));
-  Form1->CheckListBox1->Assign(lines);
+  MainForm->EntryList->Assign(lines);
 
-  TCanvas& canvas = Form1->Image1->Canvas();
+  TCanvas& canvas = MainForm->SwatchGrid->Canvas();
   for (int i = 0; i < PaletteSize; ++i) {
     canvas.Brush.Color = palette[i];
     canvas.FillRect(CellRect(i));
