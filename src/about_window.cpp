@@ -19,20 +19,20 @@ TAboutWindow::TAboutWindow(TForm* owner) : TForm(TBorderStyle::Dialog, 292, 153,
   FreeOnClose();
   TWinControl* client = this;
 
-  SwatchGrid = new TImage(client, {0, 0, 292, 153});
-  SwatchGrid->LoadPicture(":/about.jpg");
-  SwatchGrid->SetStretch(true);
+  Picture = new TImage(client, {0, 0, 292, 153});
+  Picture->LoadPicture(":/about.jpg");
+  Picture->SetStretch(true);
 
-  ChannelPanel = new TPanel(client, {0, 0, 292, 153});
-  ChannelPanel->SetColor(TSystemColor::MenuBar);
-  ChannelPanel->SetVisible(false);
-  ProductName = new TLabel(ChannelPanel, {8, 8, 270, 16});
-  Version = new TLabel(ChannelPanel, {8, 32, 270, 16});
+  TextPanel = new TPanel(client, {0, 0, 292, 153});
+  TextPanel->SetColor(TSystemColor::MenuBar);
+  TextPanel->SetVisible(false);
+  ProductName = new TLabel(TextPanel, {8, 8, 270, 16});
+  Version = new TLabel(TextPanel, {8, 32, 270, 16});
   Version->SetWordWrap(true);
-  Comments = new TLabel(ChannelPanel, {8, 56, 281, 33});
+  Comments = new TLabel(TextPanel, {8, 56, 281, 33});
   Comments->SetWordWrap(true);
   for (TLabel* label : {ProductName, Version, Comments}) label->SetFont(LabelFont, LabelFontHeight);
-  Copyright = new TLabel(ChannelPanel, {8, 96, 233, 13});
+  Copyright = new TLabel(TextPanel, {8, 96, 233, 13});
   Copyright->SetWordWrap(true);
   Copyright->SetCaption("Copyright (c) 2026 Tinvar team");
 
@@ -53,7 +53,7 @@ void TAboutWindow::FormCreate() {
 // The picture alone for two seconds, the texts for three, the picture for one, then close.
 void TAboutWindow::ClockTick() {
   ++TickCount;
-  if (TickCount == 2) ChannelPanel->SetVisible(true);
-  if (TickCount == 5) ChannelPanel->SetVisible(false);
+  if (TickCount == 2) TextPanel->SetVisible(true);
+  if (TickCount == 5) TextPanel->SetVisible(false);
   if (TickCount == 6) Close();
 }

@@ -10,8 +10,8 @@ class TAboutWindow : public TForm {
  public:
   explicit TAboutWindow(TForm* owner);
 
-  TImage* SwatchGrid;
-  TPanel* ChannelPanel;
+  TImage* Picture;
+  TPanel* TextPanel;
   TLabel* ProductName;
   TLabel* Version;
   TLabel* Comments;

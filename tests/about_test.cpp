@@ -22,11 +22,11 @@ TEST_F(AboutWindow, VersionOpensAWindowWithThePicture) {
   EXPECT_EQ(LatestAboutWindow->ClientHeight(), 153);
   EXPECT_TRUE(LatestAboutWindow->Showing());
   EXPECT_FALSE(LatestAboutWindow->Modal());
-  EXPECT_FALSE(LatestAboutWindow->ChannelPanel->Visible());
+  EXPECT_FALSE(LatestAboutWindow->TextPanel->Visible());
   EXPECT_TRUE(LatestAboutWindow->ClockTimer->Enabled());
   EXPECT_EQ(LatestAboutWindow->ClockTimer->Interval(), 1000);
-  EXPECT_EQ(LatestAboutWindow->SwatchGrid->PictureWidth(), 300);
-  EXPECT_EQ(LatestAboutWindow->SwatchGrid->PictureHeight(), 150);
+  EXPECT_EQ(LatestAboutWindow->Picture->PictureWidth(), 300);
+  EXPECT_EQ(LatestAboutWindow->Picture->PictureHeight(), 150);
   EXPECT_EQ(LatestAboutWindow->ProductName->Caption(), "Software name:Pelgra");
   EXPECT_EQ(LatestAboutWindow->Version->Caption(), "Version:1.0");
   EXPECT_EQ(LatestAboutWindow->Comments->Caption(),
@@ -58,10 +58,10 @@ TEST_F(AboutWindow, EachWindowCountsItsOwnTicksAndClosesAtTheSixth) {
   for (int tick = 2; tick <= 6; ++tick) {
     first->ClockTick();
     if (tick < 6) {
-      EXPECT_EQ(first->ChannelPanel->Visible(), textsShownAfter(tick)) << "tick " << tick;
+      EXPECT_EQ(first->TextPanel->Visible(), textsShownAfter(tick)) << "tick " << tick;
     }
     second->ClockTick();
-    EXPECT_EQ(second->ChannelPanel->Visible(), textsShownAfter(tick - 1)) << "tick " << tick - 1;
+    EXPECT_EQ(second->TextPanel->Visible(), textsShownAfter(tick - 1)) << "tick " << tick - 1;
   }
   DestroyClosedWindows();
   EXPECT_TRUE(first.IsNull()) << "closed at its sixth tick, and destroyed";
@@ -92,11 +92,11 @@ TEST_F(AboutWindow, TheRealTimerRunsTheWholeSequenceThroughTheEventLoop) {
   MainForm->VersionItem->Click();
   TFormRef<TAboutWindow> box = LatestAboutWindow;
   ASSERT_FALSE(box.IsNull());
-  EXPECT_FALSE(box->ChannelPanel->Visible());
+  EXPECT_FALSE(box->TextPanel->Visible());
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return box->ChannelPanel->Visible(); }, 4000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box->TextPanel->Visible(); }, 4000));
   EXPECT_EQ(box->TickCount, 2);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !box->ChannelPanel->Visible(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !box->TextPanel->Visible(); }, 5000));
   EXPECT_EQ(box->TickCount, 5);
   EXPECT_TRUE(box->Showing());
   EXPECT_TRUE(QTest::qWaitFor(

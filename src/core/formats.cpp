@@ -1,5 +1,7 @@
 #include "core/formats.h"
 
+#include "core/entry_encoding.h"
+
 #include <fcntl.h>
 
 #include <algorithm>
@@ -327,10 +329,9 @@ std::vector<std::uint8_t> WriteText(TFormat format, const TPalette& palette,
                       "static const uint16_t " +
                       id + "[256] = {\n");
       for (int i = 0; i < PaletteSize; ++i) {
-        const TRgbBytes rgb = SplitColor(palette[i]);
-        const unsigned value = ((rgb.Red >> 3) << 11) | ((rgb.Green >> 2) << 5) | (rgb.Blue >> 3);
         char word[8];
-        std::snprintf(word, sizeof word, "0x%04X", value);
+        std::snprintf(word, sizeof word, "0x%04X",
+                      static_cast<unsigned>(EntryValue(palette[i], OwnEncoding)));
         Append(out, std::string(i % 8 == 0 ? "    " : " ") + word + (i == 255 ? "\n" : ","));
         if (i % 8 == 7 && i != 255) Append(out, "\n");
       }

@@ -1,5 +1,7 @@
 #include "core/palette_entry.h"
 
+#include "core/entry_encoding.h"
+
 TEntryFields DecodeEntry(std::uint16_t w) {
   // The second byte (low byte of w) holds red and the top three green bits; the first byte
   // (high byte of w) holds the low three green bits above blue.
@@ -32,13 +34,9 @@ TColor JoinColor(TRgbBytes rgb) {
 }
 
 std::uint16_t EncodeEntry(TRgbBytes rgb) {
-  const unsigned r5 = rgb.Red >> 3;
-  const unsigned g6 = rgb.Green >> 2;
-  const unsigned b5 = rgb.Blue >> 3;
-  return static_cast<std::uint16_t>(((g6 & 7) << 13) | (b5 << 8) | (r5 << 3) | (g6 >> 3));
+  return FileWord(JoinColor(rgb), OwnEncoding);
 }
 
 TColor FileColor(TColor color) {
-  const std::uint16_t word = EncodeEntry(SplitColor(color));
-  return FieldsToColor(DecodeEntry(word));
+  return EncodedColor(color, OwnEncoding);
 }

@@ -53,18 +53,18 @@ std::string LengthNote(const TReadOutcome& outcome) {
 TPalette DecodePalette(const TRawBytes& rawFirst, const TRawBytes& rawSecond) {
   TPalette palette{};
   for (int j = 0; j < PaletteSize; ++j) {
-    palette[j] =
-        FieldsToColor(DecodeEntry(static_cast<std::uint16_t>(rawFirst[j] * 256 + rawSecond[j])));
+    palette[j] = BytesColor(rawFirst[j], rawSecond[j], OwnEncoding);
   }
   return palette;
 }
 
-std::array<std::uint8_t, PaletteFileSize> EncodePalette(const TPalette& palette) {
+std::array<std::uint8_t, PaletteFileSize> EncodePalette(const TPalette& palette,
+                                                        const TEntryEncoding& encoding) {
   std::array<std::uint8_t, PaletteFileSize> bytes{};
   for (int i = 0; i < PaletteSize; ++i) {
-    const std::uint16_t word = EncodeEntry(SplitColor(palette[i]));
-    bytes[2 * i] = static_cast<std::uint8_t>(word >> 8);
-    bytes[2 * i + 1] = static_cast<std::uint8_t>(word & 0xFF);
+    const std::array<std::uint8_t, 2> entry = EntryBytes(palette[i], encoding);
+    bytes[2 * i] = entry[0];
+    bytes[2 * i + 1] = entry[1];
   }
   return bytes;
 }

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "core/entry_encoding.h"
 #include "core/palette_entry.h"
 #include "core/safe_write.h"
 
@@ -41,7 +42,8 @@ TPalette DecodePalette(const TRawBytes& rawFirst, const TRawBytes& rawSecond);
 std::string LengthNote(const TReadOutcome& outcome);
 
 // The 512 bytes a palette is saved as.
-std::array<std::uint8_t, PaletteFileSize> EncodePalette(const TPalette& palette);
+std::array<std::uint8_t, PaletteFileSize> EncodePalette(
+    const TPalette& palette, const TEntryEncoding& encoding = OwnEncoding);
 
 // Encodes the palette and replaces the file at path safely (see WriteFileSafely).
 void WritePaletteFile(const std::string& path, const TPalette& palette);

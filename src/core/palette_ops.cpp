@@ -130,11 +130,11 @@ void ReverseEntries(TPalette& palette, std::span<const int> entries) {
   }
 }
 
-std::vector<bool> DuplicateEntries(const TPalette& palette) {
+std::vector<bool> DuplicateEntries(const TPalette& palette, const TEntryEncoding& encoding) {
   std::vector<bool> duplicate(palette.size(), false);
   std::vector<bool> seen(1 << 16, false);
   for (std::size_t i = 0; i < palette.size(); ++i) {
-    const std::uint16_t word = EncodeEntry(SplitColor(palette[i]));
+    const std::uint16_t word = EntryValue(palette[i], encoding);
     duplicate[i] = seen[word];
     seen[word] = true;
   }

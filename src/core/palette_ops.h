@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/entry_encoding.h"
 #include "core/palette_entry.h"
 
 // A colour in OKLab: L is lightness from 0 (black) to 1 (white); a and b are the
@@ -37,7 +38,8 @@ void ReverseEntries(TPalette& palette, std::span<const int> entries);
 
 // Entries whose file bytes equal those of an earlier entry: colours the file cannot tell
 // apart from one before them.
-std::vector<bool> DuplicateEntries(const TPalette& palette);
+std::vector<bool> DuplicateEntries(const TPalette& palette,
+                                   const TEntryEncoding& encoding = OwnEncoding);
 
 // A colour written as RRGGBB or #RRGGBB in either case, and as #RGB when threeDigits allows
 // it; none for any other word.

@@ -37,9 +37,9 @@ std::string ListLine(int index, TColor color) {
   return line;
 }
 
-std::string FileWordText(TColor color) {
+std::string FileWordText(TColor color, const TEntryEncoding& encoding) {
   char hex[5];
-  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(EncodeEntry(SplitColor(color))));
+  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(FileWord(color, encoding)));
   return hex;
 }
 
@@ -52,10 +52,11 @@ std::string Channels(TColor color) {
 
 }  // namespace
 
-std::string EntryHint(int index, TColor color) {
+std::string EntryHint(int index, TColor color, const TEntryEncoding& encoding) {
   std::string hint = "#" + std::to_string(index) + ": " + Channels(color) +
-                     "\nHEX value in file: " + FileWordText(color);
-  const TColor saved = FileColor(color);
+                     "\nHEX value in file: " + FileWordText(color, encoding);
+  if (encoding != OwnEncoding) hint += " (" + EncodingTitle(encoding) + ")";
+  const TColor saved = EncodedColor(color, encoding);
   if (saved != color) hint += "\nThe file will hold " + Channels(saved);
   return hint;
 }

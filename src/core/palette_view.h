@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/color.h"
+#include "core/entry_encoding.h"
 #include "core/geometry.h"
 
 inline constexpr int CellSize = 16;
@@ -21,7 +22,8 @@ TRect CellRect(int index);
 // "№17; 0 252 0"
 std::string ListLine(int index, TColor color);
 // An entry's two file bytes as four hexadecimal digits in file order: "E007".
-std::string FileWordText(TColor color);
+std::string FileWordText(TColor color, const TEntryEncoding& encoding = OwnEncoding);
 // What the pointer shows over an entry: its index and colour, its file bytes, and what the
 // file will hold when saving changes the colour.
-std::string EntryHint(int index, TColor color);
+// Another encoding than the program's own is named after the bytes.
+std::string EntryHint(int index, TColor color, const TEntryEncoding& encoding = OwnEncoding);
