@@ -53,11 +53,9 @@ std::string SamplePath() {
 // A main window with the sample palette open.
 struct TOpenWindow {
   TOpenWindow() {
-    MainForm = &Window;
     TModalSeam::AnswerOpen(SamplePath());
     Window.OpenClick();
   }
-  ~TOpenWindow() { MainForm = nullptr; }
   void TickAll() {
     for (int i = 0; i < PaletteSize; ++i) Window.EntryList->SetChecked(i, true);
   }
@@ -74,7 +72,8 @@ void Commands_FileOpen(benchmark::State& state) {
 
 void Commands_DrawPalette(benchmark::State& state) {
   TOpenWindow open;
-  for (auto _ : state) DrawPalette(WorkingPalette);
+  TPaletteDocument& document = open.Window.Document();
+  for (auto _ : state) document.Draw(document.Working());
 }
 
 void Commands_HighlightAll(benchmark::State& state) {
@@ -108,7 +107,7 @@ void Commands_OneColor(benchmark::State& state) {
 
 void Commands_CancelAll(benchmark::State& state) {
   TOpenWindow open;
-  for (auto _ : state) open.Window.CancelAllClick();
+  for (auto _ : state) open.Window.CancelAllItem->Click();
 }
 
 // Undo and Redo each take one step of One color back or again.
@@ -142,52 +141,53 @@ void Commands_SnapToFileColours(benchmark::State& state) {
   TOpenWindow open;
   for (auto _ : state) {
     state.PauseTiming();
-    WorkingPalette.fill(0x3366FF);
+    open.Window.Document().Change("", [](TPalette& palette) { palette.fill(0x3366FF); });
     state.ResumeTiming();
-    open.Window.SnapClick();
+    open.Window.SnapItem->Click();
   }
 }
 
 // An Edit command on all 256 entries ticked; the ticks are set again, untimed, before each
 // run, since the command's redraw clears them.
-void OnAllTicked(benchmark::State& state, void (TMainWindow::*command)()) {
+void OnAllTicked(benchmark::State& state, TMenuItem* TMainWindow::*command) {
   TOpenWindow open;
   for (auto _ : state) {
     state.PauseTiming();
+    // so that every run changes something
+    open.Window.Document().Change("", [](TPalette& palette) { palette[0] ^= 0x0F0F0F; });
     open.TickAll();
     open.Window.EntryListClickCheck();
-    WorkingPalette[0] ^= 0x0F0F0F;  // so that every run changes something
     state.ResumeTiming();
-    (open.Window.*command)();
+    (open.Window.*command)->Click();
   }
 }
 
 void Commands_GradientRgb(benchmark::State& state) {
-  OnAllTicked(state, &TMainWindow::GradientRgbClick);
+  OnAllTicked(state, &TMainWindow::GradientRgbItem);
 }
 void Commands_GradientPerceptual(benchmark::State& state) {
-  OnAllTicked(state, &TMainWindow::GradientPerceptualClick);
+  OnAllTicked(state, &TMainWindow::GradientPerceptualItem);
 }
 void Commands_SortByLightness(benchmark::State& state) {
-  OnAllTicked(state, &TMainWindow::SortByLightnessClick);
+  OnAllTicked(state, &TMainWindow::SortByLightnessItem);
 }
 void Commands_SortByHue(benchmark::State& state) {
-  OnAllTicked(state, &TMainWindow::SortByHueClick);
+  OnAllTicked(state, &TMainWindow::SortByHueItem);
 }
 void Commands_Reverse(benchmark::State& state) {
-  OnAllTicked(state, &TMainWindow::ReverseClick);
+  OnAllTicked(state, &TMainWindow::ReverseItem);
 }
 void Commands_SelectDuplicates(benchmark::State& state) {
-  OnAllTicked(state, &TMainWindow::SelectDuplicatesClick);
+  OnAllTicked(state, &TMainWindow::SelectDuplicatesItem);
 }
 void Commands_Copy(benchmark::State& state) {
-  OnAllTicked(state, &TMainWindow::CopyClick);
+  OnAllTicked(state, &TMainWindow::CopyItem);
 }
 void Commands_Paste(benchmark::State& state) {
   TOpenWindow open;
   open.TickAll();
   open.Window.CopyClick();
-  OnAllTicked(state, &TMainWindow::PasteClick);
+  OnAllTicked(state, &TMainWindow::PasteItem);
 }
 
 // Beside the benchmark's own executable.
@@ -301,12 +301,10 @@ void Floor_ListAndSwatches(benchmark::State& state) {
 void StartUp_MainWindow(benchmark::State& state) {
   for (auto _ : state) {
     TMainWindow window;
-    MainForm = &window;
     window.Show();
     QWidget* shown = window.WidgetForTesting();
     if (!QTest::qWaitForWindowExposed(shown)) state.SkipWithError("window not exposed");
   }
-  MainForm = nullptr;
 }
 
 void Floor_SameControlsWindow(benchmark::State& state) {

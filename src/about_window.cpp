@@ -3,8 +3,6 @@
 #include "core/version.h"
 #include "framework/resources.h"
 
-TFormRef<TAboutWindow> LatestAboutWindow;
-
 namespace {
 
 const std::string AuthorHandle = "tinvar-crew";

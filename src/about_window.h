@@ -23,6 +23,3 @@ class TAboutWindow : public TForm {
   void FormCreate();
   void ClockTick();
 };
-
-// The About window last opened; no window once it has closed.
-extern TFormRef<TAboutWindow> LatestAboutWindow;

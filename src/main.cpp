@@ -12,7 +12,6 @@ int main(int argc, char* argv[]) {
   application.SetVersionRecord(Product::Description, Product::Version);
   application.SetDesktopIdentity("org.tinvar.Tinvar", ":/org.tinvar.Tinvar.png");
   TMainWindow form;
-  MainForm = &form;
   form.Show();
   if (!startUp.Files.empty()) {
     application.RunWhenStarted([&] { form.OpenFromCommandLine(startUp.Files.front()); });

@@ -1,30 +1,32 @@
-// Tinvar's main window: its controls, the program state every command shares, and the
-// handler of every command.
+// Tinvar's main window: its controls, and the handlers that turn their events into commands
+// of the palette document.
 //
-// The state lives in the variables below for the whole run. File/Open reads a palette file
-// into LoadedPalette and WorkingPalette; the editing commands change WorkingPalette (or
-// PreviewPalette while the channel panel previews a change) and end with DrawPalette, which
-// rebuilds the list and repaints the swatches; commands that tick entries end with the
-// highlight pass, EntryListClickCheck. The list's tick marks are the selection.
+// The window keeps no palette of its own. The document holds the state and every command;
+// the window hears from it (TDocumentObserver) what changed and draws that: the list's lines
+// and the swatches of a redraw, the list's ticks, the highlight borders, the enabled
+// commands, the caption and the keyboard's focus frame.
 #pragma once
 
-#include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "core/channel.h"
-#include "core/palette_entry.h"
-#include "core/palette_file.h"
-#include "core/palette_view.h"
-#include "core/undo_history.h"
+#include "about_window.h"
+#include "core/document/palette_document.h"
 #include "framework/check_list.h"
 #include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "framework/image.h"
 
-class TMainWindow : public TForm {
+class TMainWindow : public TForm, private TDocumentObserver {
  public:
   TMainWindow();
+
+  TPaletteDocument& Document() { return Doc; }
+
+  // The background of the swatch image and the list.
+  static constexpr TColor Cream = 0xF0FBFF;
 
   TImage* SwatchGrid;
   TCheckListBox* EntryList;
@@ -72,66 +74,50 @@ class TMainWindow : public TForm {
   TOpenDialog ImportDialog;
   TSaveDialog ExportDialog;
 
-  void FormCreate();
+  // The About window last opened; no window once it has closed.
+  TFormRef<TAboutWindow> LatestAbout;
+  // Where the last press on the swatch grid was; clicks and double clicks use it.
+  int LastPressX = 0;
+  int LastPressY = 0;
+
   void OpenClick();
   void SaveClick();
-  void FilePathClick();
   void EntryListClickCheck();
   void SwatchGridMouseDown(TMouseButton button, int x, int y);
   void SwatchGridClick();
   void SwatchGridDblClick();
-  void SelectAllClick();
   void OneColorClick();
-  void CancelAllClick();
   void ChannelClick();
-  void RedUpDownChanging(bool& allowChange, int newValue, TUpDownDirection direction);
-  void GreenUpDownChanging(bool& allowChange, int newValue, TUpDownDirection direction);
-  void BlueUpDownChanging(bool& allowChange, int newValue, TUpDownDirection direction);
-  void ApplyClick();
-  void ChannelCancelClick();
   void VersionClick();
   void ImportClick();
   void ExportClick();
-  void QuitClick();
   void UndoClick();
   void RedoClick();
-  void SnapClick();
   void SwatchGridMouseMove(int x, int y);
   void SwatchGridKeyDown(TKey key, TShiftState shift, bool& handled);
-  void GradientRgbClick();
-  void GradientPerceptualClick();
-  void SortByLightnessClick();
-  void SortByHueClick();
-  void ReverseClick();
-  void SwapClick();
-  void SelectDuplicatesClick();
   void CopyClick();
   void PasteClick();
   void SwatchGridDropColor(int x, int y, TColor color);
   void FormDropFiles(const std::vector<std::string>& paths);
   void OpenFromCommandLine(const std::string& path);
+
+ private:
+  void CreateControls();
+  void CreateMenus();
+  void EditEntry(int entry);
+  void PreviewChannelStep(TChannel channel, TLabeledEdit* box, TUpDown* upDown, int newValue);
+  void ShowNote(const std::string& note);
+
+  // What the document tells.
+  void Cleared() override;
+  void PaletteDrawn(const TEntrySet& changed) override;
+  void TicksChanged() override;
+  void Highlighted() override;
+  void CommandsChanged() override;
+  void NameChanged() override;
+  void FocusChanged() override;
+
+  TPaletteDocument Doc;
+  // Swatches that carry a highlight border now: a redraw repaints them with the changed ones.
+  std::bitset<PaletteSize> Bordered;
 };
-
-extern TMainWindow* MainForm;
-
-// The program state.
-extern std::string CurrentPath;
-extern TPalette WorkingPalette;
-extern TPalette LoadedPalette;
-extern TPalette PreviewPalette;
-extern TRawBytes RawFirst;
-extern TRawBytes RawSecond;
-extern bool SelectNext;
-extern bool PaletteShown;
-extern bool ChannelToggle;
-extern bool CaptionShowsPath;
-extern std::int32_t LastMouseX;
-extern std::int32_t LastMouseY;
-extern std::array<bool, PaletteSize> SavedChecks;
-// The steps that Edit/Undo takes back and Edit/Redo does again.
-extern TUndoHistory History;
-// The entry the keyboard works on in the swatch grid.
-extern int FocusedEntry;
-
-// Rebuilds the list, unticked, and repaints every swatch from the palette.
-void DrawPalette(TPalette palette);

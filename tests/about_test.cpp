@@ -16,22 +16,22 @@ using AboutWindow = MainWindowTest;
 
 TEST_F(AboutWindow, VersionOpensAWindowWithThePicture) {
   MainForm->VersionItem->Click();
-  ASSERT_FALSE(LatestAboutWindow.IsNull());
-  EXPECT_EQ(LatestAboutWindow->Caption(), "About program");
-  EXPECT_EQ(LatestAboutWindow->ClientWidth(), 292);
-  EXPECT_EQ(LatestAboutWindow->ClientHeight(), 153);
-  EXPECT_TRUE(LatestAboutWindow->Showing());
-  EXPECT_FALSE(LatestAboutWindow->Modal());
-  EXPECT_FALSE(LatestAboutWindow->TextPanel->Visible());
-  EXPECT_TRUE(LatestAboutWindow->ClockTimer->Enabled());
-  EXPECT_EQ(LatestAboutWindow->ClockTimer->Interval(), 1000);
-  EXPECT_EQ(LatestAboutWindow->Picture->PictureWidth(), 300);
-  EXPECT_EQ(LatestAboutWindow->Picture->PictureHeight(), 150);
-  EXPECT_EQ(LatestAboutWindow->ProductName->Caption(), "Software name:Pelgra");
-  EXPECT_EQ(LatestAboutWindow->Version->Caption(), "Version:1.0");
-  EXPECT_EQ(LatestAboutWindow->Comments->Caption(),
+  ASSERT_FALSE(MainForm->LatestAbout.IsNull());
+  EXPECT_EQ(MainForm->LatestAbout->Caption(), "About program");
+  EXPECT_EQ(MainForm->LatestAbout->ClientWidth(), 292);
+  EXPECT_EQ(MainForm->LatestAbout->ClientHeight(), 153);
+  EXPECT_TRUE(MainForm->LatestAbout->Showing());
+  EXPECT_FALSE(MainForm->LatestAbout->Modal());
+  EXPECT_FALSE(MainForm->LatestAbout->TextPanel->Visible());
+  EXPECT_TRUE(MainForm->LatestAbout->ClockTimer->Enabled());
+  EXPECT_EQ(MainForm->LatestAbout->ClockTimer->Interval(), 1000);
+  EXPECT_EQ(MainForm->LatestAbout->Picture->PictureWidth(), 300);
+  EXPECT_EQ(MainForm->LatestAbout->Picture->PictureHeight(), 150);
+  EXPECT_EQ(MainForm->LatestAbout->ProductName->Caption(), "Software name:Pelgra");
+  EXPECT_EQ(MainForm->LatestAbout->Version->Caption(), "Version:1.0");
+  EXPECT_EQ(MainForm->LatestAbout->Comments->Caption(),
             "Comment:  \"Made in a small workshop by the sea\" (tinvar-crew)");
-  LatestAboutWindow->Close();
+  MainForm->LatestAbout->Close();
   DestroyClosedWindows();
 }
 
@@ -47,10 +47,10 @@ TEST(AboutPicture, IsA300By150JpegInTheResources) {
 
 TEST_F(AboutWindow, EachWindowCountsItsOwnTicksAndClosesAtTheSixth) {
   MainForm->VersionItem->Click();
-  TFormRef<TAboutWindow> first = LatestAboutWindow;
+  TFormRef<TAboutWindow> first = MainForm->LatestAbout;
   first->ClockTick();
   MainForm->VersionItem->Click();
-  TFormRef<TAboutWindow> second = LatestAboutWindow;
+  TFormRef<TAboutWindow> second = MainForm->LatestAbout;
   ASSERT_NE(first, second);
 
   // The texts show from the 2nd tick to the 5th.
@@ -70,19 +70,20 @@ TEST_F(AboutWindow, EachWindowCountsItsOwnTicksAndClosesAtTheSixth) {
   second->ClockTick();
   DestroyClosedWindows();
   EXPECT_TRUE(second.IsNull());
-  EXPECT_TRUE(LatestAboutWindow.IsNull()) << "LatestAboutWindow reads as no window once its window is gone";
+  EXPECT_TRUE(MainForm->LatestAbout.IsNull())
+      << "MainForm->LatestAbout reads as no window once its window is gone";
 }
 
 TEST_F(AboutWindow, ClosingEarlyDestroysTheWindowAndChangesNothingElse) {
   OpenSample();
-  const TPalette before = WorkingPalette;
+  const TPalette before = Doc().Working();
   MainForm->VersionItem->Click();
-  LatestAboutWindow->ClockTick();
-  LatestAboutWindow->ClockTick();
-  LatestAboutWindow->Close();
+  MainForm->LatestAbout->ClockTick();
+  MainForm->LatestAbout->ClockTick();
+  MainForm->LatestAbout->Close();
   DestroyClosedWindows();
-  EXPECT_TRUE(LatestAboutWindow.IsNull());
-  EXPECT_EQ(WorkingPalette, before);
+  EXPECT_TRUE(MainForm->LatestAbout.IsNull());
+  EXPECT_EQ(Doc().Working(), before);
   EXPECT_EQ(MainForm->Caption(), "Tinvar sea.col");
 }
 
@@ -90,7 +91,7 @@ TEST_F(AboutWindow, ClosingEarlyDestroysTheWindowAndChangesNothingElse) {
 // go at the 5th, and the window closes and is destroyed at the 6th.
 TEST_F(AboutWindow, TheRealTimerRunsTheWholeSequenceThroughTheEventLoop) {
   MainForm->VersionItem->Click();
-  TFormRef<TAboutWindow> box = LatestAboutWindow;
+  TFormRef<TAboutWindow> box = MainForm->LatestAbout;
   ASSERT_FALSE(box.IsNull());
   EXPECT_FALSE(box->TextPanel->Visible());
 

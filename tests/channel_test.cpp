@@ -40,23 +40,24 @@ class ChannelPanel : public MainWindowTest {
 
 TEST_F(ChannelPanel, OpensWithZeroesAndADisabledApply) {
   OpenPanelOnTwoGreys();
-  EXPECT_TRUE(ChannelToggle);
+  EXPECT_TRUE(Doc().ChannelPanelOpen());
   EXPECT_TRUE(MainForm->ChannelPanel->Visible());
   EXPECT_TRUE(MainForm->ApplyButton->Visible());
   EXPECT_FALSE(MainForm->ApplyButton->Enabled());
-  for (TLabeledEdit* box : {MainForm->RedPercentEdit, MainForm->GreenPercentEdit, MainForm->BluePercentEdit}) {
+  for (TLabeledEdit* box :
+       {MainForm->RedPercentEdit, MainForm->GreenPercentEdit, MainForm->BluePercentEdit}) {
     EXPECT_EQ(box->Text(), "0");
   }
-  EXPECT_EQ(PreviewPalette, WorkingPalette);
+  EXPECT_EQ(Doc().Preview(), Doc().Working());
 }
 
 TEST_F(ChannelPanel, TheFirstArrowPressShowsOneAndPreviewsOnePercent) {
   OpenPanelOnTwoGreys();
   ClickUpArrow(MainForm->RedUpDown);
   EXPECT_EQ(MainForm->RedPercentEdit->Text(), "1");
-  EXPECT_EQ(PreviewPalette[1], JoinColor({101, 100, 100}));
+  EXPECT_EQ(Doc().Preview()[1], JoinColor({101, 100, 100}));
   EXPECT_TRUE(MainForm->ApplyButton->Enabled());
-  EXPECT_EQ(WorkingPalette[1], Grey) << "nothing is applied yet";
+  EXPECT_EQ(Doc().Working()[1], Grey) << "nothing is applied yet";
   EXPECT_EQ(MainForm->EntryList->Item(1), "\u21161; 101 100 100") << "the list previews too";
 }
 
@@ -64,15 +65,15 @@ TEST_F(ChannelPanel, ChangesToDifferentChannelsCombineAndStepsOnOneDoNotAccumula
   OpenPanelOnTwoGreys();
   TypeThenStep(MainForm->RedPercentEdit, "19", Qt::Key_Up);
   EXPECT_EQ(MainForm->RedPercentEdit->Text(), "20");
-  EXPECT_EQ(PreviewPalette[1], JoinColor({120, 100, 100}));
+  EXPECT_EQ(Doc().Preview()[1], JoinColor({120, 100, 100}));
   TypeThenStep(MainForm->GreenPercentEdit, "-49", Qt::Key_Down);
-  EXPECT_EQ(PreviewPalette[1], JoinColor({120, 50, 100}));
+  EXPECT_EQ(Doc().Preview()[1], JoinColor({120, 50, 100}));
   TypeThenStep(MainForm->RedPercentEdit, "1", Qt::Key_Down);
-  EXPECT_EQ(PreviewPalette[1], JoinColor({100, 50, 100}));
+  EXPECT_EQ(Doc().Preview()[1], JoinColor({100, 50, 100}));
 
   for (int press = 0; press < 3; ++press) ClickUpArrow(MainForm->BlueUpDown);
-  EXPECT_EQ(PreviewPalette[2], JoinColor({100, 50, 103})) << "3 %, not 1 % three times over";
-  EXPECT_EQ(PreviewPalette[0], WorkingPalette[0]) << "an unticked entry keeps its colour";
+  EXPECT_EQ(Doc().Preview()[2], JoinColor({100, 50, 103})) << "3 %, not 1 % three times over";
+  EXPECT_EQ(Doc().Preview()[0], Doc().Working()[0]) << "an unticked entry keeps its colour";
 }
 
 TEST_F(ChannelPanel, TicksAndHighlightsSurviveEachStep) {
@@ -82,7 +83,7 @@ TEST_F(ChannelPanel, TicksAndHighlightsSurviveEachStep) {
   EXPECT_TRUE(MainForm->EntryList->Checked(2));
   EXPECT_FALSE(MainForm->EntryList->Checked(3));
   EXPECT_EQ(Pixel(CellRect(1).Left, CellRect(1).Top), 0x0022AABB);
-  EXPECT_EQ(Pixel(CellRect(1).Left + 4, CellRect(1).Top + 4), PreviewPalette[1]);
+  EXPECT_EQ(Pixel(CellRect(1).Left + 4, CellRect(1).Top + 4), Doc().Preview()[1]);
   EXPECT_TRUE(MainForm->ChannelButton->Enabled());
 }
 
@@ -90,25 +91,23 @@ TEST_F(ChannelPanel, StepsStayWithinPlusOrMinusOneHundredAndClampTheChannel) {
   OpenPanelOnTwoGreys();
   TypeThenStep(MainForm->RedPercentEdit, "100", Qt::Key_Up);
   EXPECT_EQ(MainForm->RedPercentEdit->Text(), "100");
-  EXPECT_EQ(PreviewPalette[1], JoinColor({200, 100, 100}));
+  EXPECT_EQ(Doc().Preview()[1], JoinColor({200, 100, 100}));
   TypeThenStep(MainForm->GreenPercentEdit, "-150", Qt::Key_Up);
   EXPECT_EQ(MainForm->GreenPercentEdit->Text(), "-100");
-  EXPECT_EQ(PreviewPalette[1], JoinColor({200, 0, 100}));
+  EXPECT_EQ(Doc().Preview()[1], JoinColor({200, 0, 100}));
 }
 
 TEST_F(ChannelPanel, TextThatIsNoNumberFailsTheStepAndChangesNothingElse) {
   OpenPanelOnTwoGreys();
   ClickUpArrow(MainForm->RedUpDown);
-  const TPalette preview = PreviewPalette;
-  SavedChecks.fill(true);
+  const TPalette preview = Doc().Preview();
   TypeThenStep(MainForm->RedPercentEdit, "abc", Qt::Key_Up);
 
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
   EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Error);
   EXPECT_EQ(TModalSeam::Boxes()[0].Text, "'abc' is not a valid integer value.");
   EXPECT_EQ(MainForm->RedPercentEdit->Text(), "abc");
-  EXPECT_EQ(PreviewPalette, preview);
-  EXPECT_EQ(SavedChecks, (std::array<bool, PaletteSize>{})) << "cleared before the failure";
+  EXPECT_EQ(Doc().Preview(), preview);
   EXPECT_TRUE(MainForm->EntryList->Checked(1));
 }
 
@@ -117,12 +116,12 @@ TEST_F(ChannelPanel, ApplyKeepsThePreviewAndTheNextPressOpensAgain) {
   TypeThenStep(MainForm->RedPercentEdit, "19", Qt::Key_Up);
   MainForm->ApplyButton->Click();
 
-  EXPECT_EQ(WorkingPalette[1], JoinColor({120, 100, 100}));
+  EXPECT_EQ(Doc().Working()[1], JoinColor({120, 100, 100}));
   EXPECT_EQ(Pixel(CellRect(1).Left, CellRect(1).Top), JoinColor({120, 100, 100}));
   EXPECT_FALSE(MainForm->ChannelPanel->Visible());
   EXPECT_TRUE(MainForm->ApplyButton->Visible());
   EXPECT_FALSE(MainForm->ApplyButton->Enabled());
-  EXPECT_FALSE(ChannelToggle);
+  EXPECT_FALSE(Doc().ChannelPanelOpen());
 
   TickOneAndTwo();
   MainForm->ChannelButton->Click();
@@ -134,16 +133,17 @@ TEST_F(ChannelPanel, CancelAndASecondPressDiscardThePreview) {
   OpenPanelOnTwoGreys();
   ClickUpArrow(MainForm->RedUpDown);
   MainForm->ChannelCancelButton->Click();
-  EXPECT_EQ(WorkingPalette[1], Grey);
+  EXPECT_EQ(Doc().Working()[1], Grey);
   EXPECT_EQ(Pixel(CellRect(1).Left, CellRect(1).Top), Grey);
   EXPECT_FALSE(MainForm->ChannelPanel->Visible());
   EXPECT_FALSE(MainForm->ApplyButton->Visible());
-  EXPECT_FALSE(ChannelToggle);
+  EXPECT_FALSE(Doc().ChannelPanelOpen());
 
   MainForm->ChannelButton->Click();  // the group buttons stay enabled through redraws
   ASSERT_TRUE(MainForm->ChannelPanel->Visible());
   MainForm->ChannelButton->Click();
-  EXPECT_FALSE(MainForm->ChannelPanel->Visible()) << "a press on an open panel closes it as Cancel does";
+  EXPECT_FALSE(MainForm->ChannelPanel->Visible())
+      << "a press on an open panel closes it as Cancel does";
   EXPECT_FALSE(MainForm->ApplyButton->Visible());
 }
 
@@ -163,7 +163,7 @@ TEST_F(ChannelPanel, CancelAllRestoresTheFileButLeavesThePanelOpen) {
   OpenPanelOnTwoGreys();
   ClickUpArrow(MainForm->RedUpDown);
   MainForm->CancelAllItem->Click();
-  EXPECT_EQ(WorkingPalette, LoadedPalette);
+  EXPECT_EQ(Doc().Working(), Doc().Loaded());
   EXPECT_TRUE(MainForm->ChannelPanel->Visible());
 }
 

@@ -97,8 +97,8 @@ TEST_F(ImportExport, ImportLoadsAnyFormatAsOpenDoesWithANoteForFewColours) {
   MainForm->ImportItem->Click();
   EXPECT_EQ(MainForm->Caption(), "Tinvar sunset.gpl");
   EXPECT_EQ(Application->Title(), "Tinvar sunset.gpl");
-  EXPECT_EQ(WorkingPalette[0], JoinColor({255, 0, 0}));
-  EXPECT_EQ(LoadedPalette, WorkingPalette) << "Cancel all goes back to the imported colours";
+  EXPECT_EQ(Doc().Working()[0], JoinColor({255, 0, 0}));
+  EXPECT_EQ(Doc().Loaded(), Doc().Working()) << "Cancel all goes back to the imported colours";
   EXPECT_EQ(MainForm->EntryList->Item(1), "\u21161; 0 0 255");
   EXPECT_FALSE(MainForm->UndoItem->Enabled()) << "a new history";
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
@@ -109,14 +109,14 @@ TEST_F(ImportExport, ImportLoadsAnyFormatAsOpenDoesWithANoteForFewColours) {
 
 TEST_F(ImportExport, ABadImportNamesTheFileAndKeepsThePalette) {
   OpenSample();
-  const TPalette before = WorkingPalette;
+  const TPalette before = Doc().Working();
   TModalSeam::AnswerOpen(Folder.Write("bad.gpl", Bytes("GIMP Palette\n1 2 300\n")));
   MainForm->ImportItem->Click();
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
   EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Error);
   EXPECT_EQ(TModalSeam::Boxes()[0].Text,
             "bad.gpl, line 2: '300'; expected three whole numbers R G B from 0 to 255.");
-  EXPECT_EQ(WorkingPalette, before);
+  EXPECT_EQ(Doc().Working(), before);
   EXPECT_EQ(MainForm->Caption(), "Tinvar bad.gpl") << "named before it is read, as Open does";
 }
 
@@ -135,7 +135,7 @@ TEST_F(ImportExport, ExportWritesTheWorkingPaletteInTheChosenFormat) {
   const auto riff = ReadBytes(Folder / "out.pal");
   ASSERT_EQ(riff.size(), 1048u) << "a RIFF palette, named with its extension";
   const TImportedPalette back = ReadPaletteAs(TFormat::Riff, riff, "out.pal", QtImageCodec());
-  EXPECT_EQ(back.Palette, WorkingPalette);
+  EXPECT_EQ(back.Palette, Doc().Working());
 
   TModalSeam::AnswerSave(Folder / "sea.gpl", 2);
   MainForm->ExportItem->Click();
@@ -165,7 +165,7 @@ TEST_F(ImportExport, FilesDroppedOnTheWindowOpenAsOpenOrImportWould) {
 
   drop(Folder.Write("dropped.hex", Bytes("ff0000\n")));
   EXPECT_EQ(MainForm->Caption(), "Tinvar dropped.hex");
-  EXPECT_EQ(WorkingPalette[0], JoinColor({255, 0, 0}));
+  EXPECT_EQ(Doc().Working()[0], JoinColor({255, 0, 0}));
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u) << "the note of a palette of one colour";
 
   drop(Folder / "gone.col");

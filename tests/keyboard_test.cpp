@@ -47,7 +47,7 @@ TEST_F(Keyboard, ArrowsHomeAndEndMoveTheFocusWithinTheGrid) {
   };
   for (const auto& [key, entry] : moves) {
     Press(key);
-    EXPECT_EQ(FocusedEntry, entry) << "after key " << key;
+    EXPECT_EQ(Doc().FocusedEntry(), entry) << "after key " << key;
   }
   Press(Qt::Key_End);
   EXPECT_EQ(MainForm->SwatchGrid->AccessibleName(), "Palette entry #255");
@@ -59,11 +59,11 @@ TEST_F(Keyboard, TheFocusFrameIsOnScreenButNeverInTheBitmap) {
   const QImage shown = MainForm->SwatchGrid->WidgetForTesting()->grab().toImage();
   int framed = 0;
   for (int x = cell.Left; x < cell.Right; ++x) {
-    framed += FromScreen(shown.pixel(x, cell.Top)) != WorkingPalette[1];
+    framed += FromScreen(shown.pixel(x, cell.Top)) != Doc().Working()[1];
   }
   EXPECT_GT(framed, 4);
   for (int x = cell.Left; x < cell.Right; ++x) {
-    ASSERT_EQ(Pixel(x, cell.Top), WorkingPalette[1]) << "the highlight pass reads this back";
+    ASSERT_EQ(Pixel(x, cell.Top), Doc().Working()[1]) << "the highlight pass reads this back";
   }
 }
 
@@ -81,7 +81,7 @@ TEST_F(Keyboard, SpaceTicksEnterEditsAndShiftF10OrMenuTellsTheBytes) {
   Press(Qt::Key_End);
   TModalSeam::AnswerColor(JoinColor({200, 100, 50}));
   Press(Qt::Key_Return);
-  EXPECT_EQ(WorkingPalette[255], JoinColor({200, 100, 50}));
+  EXPECT_EQ(Doc().Working()[255], JoinColor({200, 100, 50}));
   EXPECT_FALSE(MainForm->EntryList->Checked(1)) << "as a double click, the ticks go";
 
   Press(Qt::Key_F10, Qt::ShiftModifier);
@@ -90,15 +90,15 @@ TEST_F(Keyboard, SpaceTicksEnterEditsAndShiftF10OrMenuTellsTheBytes) {
   ASSERT_EQ(TModalSeam::Boxes().size(), 2u);
   EXPECT_EQ(TModalSeam::Boxes()[0].Text, "#255,HEX value in file: 26CB");
   EXPECT_EQ(TModalSeam::Boxes()[1].Text,
-            "#0,HEX value in file: " + FileWordText(WorkingPalette[0]));
+            "#0,HEX value in file: " + FileWordText(Doc().Working()[0]));
 }
 
 TEST_F(Keyboard, AClickMovesTheFocusToTheEntryPointedAt) {
   QTest::mouseClick(MainForm->SwatchGrid->WidgetForTesting(), Qt::LeftButton, {},
                     QPoint(CellRect(70).Left + 5, CellRect(70).Top + 5));
-  EXPECT_EQ(FocusedEntry, 70);
+  EXPECT_EQ(Doc().FocusedEntry(), 70);
   Press(Qt::Key_Right);
-  EXPECT_EQ(FocusedEntry, 71);
+  EXPECT_EQ(Doc().FocusedEntry(), 71);
 }
 
 TEST_F(Keyboard, MenuCommandsHaveTheirStandardShortcuts) {
@@ -114,7 +114,8 @@ TEST_F(Keyboard, MenuCommandsHaveTheirStandardShortcuts) {
                                       "Sort by lightness", "Sort by hue", "Reverse", "Swap",
                                       "Select duplicates", "-", "Copy", "Paste"}));
   EXPECT_EQ(MainForm->GradientRgbItem->ShortCuts(), std::vector<std::string>{"Ctrl+G"});
-  EXPECT_EQ(MainForm->GradientPerceptualItem->ShortCuts(), std::vector<std::string>{"Ctrl+Shift+G"});
+  EXPECT_EQ(MainForm->GradientPerceptualItem->ShortCuts(),
+            std::vector<std::string>{"Ctrl+Shift+G"});
   EXPECT_EQ(MainForm->CopyItem->ShortCuts(), std::vector<std::string>{"Ctrl+C"});
   EXPECT_EQ(MainForm->PasteItem->ShortCuts(), std::vector<std::string>{"Ctrl+V"});
 

@@ -35,7 +35,8 @@ TEST_F(FileCommands, TheWindowStartsEmptyWithOnlyOpenAndVersionAvailable) {
   EXPECT_EQ(MainForm->ClientHeight(), 554);
   EXPECT_FALSE(MainForm->SwatchGrid->HasPicture());
   EXPECT_EQ(MainForm->EntryList->Count(), 0);
-  for (TButton* button : {MainForm->SelectAllButton, MainForm->OneColorButton, MainForm->ChannelButton, MainForm->ApplyButton}) {
+  for (TButton* button : {MainForm->SelectAllButton, MainForm->OneColorButton,
+                          MainForm->ChannelButton, MainForm->ApplyButton}) {
     EXPECT_FALSE(button->Enabled()) << button->Caption();
   }
   EXPECT_EQ(MainForm->SelectAllButton->Caption(), "Select all");
@@ -50,22 +51,22 @@ TEST_F(FileCommands, TheWindowStartsEmptyWithOnlyOpenAndVersionAvailable) {
   EXPECT_FALSE(MainForm->CancelAllItem->Enabled());
   EXPECT_FALSE(MainForm->FilePathItem->Enabled());
   EXPECT_TRUE(MainForm->VersionItem->Enabled());
-  EXPECT_TRUE(SelectNext);
-  EXPECT_FALSE(PaletteShown);
+  EXPECT_TRUE(Doc().SelectNext());
+  EXPECT_FALSE(Doc().PaletteShown());
 }
 
 TEST_F(FileCommands, OpenShowsTheFileInCaptionTitleListAndSwatches) {
   const std::string path = OpenSample();
 
-  EXPECT_EQ(CurrentPath, path);
+  EXPECT_EQ(Doc().Path(), path);
   EXPECT_EQ(MainForm->Caption(), "Tinvar sea.col");
   EXPECT_EQ(Application->Title(), "Tinvar sea.col");
   ASSERT_EQ(MainForm->EntryList->Count(), 256);
   EXPECT_EQ(MainForm->EntryList->Item(17), "\u211617; 0 252 0");
   EXPECT_EQ(MainForm->EntryList->Item(5), "\u21165; 0 252 0");
   const TPalette expected = SamplePalette();
-  EXPECT_EQ(LoadedPalette, expected);
-  EXPECT_EQ(WorkingPalette, expected);
+  EXPECT_EQ(Doc().Loaded(), expected);
+  EXPECT_EQ(Doc().Working(), expected);
   for (int i : {0, 17, 31, 32, 200, 255}) {
     const TRect cell = CellRect(i);
     EXPECT_EQ(Pixel(cell.Left, cell.Top), expected[i]) << "entry " << i;
@@ -74,10 +75,11 @@ TEST_F(FileCommands, OpenShowsTheFileInCaptionTitleListAndSwatches) {
   EXPECT_EQ(Pixel(512, 0), Cream);
   EXPECT_EQ(Pixel(513, 129), Cream);
   EXPECT_EQ(Pixel(0, 128), Cream);
-  for (TMenuItem* item : {MainForm->SaveItem, MainForm->CancelAllItem, MainForm->FilePathItem}) EXPECT_TRUE(item->Enabled());
+  for (TMenuItem* item : {MainForm->SaveItem, MainForm->CancelAllItem, MainForm->FilePathItem})
+    EXPECT_TRUE(item->Enabled());
   EXPECT_TRUE(MainForm->SelectAllButton->Enabled());
   EXPECT_FALSE(MainForm->OneColorButton->Enabled());
-  EXPECT_TRUE(PaletteShown);
+  EXPECT_TRUE(Doc().PaletteShown());
   EXPECT_TRUE(TModalSeam::Boxes().empty());
 }
 
@@ -85,7 +87,7 @@ TEST_F(FileCommands, CancelledDialogsChangeNothing) {
   TModalSeam::AnswerCancel(TModalKind::OpenDialog);
   MainForm->OpenItem->Click();
   EXPECT_EQ(MainForm->Caption(), "Tinvar");
-  EXPECT_FALSE(PaletteShown);
+  EXPECT_FALSE(Doc().PaletteShown());
 
   OpenSample();
   TModalSeam::AnswerCancel(TModalKind::SaveDialog);
@@ -102,9 +104,9 @@ TEST_F(FileCommands, AFailedOpenNamesTheNewFileAndKeepsThePalette) {
   EXPECT_EQ(box.Kind, TModalKind::Error);
   EXPECT_EQ(box.Caption, "Tinvar missing.col");
   EXPECT_EQ(box.Text, "File not found.");
-  EXPECT_EQ(CurrentPath, Folder / "missing.col");
+  EXPECT_EQ(Doc().Path(), Folder / "missing.col");
   EXPECT_EQ(MainForm->Caption(), "Tinvar missing.col");
-  EXPECT_EQ(WorkingPalette, SamplePalette());
+  EXPECT_EQ(Doc().Working(), SamplePalette());
   EXPECT_EQ(MainForm->EntryList->Item(17), "\u211617; 0 252 0");
   EXPECT_EQ(Pixel(CellRect(17).Left, CellRect(17).Top), JoinColor({0, 252, 0}));
 }
@@ -112,13 +114,13 @@ TEST_F(FileCommands, AFailedOpenNamesTheNewFileAndKeepsThePalette) {
 TEST_F(FileCommands, ShortAndLongFilesOpenWithANote) {
   OpenSample();
   Open(Folder.Write("short.col", {0xE0, 0x07}));
-  EXPECT_EQ(WorkingPalette[0], JoinColor({0, 252, 0}));
-  EXPECT_EQ(WorkingPalette[17], 0) << "never the colour of the earlier file";
+  EXPECT_EQ(Doc().Working()[0], JoinColor({0, 252, 0}));
+  EXPECT_EQ(Doc().Working()[17], 0) << "never the colour of the earlier file";
 
   auto longBytes = SampleBytes();
   longBytes.resize(700, 0xFF);
   Open(Folder.Write("long.pl", longBytes));
-  EXPECT_EQ(WorkingPalette, SamplePalette());
+  EXPECT_EQ(Doc().Working(), SamplePalette());
 
   ASSERT_EQ(TModalSeam::Boxes().size(), 2u);
   EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Message);
@@ -133,7 +135,7 @@ TEST_F(FileCommands, OddFileFailsAndKeepsThePalette) {
   Open(Folder.Write("odd.col", {1, 2, 3}));
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
   EXPECT_EQ(TModalSeam::Boxes()[0].Text, "Read beyond end of file.");
-  EXPECT_EQ(WorkingPalette, SamplePalette());
+  EXPECT_EQ(Doc().Working(), SamplePalette());
 }
 
 TEST_F(FileCommands, SaveWritesTheWorkingPaletteByteForByte) {
@@ -154,9 +156,9 @@ TEST_F(FileCommands, NamesThatAreNotUtf8OpenAndSave) {
   const std::string name = "caf\xE9\xFF.col";
   const std::string path = Folder.Write(name, SampleBytes());
   Open(path);
-  EXPECT_EQ(CurrentPath, path);
+  EXPECT_EQ(Doc().Path(), path);
   EXPECT_EQ(Application->Title(), "Tinvar " + name);
-  EXPECT_EQ(WorkingPalette, SamplePalette());
+  EXPECT_EQ(Doc().Working(), SamplePalette());
   TModalSeam::AnswerSave(Folder / "copie \xFE.pl");
   MainForm->SaveItem->Click();
   EXPECT_EQ(ReadBytes(Folder / "copie \xFE.pl"), SampleBytes());
@@ -165,7 +167,7 @@ TEST_F(FileCommands, NamesThatAreNotUtf8OpenAndSave) {
 
 TEST_F(FileCommands, FilePathSwitchesTheCaptionBothWays) {
   MainForm->FilePathItem->Click();  // nothing shown yet: nothing happens
-  EXPECT_FALSE(CaptionShowsPath);
+  EXPECT_FALSE(Doc().CaptionShowsPath());
 
   const std::string path = OpenSample();
   MainForm->FilePathItem->Click();
@@ -215,9 +217,9 @@ TEST_F(PaletteView, RedrawUnticksEverythingButKeepsTheGroupButtons) {
   OpenSample();
   ToggleLine(1);
   ToggleLine(2);
-  DrawPalette(WorkingPalette);
+  Doc().Draw(Doc().Working());
   EXPECT_FALSE(MainForm->EntryList->Checked(1));
-  EXPECT_EQ(Pixel(CellRect(1).Left, CellRect(1).Top), WorkingPalette[1]);
+  EXPECT_EQ(Pixel(CellRect(1).Left, CellRect(1).Top), Doc().Working()[1]);
   EXPECT_TRUE(MainForm->OneColorButton->Enabled());
   EXPECT_TRUE(MainForm->ChannelButton->Enabled());
 }
@@ -239,9 +241,10 @@ TEST_F(PaletteView, TicksSetByTheProgramAreNotTheUsers) {
 
 TEST_F(PaletteView, EveryPressOnTheImageRecordsItsPosition) {
   QTest::mousePress(MainForm->SwatchGrid->WidgetForTesting(), Qt::MiddleButton, {}, QPoint(40, 21));
-  EXPECT_EQ(LastMouseX, 40);
-  EXPECT_EQ(LastMouseY, 21);
-  QTest::mouseRelease(MainForm->SwatchGrid->WidgetForTesting(), Qt::MiddleButton, {}, QPoint(40, 21));
+  EXPECT_EQ(MainForm->LastPressX, 40);
+  EXPECT_EQ(MainForm->LastPressY, 21);
+  QTest::mouseRelease(MainForm->SwatchGrid->WidgetForTesting(), Qt::MiddleButton, {},
+                      QPoint(40, 21));
 }
 
 TEST_F(FileCommands, AnErrorLeavingAnyHandlerIsShownAndTheProgramGoesOn) {

@@ -33,7 +33,10 @@ using Operations = MainWindowTest;
 TEST_F(Operations, EachChangesTheTickedEntriesAsOneStepAndEndsInTheRedraw) {
   const TOperation operations[] = {
       {"Gradient (RGB)", &TMainWindow::GradientRgbItem, {3, 9, 40, 41}, GradientRgb},
-      {"Gradient (perceptual)", &TMainWindow::GradientPerceptualItem, {0, 100, 200}, GradientPerceptual},
+      {"Gradient (perceptual)",
+       &TMainWindow::GradientPerceptualItem,
+       {0, 100, 200},
+       GradientPerceptual},
       {"Sort by lightness", &TMainWindow::SortByLightnessItem, {1, 17, 30, 200}, SortByLightness},
       {"Sort by hue", &TMainWindow::SortByHueItem, {1, 17, 30, 200}, SortByHue},
       {"Reverse", &TMainWindow::ReverseItem, {2, 3, 250}, ReverseEntries},
@@ -44,7 +47,7 @@ TEST_F(Operations, EachChangesTheTickedEntriesAsOneStepAndEndsInTheRedraw) {
     OpenSample();
     for (const int i : operation.Ticked) MainForm->EntryList->SetChecked(i, true);
     MainForm->EntryListClickCheck();
-    const TPalette before = WorkingPalette;
+    const TPalette before = Doc().Working();
     TPalette expected = before;
     operation.Expected(expected, operation.Ticked);
     ASSERT_NE(expected, before) << "the case must change something";
@@ -52,7 +55,7 @@ TEST_F(Operations, EachChangesTheTickedEntriesAsOneStepAndEndsInTheRedraw) {
     TMenuItem* item = MainForm->*operation.Item;
     ASSERT_TRUE(item->Enabled());
     item->Click();
-    EXPECT_EQ(WorkingPalette, expected);
+    EXPECT_EQ(Doc().Working(), expected);
     for (const int i : operation.Ticked) {
       EXPECT_EQ(Shown(i), expected[i]) << "entry " << i;
       EXPECT_EQ(MainForm->EntryList->Item(i), ListLine(i, expected[i]));
@@ -60,16 +63,17 @@ TEST_F(Operations, EachChangesTheTickedEntriesAsOneStepAndEndsInTheRedraw) {
     }
     EXPECT_EQ(MainForm->UndoItem->Caption(), std::string("Undo ") + operation.Name);
     MainForm->UndoItem->Click();
-    EXPECT_EQ(WorkingPalette, before);
+    EXPECT_EQ(Doc().Working(), before);
     MainForm->RedoItem->Click();
-    EXPECT_EQ(WorkingPalette, expected);
+    EXPECT_EQ(Doc().Working(), expected);
   }
 }
 
 TEST_F(Operations, NeedEnoughTickedEntriesAndAClosedChannelPanel) {
-  TMenuItem* TMainWindow::*gradients[] = {&TMainWindow::GradientRgbItem, &TMainWindow::GradientPerceptualItem};
-  TMenuItem* TMainWindow::*orderings[] = {&TMainWindow::SortByLightnessItem, &TMainWindow::SortByHueItem,
-                                     &TMainWindow::ReverseItem};
+  TMenuItem* TMainWindow::*gradients[] = {&TMainWindow::GradientRgbItem,
+                                          &TMainWindow::GradientPerceptualItem};
+  TMenuItem* TMainWindow::*orderings[] = {&TMainWindow::SortByLightnessItem,
+                                          &TMainWindow::SortByHueItem, &TMainWindow::ReverseItem};
   EXPECT_FALSE(MainForm->CopyItem->Enabled()) << "nothing before a palette";
   OpenSample();
   Tick({4});
@@ -87,10 +91,10 @@ TEST_F(Operations, NeedEnoughTickedEntriesAndAClosedChannelPanel) {
   for (auto item : gradients) EXPECT_FALSE((MainForm->*item)->Enabled());
   for (auto item : orderings) EXPECT_FALSE((MainForm->*item)->Enabled());
   EXPECT_FALSE(MainForm->PasteItem->Enabled());
-  const TPalette working = WorkingPalette;
-  MainForm->GradientRgbClick();  // even called directly, a preview is never worked on
+  const TPalette working = Doc().Working();
+  Doc().Operate(::TOperation::GradientRgb);  // even called directly, a preview is never worked on
   MainForm->PasteClick();
-  EXPECT_EQ(WorkingPalette, working);
+  EXPECT_EQ(Doc().Working(), working);
   MainForm->ChannelCancelButton->Click();
   for (auto item : gradients) EXPECT_FALSE((MainForm->*item)->Enabled()) << "the redraw unticked";
   EXPECT_TRUE(MainForm->PasteItem->Enabled());
@@ -112,16 +116,16 @@ TEST_F(Operations, CopyGivesTheTickedColoursOrTheFocusedOneAsText) {
   Tick({5, 6});
   MainForm->CopyItem->Click();
   EXPECT_EQ(ClipboardText(),
-            ColoursAsText(std::vector<TColor>{WorkingPalette[5], WorkingPalette[6]}));
-  EXPECT_EQ(ClipboardText(), "#00FC00\n" + ColoursAsText(std::vector{WorkingPalette[6]}));
+            ColoursAsText(std::vector<TColor>{Doc().Working()[5], Doc().Working()[6]}));
+  EXPECT_EQ(ClipboardText(), "#00FC00\n" + ColoursAsText(std::vector{Doc().Working()[6]}));
   EXPECT_FALSE(ClipboardColor().has_value());
 
   MainForm->SelectAllButton->Click();  // Select all
   MainForm->SelectAllButton->Click();  // and none
-  FocusedEntry = 17;
+  Doc().FocusEntry(17);
   MainForm->CopyItem->Click();
   EXPECT_EQ(ClipboardText(), "#00FC00");
-  EXPECT_EQ(ClipboardColor(), std::optional<TColor>(WorkingPalette[17]));
+  EXPECT_EQ(ClipboardColor(), std::optional<TColor>(Doc().Working()[17]));
 }
 
 TEST_F(Operations, PasteFillsTheTickedEntriesOrFromTheFocusedOneOn) {
@@ -129,17 +133,17 @@ TEST_F(Operations, PasteFillsTheTickedEntriesOrFromTheFocusedOneOn) {
   Tick({3, 9});
   SetClipboardText("#C86432, #0f0\n");
   MainForm->PasteItem->Click();
-  EXPECT_EQ(WorkingPalette[3], JoinColor({200, 100, 50}));
-  EXPECT_EQ(WorkingPalette[9], JoinColor({0, 255, 0}));
+  EXPECT_EQ(Doc().Working()[3], JoinColor({200, 100, 50}));
+  EXPECT_EQ(Doc().Working()[9], JoinColor({0, 255, 0}));
   EXPECT_EQ(Shown(9), JoinColor({0, 255, 0}));
   EXPECT_EQ(MainForm->UndoItem->Caption(), "Undo Paste");
   EXPECT_TRUE(TModalSeam::Boxes().empty());
 
-  FocusedEntry = 254;
+  Doc().FocusEntry(254);
   SetClipboardText("111111 222222 333333");
   MainForm->PasteItem->Click();
-  EXPECT_EQ(WorkingPalette[254], JoinColor({0x11, 0x11, 0x11}));
-  EXPECT_EQ(WorkingPalette[255], JoinColor({0x22, 0x22, 0x22}));
+  EXPECT_EQ(Doc().Working()[254], JoinColor({0x11, 0x11, 0x11}));
+  EXPECT_EQ(Doc().Working()[255], JoinColor({0x22, 0x22, 0x22}));
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
   EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Message);
   EXPECT_EQ(TModalSeam::Boxes()[0].Text,
@@ -159,9 +163,9 @@ TEST_F(Operations, PastingTextThatIsNotColoursSaysSoAndChangesNothing) {
   for (const auto& [text, message] : texts) {
     TModalSeam::Reset();
     SetClipboardText(text);
-    const TPalette before = WorkingPalette;
+    const TPalette before = Doc().Working();
     MainForm->PasteItem->Click();
-    EXPECT_EQ(WorkingPalette, before);
+    EXPECT_EQ(Doc().Working(), before);
     ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
     EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Error);
     EXPECT_EQ(TModalSeam::Boxes()[0].Text, message);
@@ -181,7 +185,7 @@ TEST_F(Operations, AColourDroppedOnASwatchSetsThatEntry) {
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(image, &drop);
-  EXPECT_EQ(WorkingPalette[70], JoinColor({200, 100, 50}));
+  EXPECT_EQ(Doc().Working()[70], JoinColor({200, 100, 50}));
   EXPECT_EQ(Shown(70), JoinColor({200, 100, 50}));
   EXPECT_EQ(MainForm->UndoItem->Caption(), "Undo Drop on #70");
 }

@@ -41,7 +41,8 @@ TEST_F(Selection, SelectAllAndDeselectAllTickEveryLineAndKeepTheirCaptionAcrossR
   EXPECT_EQ(TickedCount(), 256);
   EXPECT_EQ(MainForm->SelectAllButton->Caption(), "Deselect all");
   EXPECT_TRUE(MainForm->OneColorButton->Enabled());
-  EXPECT_EQ(MainForm->SwatchGrid->Canvas().Pixel(CellRect(255).Left, CellRect(255).Top), HighlightPen);
+  EXPECT_EQ(MainForm->SwatchGrid->Canvas().Pixel(CellRect(255).Left, CellRect(255).Top),
+            HighlightPen);
 
   MainForm->CancelAllItem->Click();  // a redraw unticks everything but leaves the button as it was
   EXPECT_EQ(TickedCount(), 0);
@@ -75,18 +76,18 @@ TEST_F(Selection, DoubleClickClicksFirstThenEditsTheEntryUnderTheFirstPress) {
   TModalSeam::AnswerCancel(TModalKind::ColorDialog);
   DoubleClick(Centre(3), Centre(3) + QPoint(5, 0));
 
-  EXPECT_EQ(MainForm->ColorDialog.Color, WorkingPalette[3]) << "opened on the first press's entry";
-  EXPECT_EQ(LastMouseX, Centre(3).x() + 5) << "the second press is recorded afterwards";
+  EXPECT_EQ(MainForm->ColorDialog.Color, Doc().Working()[3]) << "opened on the first press's entry";
+  EXPECT_EQ(MainForm->LastPressX, Centre(3).x() + 5) << "the second press is recorded afterwards";
   EXPECT_EQ(TickedCount(), 0);
-  EXPECT_EQ(Pixel(CellRect(3).Left, CellRect(3).Top), WorkingPalette[3]) << "redrawn on cancel";
-  EXPECT_EQ(Pixel(CellRect(8).Left, CellRect(8).Top), WorkingPalette[8]);
+  EXPECT_EQ(Pixel(CellRect(3).Left, CellRect(3).Top), Doc().Working()[3]) << "redrawn on cancel";
+  EXPECT_EQ(Pixel(CellRect(8).Left, CellRect(8).Top), Doc().Working()[8]);
   EXPECT_TRUE(MainForm->OneColorButton->Enabled())
       << "ticks 8 and 3 enabled it; the edit runs no highlight pass";
 
   TModalSeam::AnswerColor(Brick);
   DoubleClick(Centre(3), Centre(3));
-  EXPECT_EQ(WorkingPalette[3], Brick);
-  EXPECT_NE(LoadedPalette[3], Brick);
+  EXPECT_EQ(Doc().Working()[3], Brick);
+  EXPECT_NE(Doc().Loaded()[3], Brick);
   EXPECT_EQ(Pixel(CellRect(3).Left + 4, CellRect(3).Top + 4), Brick);
   EXPECT_EQ(MainForm->EntryList->Item(3), "\u21163; 200 100 50") << "all eight bits are kept";
 
@@ -101,17 +102,17 @@ TEST_F(Selection, OneColorSetsTheTickedEntriesOnly) {
   TModalSeam::AnswerColor(Brick);
   MainForm->OneColorButton->Click();
 
-  EXPECT_EQ(WorkingPalette[1], Brick);
-  EXPECT_EQ(WorkingPalette[2], Brick);
-  EXPECT_EQ(WorkingPalette[0], LoadedPalette[0]);
-  EXPECT_EQ(WorkingPalette[3], LoadedPalette[3]);
+  EXPECT_EQ(Doc().Working()[1], Brick);
+  EXPECT_EQ(Doc().Working()[2], Brick);
+  EXPECT_EQ(Doc().Working()[0], Doc().Loaded()[0]);
+  EXPECT_EQ(Doc().Working()[3], Doc().Loaded()[3]);
   EXPECT_EQ(TickedCount(), 0);
   EXPECT_TRUE(MainForm->OneColorButton->Enabled()) << "a redraw keeps the group buttons";
 
   TModalSeam::AnswerColor(0x00FF00);  // nothing ticked now: colours stay
   MainForm->OneColorButton->Click();
-  EXPECT_EQ(WorkingPalette[1], Brick);
-  EXPECT_EQ(WorkingPalette[0], LoadedPalette[0]);
+  EXPECT_EQ(Doc().Working()[1], Brick);
+  EXPECT_EQ(Doc().Working()[0], Doc().Loaded()[0]);
 
   TModalSeam::AnswerSave(Folder / "brick.col");
   MainForm->SaveItem->Click();
@@ -133,14 +134,14 @@ TEST_F(Selection, TheColourDialogRemembersItsColour) {
 
   TModalSeam::AnswerCancel(TModalKind::ColorDialog);
   DoubleClick(Centre(40), Centre(40));
-  EXPECT_EQ(MainForm->ColorDialog.Color, WorkingPalette[40])
+  EXPECT_EQ(MainForm->ColorDialog.Color, Doc().Working()[40])
       << "the edited entry's, though cancelled";
 
   Click(Centre(1));
   Click(Centre(2));
   TModalSeam::AnswerCancel(TModalKind::ColorDialog);
   MainForm->OneColorButton->Click();
-  EXPECT_EQ(MainForm->ColorDialog.Color, WorkingPalette[40]);
+  EXPECT_EQ(MainForm->ColorDialog.Color, Doc().Working()[40]);
 }
 
 TEST_F(Selection, CancelAllRestoresTheLoadedColours) {
@@ -148,11 +149,11 @@ TEST_F(Selection, CancelAllRestoresTheLoadedColours) {
   MainForm->SelectAllButton->Click();
   TModalSeam::AnswerColor(Brick);
   MainForm->OneColorButton->Click();
-  ASSERT_EQ(WorkingPalette[200], Brick);
+  ASSERT_EQ(Doc().Working()[200], Brick);
 
   MainForm->CancelAllItem->Click();
-  EXPECT_EQ(WorkingPalette, LoadedPalette);
-  EXPECT_EQ(Pixel(CellRect(200).Left, CellRect(200).Top), LoadedPalette[200]);
+  EXPECT_EQ(Doc().Working(), Doc().Loaded());
+  EXPECT_EQ(Pixel(CellRect(200).Left, CellRect(200).Top), Doc().Loaded()[200]);
   EXPECT_EQ(MainForm->EntryList->Item(17), "\u211617; 0 252 0");
 }
 
@@ -176,9 +177,9 @@ TEST_F(Selection, TheImageIgnoresClicksBeforeAPaletteAndOutsideTheGrid) {
     Click(at);
     Click(at, Qt::RightButton);
     DoubleClick(at, at);
-    EXPECT_EQ(LastMouseX, at.x());
-    EXPECT_EQ(LastMouseY, at.y());
-    if (!PaletteShown) OpenSample();
+    EXPECT_EQ(MainForm->LastPressX, at.x());
+    EXPECT_EQ(MainForm->LastPressY, at.y());
+    if (!Doc().PaletteShown()) OpenSample();
   }
   EXPECT_TRUE(TModalSeam::Boxes().empty());
   EXPECT_EQ(TickedCount(), 0);

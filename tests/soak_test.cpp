@@ -111,7 +111,7 @@ class Soak : public MainWindowTest {
       case 1:
         MaybeAnswerColour();
         // A double click on an entry redraws the working palette, confirmed or not.
-        if (PaletteShown && IsEntry(CellIndex(at.x(), at.y()))) Shown = TShown::Working;
+        if (Doc().PaletteShown() && IsEntry(CellIndex(at.x(), at.y()))) Shown = TShown::Working;
         QTest::mousePress(image->WidgetForTesting(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(image->WidgetForTesting(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(image->WidgetForTesting(), Qt::LeftButton, {}, at);
@@ -127,7 +127,8 @@ class Soak : public MainWindowTest {
   }
 
   void ChannelStep() {
-    TLabeledEdit* boxes[] = {MainForm->RedPercentEdit, MainForm->GreenPercentEdit, MainForm->BluePercentEdit};
+    TLabeledEdit* boxes[] = {MainForm->RedPercentEdit, MainForm->GreenPercentEdit,
+                             MainForm->BluePercentEdit};
     TUpDown* arrows[] = {MainForm->RedUpDown, MainForm->GreenUpDown, MainForm->BlueUpDown};
     const int k = Pick(3);
     ++Tally.ChannelSteps;
@@ -158,8 +159,8 @@ class Soak : public MainWindowTest {
     ASSERT_EQ(failed, !file.Opens.has_value()) << file.Path;
     if (!failed) {
       Shown = TShown::Working;
-      ASSERT_EQ(LoadedPalette, *file.Opens) << file.Path;
-      ASSERT_EQ(WorkingPalette, LoadedPalette);
+      ASSERT_EQ(Doc().Loaded(), *file.Opens) << file.Path;
+      ASSERT_EQ(Doc().Working(), Doc().Loaded());
     }
   }
 
@@ -184,7 +185,7 @@ class Soak : public MainWindowTest {
         ASSERT_EQ(ReadBytes(target), before) << "a failed save changed " << target;
       }
     } else {
-      const auto encoded = EncodePalette(WorkingPalette);
+      const auto encoded = EncodePalette(Doc().Working());
       const std::vector<std::uint8_t> saved(encoded.begin(), encoded.end());
       ASSERT_EQ(ReadBytes(target), saved);
       for (TPoolFile& file : Pool) {
@@ -197,12 +198,12 @@ class Soak : public MainWindowTest {
   }
 
   void AboutAction() {
-    if (LatestAboutWindow.IsNull() || Pick(4) == 0) {
+    if (MainForm->LatestAbout.IsNull() || Pick(4) == 0) {
       MainForm->VersionItem->Click();
     } else if (Coin()) {
-      LatestAboutWindow->ClockTick();
+      MainForm->LatestAbout->ClockTick();
     } else {
-      LatestAboutWindow->Close();
+      MainForm->LatestAbout->Close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -243,7 +244,7 @@ class Soak : public MainWindowTest {
                                    Qt::Key_Home, Qt::Key_End,   Qt::Key_Space, Qt::Key_Return,
                                    Qt::Key_Menu, Qt::Key_F10,   Qt::Key_A};
     const Qt::Key key = keys[Pick(static_cast<int>(std::size(keys)))];
-    if (key == Qt::Key_Return && PaletteShown) {
+    if (key == Qt::Key_Return && Doc().PaletteShown()) {
       MaybeAnswerColour();
       Shown = TShown::Working;
     }
@@ -335,13 +336,15 @@ class Soak : public MainWindowTest {
           << "box: " << TModalSeam::Boxes()[i].Text;
     }
     ASSERT_TRUE(TModalSeam::Unexpected().empty()) << TModalSeam::Unexpected().front();
-    ASSERT_EQ(MainForm->EntryList->Count(), PaletteShown ? 256 : 0);
-    ASSERT_EQ(MainForm->ApplyButton->Visible() && MainForm->ApplyButton->Enabled() && !MainForm->ChannelPanel->Visible(),
+    ASSERT_EQ(MainForm->EntryList->Count(), Doc().PaletteShown() ? 256 : 0);
+    ASSERT_EQ(MainForm->ApplyButton->Visible() && MainForm->ApplyButton->Enabled() &&
+                  !MainForm->ChannelPanel->Visible(),
               false)
         << "Apply is live only while the panel is open";
-    ASSERT_FALSE(MainForm->ChannelPanel->Visible() && (MainForm->UndoItem->Enabled() || MainForm->RedoItem->Enabled()))
+    ASSERT_FALSE(MainForm->ChannelPanel->Visible() &&
+                 (MainForm->UndoItem->Enabled() || MainForm->RedoItem->Enabled()))
         << "a preview is not a step: no undo while the panel is open";
-    if (PaletteShown) CheckWhatIsShown();
+    if (Doc().PaletteShown()) CheckWhatIsShown();
   }
 
   // Every swatch (the pixel at its centre) shows the palette on screen, every list line
@@ -361,7 +364,7 @@ class Soak : public MainWindowTest {
         ASSERT_EQ(corner, swatches[i]) << "unticked entry " << i << " has a border";
       }
     }
-    const TPalette& expected = Shown == TShown::Working ? WorkingPalette : PreviewPalette;
+    const TPalette& expected = Shown == TShown::Working ? Doc().Working() : Doc().Preview();
     ASSERT_EQ(swatches, expected) << (Shown == TShown::Working ? "working" : "preview")
                                   << " colours expected on screen";
   }
@@ -393,8 +396,8 @@ TEST_F(Soak, ThousandsOfRandomActionsKeepEveryInvariant) {
     if (HasFatalFailure()) break;
     if (TModalSeam::Boxes().size() > 1000) TModalSeam::Reset();
   }
-  while (!LatestAboutWindow.IsNull()) {
-    LatestAboutWindow->Close();
+  while (!MainForm->LatestAbout.IsNull()) {
+    MainForm->LatestAbout->Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   std::printf(

@@ -80,18 +80,18 @@ TEST_F(Undo, EveryChangeIsOneStepThatUndoAndRedoTakeBackAndDoAgainExactly) {
     command.Do();
     ASSERT_TRUE(MainForm->UndoItem->Enabled());
     EXPECT_EQ(MainForm->UndoItem->Caption(), std::string("Undo ") + command.Step);
-    const TPalette after = WorkingPalette;
+    const TPalette after = Doc().Working();
     // Undo to the first step (the command may have made two), checking each redraw.
     std::vector<TPalette> seen{after};
     while (MainForm->UndoItem->Enabled()) {
       MainForm->UndoItem->Click();
-      seen.push_back(WorkingPalette);
-      for (int i : {1, 2, 40}) ExpectShown(i, WorkingPalette[i]);
+      seen.push_back(Doc().Working());
+      for (int i : {1, 2, 40}) ExpectShown(i, Doc().Working()[i]);
     }
-    EXPECT_EQ(WorkingPalette, LoadedPalette) << "back to the palette as opened";
+    EXPECT_EQ(Doc().Working(), Doc().Loaded()) << "back to the palette as opened";
     EXPECT_EQ(MainForm->UndoItem->Caption(), "Undo");
     while (MainForm->RedoItem->Enabled()) MainForm->RedoItem->Click();
-    EXPECT_EQ(WorkingPalette, after) << "the exact result again";
+    EXPECT_EQ(Doc().Working(), after) << "the exact result again";
     for (int i : {1, 2, 40}) ExpectShown(i, after[i]);
     EXPECT_EQ(MainForm->RedoItem->Caption(), "Redo");
   }
@@ -146,10 +146,10 @@ TEST_F(Undo, TheChannelPanelDisablesBothUntilItCloses) {
   EXPECT_FALSE(MainForm->UndoItem->Enabled());
   EXPECT_FALSE(MainForm->RedoItem->Enabled());
   MainForm->RedUpDown->Step(TUpDownDirection::Up);
-  const TPalette working = WorkingPalette;
+  const TPalette working = Doc().Working();
   MainForm->UndoClick();  // even called directly, a preview is not a step
   MainForm->RedoClick();
-  EXPECT_EQ(WorkingPalette, working);
+  EXPECT_EQ(Doc().Working(), working);
   MainForm->ChannelCancelButton->Click();
   EXPECT_TRUE(MainForm->RedoItem->Enabled());
   EXPECT_FALSE(MainForm->UndoItem->Enabled());
@@ -164,27 +164,27 @@ TEST_F(Undo, TheStandardShortcutsUndoAndRedo) {
   TModalSeam::AnswerColor(Plum);
   MainForm->OneColorButton->Click();
   QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(WorkingPalette, LoadedPalette);
+  EXPECT_EQ(Doc().Working(), Doc().Loaded());
   QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(WorkingPalette[1], Plum);
+  EXPECT_EQ(Doc().Working()[1], Plum);
   QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
   QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
-  EXPECT_EQ(WorkingPalette[2], Plum);
+  EXPECT_EQ(Doc().Working()[2], Plum);
 }
 
 TEST_F(Undo, KeepsAThousandStepsAndMore) {
   OpenSample();
-  std::vector<TPalette> states{WorkingPalette};
+  std::vector<TPalette> states{Doc().Working()};
   for (int step = 0; step < 1200; ++step) {
     MainForm->EntryList->SetChecked(step % 256, true);
     MainForm->EntryList->SetChecked((step + 1) % 256, true);
     TModalSeam::AnswerColor(JoinColor({static_cast<std::uint8_t>(step), 7, 9}));
     MainForm->OneColorClick();
-    states.push_back(WorkingPalette);
+    states.push_back(Doc().Working());
   }
   for (int back = 1; back <= 1000; ++back) {
     MainForm->UndoClick();
-    ASSERT_EQ(WorkingPalette, states[states.size() - 1 - back]) << back << " steps back";
+    ASSERT_EQ(Doc().Working(), states[states.size() - 1 - back]) << back << " steps back";
   }
 }
 
@@ -194,14 +194,14 @@ TEST_F(Undo, SnapMakesEveryEntryWhatTheFileWillHold) {
   TModalSeam::AnswerColor(Plum);
   MainForm->OneColorButton->Click();
   MainForm->SnapItem->Click();
-  EXPECT_EQ(WorkingPalette[1], JoinColor({152, 36, 72}));
+  EXPECT_EQ(Doc().Working()[1], JoinColor({152, 36, 72}));
   EXPECT_EQ(MainForm->EntryList->Item(2), "\u21162; 152 36 72");
-  EXPECT_EQ(WorkingPalette[0], LoadedPalette[0]) << "a file's own colours stay";
+  EXPECT_EQ(Doc().Working()[0], Doc().Loaded()[0]) << "a file's own colours stay";
   TModalSeam::AnswerSave(Folder / "snapped.col");
   MainForm->SaveItem->Click();
   TModalSeam::AnswerOpen(Folder / "snapped.col");
   MainForm->OpenItem->Click();
-  EXPECT_EQ(LoadedPalette[1], JoinColor({152, 36, 72})) << "the screen showed the file";
+  EXPECT_EQ(Doc().Loaded()[1], JoinColor({152, 36, 72})) << "the screen showed the file";
 }
 
 using Hints = MainWindowTest;

@@ -1,4 +1,4 @@
-// A fresh main window for each test, with the program state zeroed as at start-up, dialogs
+// A fresh main window, with a fresh document, for each test; dialogs
 // answered through the modal seam, and a check that no dialog came unasked.
 #pragma once
 
@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "core/palette_file.h"
+#include "core/palette_view.h"
 #include "framework/application.h"
 #include "framework/dialogs.h"
 #include "main_window.h"
@@ -26,16 +28,15 @@ inline std::vector<std::uint8_t> SampleBytes() {
   return bytes;
 }
 
+// The window under test, for the helpers of every test file.
+inline TMainWindow* MainForm = nullptr;
+inline TPaletteDocument& Doc() {
+  return MainForm->Document();
+}
+
 class MainWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    CurrentPath.clear();
-    WorkingPalette = LoadedPalette = PreviewPalette = TPalette{};
-    RawFirst = RawSecond = TRawBytes{};
-    LastMouseX = LastMouseY = 0;
-    SavedChecks = {};
-    History.Clear();
-    FocusedEntry = 0;
     TModalSeam::Reset();
     Window = std::make_unique<TMainWindow>();
     MainForm = Window.get();

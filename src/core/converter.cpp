@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <set>
 
-#include "core/path_names.h"
 #include "core/io_error.h"
-#include "core/palette_view.h"
-#include "core/safe_write.h"
 #include "core/numbers.h"
+#include "core/palette_view.h"
+#include "core/path_names.h"
+#include "core/safe_write.h"
 
 namespace {
 

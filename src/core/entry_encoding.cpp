@@ -58,8 +58,8 @@ std::array<std::uint8_t, 2> EntryBytes(TColor color, const TEntryEncoding& e) {
 }
 
 TColor BytesColor(std::uint8_t first, std::uint8_t second, const TEntryEncoding& e) {
-  const unsigned value = e.Bytes == TByteOrder::LowFirst ? (second << 8) | first
-                                                          : (first << 8) | second;
+  const unsigned value =
+      e.Bytes == TByteOrder::LowFirst ? (second << 8) | first : (first << 8) | second;
   return ValueColor(static_cast<std::uint16_t>(value), e);
 }
 
@@ -76,8 +76,8 @@ std::span<const TEntryEncoding> Encodings() {
   static const std::vector<TEntryEncoding> all = [] {
     std::vector<TEntryEncoding> list;
     for (const TByteOrder bytes : {TByteOrder::LowFirst, TByteOrder::HighFirst}) {
-      for (const auto [red, green, blue] : {std::array{5, 6, 5}, std::array{5, 5, 5},
-                                            std::array{4, 4, 4}}) {
+      for (const auto [red, green, blue] :
+           {std::array{5, 6, 5}, std::array{5, 5, 5}, std::array{4, 4, 4}}) {
         for (const TFieldOrder order : {TFieldOrder::Rgb, TFieldOrder::Bgr}) {
           list.push_back({order, red, green, blue, bytes});
         }
@@ -114,6 +114,6 @@ std::optional<TEntryEncoding> EncodingNamed(const std::string& name) {
 }
 
 std::string EncodingTitle(const TEntryEncoding& e) {
-  return FieldsName(e) + (e.Bytes == TByteOrder::LowFirst ? ", low byte first"
-                                                          : ", high byte first");
+  return FieldsName(e) +
+         (e.Bytes == TByteOrder::LowFirst ? ", low byte first" : ", high byte first");
 }

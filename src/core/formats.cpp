@@ -9,10 +9,10 @@
 #include <charconv>
 #include <cstdio>
 
-#include "core/path_names.h"
 #include "core/io_error.h"
 #include "core/palette_file.h"
 #include "core/palette_ops.h"
+#include "core/path_names.h"
 #include "core/regular_file.h"
 
 namespace {
@@ -520,4 +520,42 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t lim
     }
   }
   return bytes;
+}
+
+// The import dialog offers every readable format, and all of them at once first.
+std::string ImportDialogFilter() {
+  std::string all;
+  std::string each;
+  for (const TFormatInfo& info : Formats()) {
+    if (!info.Readable || info.Format == TFormat::Animator) continue;
+    std::string patterns;
+    for (const std::string& extension : info.Extensions) {
+      patterns += (patterns.empty() ? "*" : ";*") + extension;
+      if (all.find("*" + extension + ";") == std::string::npos) all += "*" + extension + ";";
+    }
+    each += std::string("|") + info.Description + " (" + patterns + ")|" + patterns;
+  }
+  all.pop_back();
+  return "all palettes|" + all + each;
+}
+
+// The export dialog's filters, one a writable format in the order of Formats(): the one
+// chosen is the format written.
+std::vector<TFormat> ExportFormats() {
+  std::vector<TFormat> formats;
+  for (const TFormatInfo& info : Formats()) {
+    if (info.Writable) formats.push_back(info.Format);
+  }
+  return formats;
+}
+
+std::string ExportDialogFilter() {
+  std::string filter;
+  for (const TFormat format : ExportFormats()) {
+    const TFormatInfo& info = FormatInfo(format);
+    const std::string pattern = "*" + info.Extensions.front();
+    filter +=
+        std::string(filter.empty() ? "" : "|") + info.Description + " (" + pattern + ")|" + pattern;
+  }
+  return filter;
 }

@@ -74,6 +74,13 @@ TImportedPalette ReadPaletteAs(TFormat format, std::span<const std::uint8_t> byt
 std::vector<std::uint8_t> WritePaletteAs(TFormat format, const TPalette& palette,
                                          const std::string& name, const TImageCodec& images);
 
+// The file dialogs' filters, "description|patterns|...": Import offers every readable format
+// and all of them at once first; Export one filter a writable format, in the order of
+// ExportFormats(), so the filter chosen is the format written.
+std::string ImportDialogFilter();
+std::vector<TFormat> ExportFormats();
+std::string ExportDialogFilter();
+
 // Reads a whole file of at most limit bytes, deciding from the file system first that it
 // is a regular file. Throws EInOutError, or EFormatError for a file too large.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t limit);

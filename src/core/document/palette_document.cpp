@@ -1,0 +1,423 @@
+#include "core/document/palette_document.h"
+
+#include <algorithm>
+
+#include "core/channel.h"
+#include "core/io_error.h"
+#include "core/numbers.h"
+#include "core/palette_file.h"
+#include "core/palette_ops.h"
+#include "core/palette_view.h"
+#include "core/path_names.h"
+#include "core/safe_write.h"
+
+namespace {
+
+const std::string CaptionPrefix = "Tinvar ";
+
+}  // namespace
+
+TPaletteDocument::TPaletteDocument(TImageCodec images) : Images(std::move(images)) {}
+
+int TPaletteDocument::TickedCount() const {
+  return static_cast<int>(std::count(TickMarks.begin(), TickMarks.end(), true));
+}
+
+std::vector<int> TPaletteDocument::TickedEntries() const {
+  return ChosenEntries(std::vector<bool>(TickMarks.begin(), TickMarks.end()));
+}
+
+std::string TPaletteDocument::Caption() const {
+  return CaptionPrefix + (ShowPathInCaption ? FilePath : ExtractName(FilePath));
+}
+
+std::string TPaletteDocument::Title() const {
+  return CaptionPrefix + ExtractName(FilePath);
+}
+
+TCommandStates TPaletteDocument::Commands() const {
+  TCommandStates c;
+  const bool editable = Editable();
+  const int ticked = TickedCount();
+  c.SelectAll = Drawn;
+  c.SelectAllCaption = SelectAllNext ? "Select all" : "Deselect all";
+  c.OneColor = c.ChannelAdjust = GroupEnabled;
+  c.ChannelPanelShown = ChannelOpen;
+  c.ApplyShown = ApplyShown;
+  c.Apply = ApplyEnabled;
+  c.Save = c.Export = c.CancelAll = c.FilePath = c.Snap = Drawn;
+  c.FilePathCaption = ShowPathInCaption ? "File name" : "File path";
+  c.Undo = editable && Steps.CanUndo();
+  c.Redo = editable && Steps.CanRedo();
+  c.UndoCaption = Steps.CanUndo() ? "Undo " + Steps.UndoName() : "Undo";
+  c.RedoCaption = Steps.CanRedo() ? "Redo " + Steps.RedoName() : "Redo";
+  c.Gradient = editable && ticked >= 3;
+  c.Reorder = editable && ticked >= 2;
+  c.Swap = editable && ticked == 2;
+  c.SelectDuplicates = c.Copy = Drawn;
+  c.Paste = editable;
+  return c;
+}
+
+void TPaletteDocument::CommandsChanged() {
+  if (Observer) Observer->CommandsChanged();
+}
+
+void TPaletteDocument::Draw(const TPalette& palette) {
+  TEntrySet changed;
+  for (int i = 0; i < PaletteSize; ++i) {
+    changed[i] = !Drawn || ClearedSinceDraw || ShownPalette[i] != palette[i];
+  }
+  ShownPalette = palette;
+  TickMarks = {};
+  Drawn = true;
+  ClearedSinceDraw = false;
+  if (Observer) Observer->PaletteDrawn(changed);
+  CommandsChanged();  // the operations on ticked entries follow the ticks, which are gone
+}
+
+void TPaletteDocument::Highlight() {
+  GroupEnabled = TickedCount() > 1;
+  CommandsChanged();
+  if (Observer) Observer->Highlighted();
+}
+
+// ---- Files ----
+
+void TPaletteDocument::NameFile(const std::string& path) {
+  FilePath = path;
+  if (Observer) Observer->NameChanged();
+}
+
+void TPaletteDocument::Load(const TPalette& palette, TFormat format) {
+  ClearedSinceDraw = true;
+  if (Observer) Observer->Cleared();
+  LoadedPalette = palette;
+  Draw(LoadedPalette);
+  WorkingPalette = LoadedPalette;
+  FileFormat = format;
+  Steps.Clear();
+  CommandsChanged();
+  if (Observer) Observer->FocusChanged();
+}
+
+std::string TPaletteDocument::OpenOwn(const std::string& path) {
+  NameFile(path);
+  TRawBytes first{};
+  TRawBytes second{};
+  const TReadOutcome outcome = ReadPaletteFile(path, first, second);
+  Load(DecodePalette(first, second), TFormat::Own);
+  return LengthNote(outcome);
+}
+
+namespace {
+
+// The palette a file's bytes hold in whatever format they are.
+TImportedPalette ReadAnyFormat(const std::string& path, std::span<const std::uint8_t> bytes,
+                               const TImageCodec& images, TFormat& format) {
+  format = DetectFormat(bytes, path);
+  return ReadPaletteAs(format, bytes, ExtractName(path), images);
+}
+
+}  // namespace
+
+std::string TPaletteDocument::Import(const std::string& path) {
+  NameFile(path);
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(path, LargestPaletteFile);
+  TFormat format = TFormat::Own;
+  const TImportedPalette imported = ReadAnyFormat(path, bytes, Images, format);
+  Load(imported.Palette, format);
+  return imported.Note;
+}
+
+std::string TPaletteDocument::OpenAny(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = ReadWholeFile(path, LargestPaletteFile);
+  } catch (const EInOutError&) {
+    return OpenOwn(path);  // File/Open's reading says why
+  } catch (const EFormatError&) {
+    NameFile(path);  // too large: named, as Import names it, and refused
+    throw;
+  }
+  bool own = false;
+  try {
+    own = DetectFormat(bytes, path) == TFormat::Own;
+  } catch (const EFormatError&) {
+    // Import says what was expected.
+  }
+  // The program's own files are read as File/Open reads them, so that they are refused
+  // where File/Open refuses them (a file the user may not write).
+  if (own) return OpenOwn(path);
+  NameFile(path);
+  TFormat format = TFormat::Own;
+  const TImportedPalette imported = ReadAnyFormat(path, bytes, Images, format);
+  Load(imported.Palette, format);
+  return imported.Note;
+}
+
+void TPaletteDocument::Save(const std::string& path) const {
+  if (!Drawn) return;
+  WritePaletteFile(path, WorkingPalette);
+}
+
+void TPaletteDocument::Export(const std::string& path, TFormat format) const {
+  if (!Drawn) return;
+  WriteFileSafely(path, WritePaletteAs(format, WorkingPalette, path, Images));
+}
+
+void TPaletteDocument::ToggleCaptionPath() {
+  if (!Drawn) return;
+  ShowPathInCaption = !ShowPathInCaption;
+  if (Observer) Observer->NameChanged();
+  CommandsChanged();
+}
+
+// ---- Ticks and focus ----
+
+void TPaletteDocument::SetTicks(const TTicks& ticks) {
+  TickMarks = ticks;
+  Highlight();
+}
+
+void TPaletteDocument::ToggleTick(int entry) {
+  if (!Drawn || entry < 0 || entry >= PaletteSize) return;
+  TickMarks[entry] = !TickMarks[entry];
+  if (Observer) Observer->TicksChanged();
+  Highlight();
+}
+
+void TPaletteDocument::SelectAll() {
+  if (!Drawn) return;
+  const bool tick = SelectAllNext;
+  SelectAllNext = !tick;
+  TickMarks.fill(tick);
+  CommandsChanged();
+  if (Observer) Observer->TicksChanged();
+  Highlight();
+}
+
+void TPaletteDocument::ClearTicksQuietly() {
+  TickMarks = {};
+  if (Observer) Observer->TicksChanged();
+}
+
+void TPaletteDocument::SelectDuplicates() {
+  if (!Drawn) return;
+  const std::vector<bool> duplicates = DuplicateEntries(WorkingPalette, EntryEncoding);
+  std::copy(duplicates.begin(), duplicates.end(), TickMarks.begin());
+  if (Observer) Observer->TicksChanged();
+  Highlight();
+}
+
+void TPaletteDocument::FocusEntry(int entry) {
+  if (!Drawn || entry < 0 || entry >= PaletteSize) return;
+  Focus = entry;
+  if (Observer) Observer->FocusChanged();
+}
+
+void TPaletteDocument::MoveFocus(TFocusMove move) {
+  if (!Drawn) return;
+  constexpr int Row = 32;
+  switch (move) {
+    case TFocusMove::Left:
+      Focus = std::max(Focus - 1, 0);
+      break;
+    case TFocusMove::Right:
+      Focus = std::min(Focus + 1, PaletteSize - 1);
+      break;
+    case TFocusMove::Up:
+      if (Focus >= Row) Focus -= Row;
+      break;
+    case TFocusMove::Down:
+      if (Focus + Row < PaletteSize) Focus += Row;
+      break;
+    case TFocusMove::Home:
+      Focus = 0;
+      break;
+    case TFocusMove::End:
+      Focus = PaletteSize - 1;
+      break;
+  }
+  if (Observer) Observer->FocusChanged();
+}
+
+// ---- Colour commands ----
+
+void TPaletteDocument::Change(const std::string& name, const std::function<void(TPalette&)>& edit) {
+  if (!Drawn) return;
+  const TPalette before = WorkingPalette;
+  edit(WorkingPalette);
+  Steps.Record(name, before, WorkingPalette);
+  Draw(WorkingPalette);
+}
+
+void TPaletteDocument::OneColor(TColor color) {
+  const TTicks ticked = TickMarks;
+  Change("One color", [&](TPalette& palette) {
+    for (int i = 0; i < PaletteSize; ++i) {
+      if (ticked[i]) palette[i] = color;
+    }
+  });
+}
+
+void TPaletteDocument::EditEntry(int entry, std::optional<TColor> chosen) {
+  if (!Drawn || entry < 0 || entry >= PaletteSize) return;
+  if (chosen) {
+    Change("Edit #" + IntToStr(entry), [&](TPalette& palette) { palette[entry] = *chosen; });
+    return;
+  }
+  Draw(WorkingPalette);
+}
+
+void TPaletteDocument::CancelAll() {
+  if (!Drawn) return;
+  // Cancel all also ends what the channel panel previews on screen, as it always has.
+  const TPalette before = WorkingPalette;
+  Draw(LoadedPalette);
+  WorkingPalette = LoadedPalette;
+  Steps.Record("Cancel all", before, WorkingPalette);
+  CommandsChanged();
+}
+
+void TPaletteDocument::Snap() {
+  const TEntryEncoding encoding = EntryEncoding;
+  Change("Snap to file colours", [&](TPalette& palette) {
+    for (TColor& color : palette) color = EncodedColor(color, encoding);
+  });
+}
+
+void TPaletteDocument::Operate(TOperation operation) {
+  if (!Editable()) return;
+  const std::vector<int> entries = TickedEntries();
+  struct TKind {
+    const char* Name;
+    std::size_t Fewest;
+    void (*Run)(TPalette&, std::span<const int>);
+  };
+  static const std::array<TKind, 6> kinds{{
+      {"Gradient (RGB)", 3, GradientRgb},
+      {"Gradient (perceptual)", 3, GradientPerceptual},
+      {"Sort by lightness", 2, SortByLightness},
+      {"Sort by hue", 2, SortByHue},
+      {"Reverse", 2, ReverseEntries},
+      {"Swap", 2, ReverseEntries},
+  }};
+  const TKind& kind = kinds[static_cast<std::size_t>(operation)];
+  if (entries.size() < kind.Fewest) return;
+  if (operation == TOperation::Swap && entries.size() != 2) return;
+  Change(kind.Name, [&](TPalette& palette) { kind.Run(palette, entries); });
+}
+
+std::vector<TColor> TPaletteDocument::CopyColours() const {
+  if (!Drawn) return {};
+  std::vector<int> entries = TickedEntries();
+  if (entries.empty()) entries.push_back(Focus);
+  std::vector<TColor> colours;
+  for (const int i : entries) colours.push_back(WorkingPalette[i]);
+  return colours;
+}
+
+std::string TPaletteDocument::Paste(const std::string& text) {
+  if (!Editable()) return {};
+  const std::vector<TColor> colours = ColoursFromText(text);
+  std::vector<int> entries = TickedEntries();
+  if (entries.empty()) {
+    for (int i = Focus; i < PaletteSize; ++i) entries.push_back(i);
+  }
+  const std::size_t pasted = std::min(colours.size(), entries.size());
+  Change("Paste", [&](TPalette& palette) {
+    for (std::size_t k = 0; k < pasted; ++k) palette[entries[k]] = colours[k];
+  });
+  if (pasted == colours.size()) return {};
+  return IntToStr(static_cast<long long>(pasted)) + " of the " +
+         IntToStr(static_cast<long long>(colours.size())) +
+         " colours were pasted; the rest did not fit and were left out.";
+}
+
+void TPaletteDocument::DropColor(int entry, TColor color) {
+  if (entry < 0 || entry >= PaletteSize) return;
+  Change("Drop on #" + IntToStr(entry), [&](TPalette& palette) { palette[entry] = color; });
+}
+
+void TPaletteDocument::Undo() {
+  if (ChannelOpen) return;
+  if (const std::optional<TPalette> palette = Steps.Undo()) {
+    WorkingPalette = *palette;
+    Draw(WorkingPalette);
+  }
+}
+
+void TPaletteDocument::Redo() {
+  if (ChannelOpen) return;
+  if (const std::optional<TPalette> palette = Steps.Redo()) {
+    WorkingPalette = *palette;
+    Draw(WorkingPalette);
+  }
+}
+
+// ---- The channel panel ----
+
+void TPaletteDocument::ToggleChannelPanel() {
+  PreviewPalette = WorkingPalette;
+  if (ChannelOpen) {
+    CancelChannels();
+    return;
+  }
+  ChannelOpen = true;
+  ApplyShown = true;
+  ApplyEnabled = false;
+  CommandsChanged();
+}
+
+// Each ticked entry gets the channel recomputed from its working colour (so steps on one
+// channel do not add up) while keeping the other two from the preview (so changes to
+// different channels combine). The ticks survive the redraw.
+void TPaletteDocument::PreviewChannel(TChannel channel, int percent) {
+  const TTicks kept = TickMarks;
+  std::uint8_t TRgbBytes::*field = channel == TChannel::Red     ? &TRgbBytes::Red
+                                   : channel == TChannel::Green ? &TRgbBytes::Green
+                                                                : &TRgbBytes::Blue;
+  for (int i = 0; i < PaletteSize; ++i) {
+    if (!kept[i]) continue;
+    const int base = SplitColor(WorkingPalette[i]).*field;
+    TRgbBytes preview = SplitColor(PreviewPalette[i]);
+    preview.*field = ScaledChannel(base, percent);
+    PreviewPalette[i] = JoinColor(preview);
+  }
+  Draw(PreviewPalette);
+  TickMarks = kept;
+  if (Observer) Observer->TicksChanged();
+  Highlight();
+  ApplyEnabled = true;
+  CommandsChanged();
+}
+
+// Apply stays in sight, disabled, until the next step.
+void TPaletteDocument::ApplyChannels() {
+  ChannelOpen = false;
+  ApplyEnabled = false;
+  const TPalette before = WorkingPalette;
+  WorkingPalette = PreviewPalette;
+  Steps.Record("Change RGB channels", before, WorkingPalette);
+  Draw(PreviewPalette);
+}
+
+void TPaletteDocument::CancelChannels() {
+  ChannelOpen = false;
+  ApplyEnabled = false;
+  ApplyShown = false;
+  Draw(WorkingPalette);
+}
+
+// ---- What an entry tells ----
+
+std::string TPaletteDocument::EntryBytesText(int entry) const {
+  return "#" + IntToStr(entry) +
+         ",HEX value in file: " + FileWordText(WorkingPalette[entry], EntryEncoding);
+}
+
+std::string TPaletteDocument::EntryHintText(int entry) const {
+  if (!Drawn || entry < 0 || entry >= PaletteSize) return {};
+  return EntryHint(entry, WorkingPalette[entry], EntryEncoding);
+}

@@ -1,0 +1,200 @@
+// The palette document: everything the editor knows and every command it offers, with no
+// window. The main window turns control events into calls of these commands and draws what
+// the document tells it; the core tests drive the same commands as tables.
+//
+// The state: the palette as loaded, the working palette the commands change, the preview of
+// the channel panel, the palette last drawn (Shown), the ticks, the focused entry, the file's
+// path, its format and entry encoding, and the undo history. Every change of colours is one
+// step recorded by Change() and ends in Draw(), which clears every tick; commands that tick
+// entries end in the highlight pass. Observers hear of each in the order it happens.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/entry_encoding.h"
+#include "core/formats.h"
+#include "core/palette_entry.h"
+#include "core/undo_history.h"
+
+using TTicks = std::array<bool, PaletteSize>;
+using TEntrySet = std::bitset<PaletteSize>;
+
+// What a window is told, in the order it happens.
+class TDocumentObserver {
+ public:
+  virtual ~TDocumentObserver() = default;
+  // A file was read: the swatch image is cleared before the palette is drawn.
+  virtual void Cleared() {}
+  // Shown() was drawn: the list lines and swatches of the changed entries are new, and every
+  // tick and highlight border is gone.
+  virtual void PaletteDrawn(const TEntrySet& changed) = 0;
+  // A command set the ticks: the list's marks follow. The highlight pass may come after.
+  virtual void TicksChanged() = 0;
+  // The highlight pass: ticked swatches get a border, the others none.
+  virtual void Highlighted() = 0;
+  // Which commands are enabled, or a caption, changed.
+  virtual void CommandsChanged() = 0;
+  // The path, the caption or the title changed.
+  virtual void NameChanged() = 0;
+  virtual void FocusChanged() = 0;
+};
+
+// Which commands the window offers now, decided in one place.
+struct TCommandStates {
+  bool SelectAll = false;
+  std::string SelectAllCaption = "Select all";
+  bool OneColor = false;
+  bool ChannelAdjust = false;
+  bool ChannelPanelShown = false;
+  bool ApplyShown = false;
+  bool Apply = false;
+  bool Save = false;
+  bool Export = false;
+  bool CancelAll = false;
+  bool FilePath = false;
+  std::string FilePathCaption = "File path";
+  bool Undo = false;
+  std::string UndoCaption = "Undo";
+  bool Redo = false;
+  std::string RedoCaption = "Redo";
+  bool Snap = false;
+  bool Gradient = false;
+  bool Reorder = false;  // sort, reverse
+  bool Swap = false;
+  bool SelectDuplicates = false;
+  bool Copy = false;
+  bool Paste = false;
+  friend bool operator==(const TCommandStates&, const TCommandStates&) = default;
+};
+
+enum class TChannel { Red, Green, Blue };
+enum class TOperation {
+  GradientRgb,
+  GradientPerceptual,
+  SortByLightness,
+  SortByHue,
+  Reverse,
+  Swap
+};
+enum class TFocusMove { Left, Right, Up, Down, Home, End };
+
+class TPaletteDocument {
+ public:
+  // Images are read through the window layer's image library.
+  explicit TPaletteDocument(TImageCodec images = {});
+
+  void SetObserver(TDocumentObserver* observer) { Observer = observer; }
+
+  // The state.
+  const TPalette& Loaded() const { return LoadedPalette; }
+  const TPalette& Working() const { return WorkingPalette; }
+  const TPalette& Preview() const { return PreviewPalette; }
+  const TPalette& Shown() const { return ShownPalette; }
+  const TTicks& Ticks() const { return TickMarks; }
+  int TickedCount() const;
+  int FocusedEntry() const { return Focus; }
+  const std::string& Path() const { return FilePath; }
+  TFormat Format() const { return FileFormat; }
+  const TEntryEncoding& Encoding() const { return EntryEncoding; }
+  bool PaletteShown() const { return Drawn; }
+  bool SelectNext() const { return SelectAllNext; }
+  bool CaptionShowsPath() const { return ShowPathInCaption; }
+  bool ChannelPanelOpen() const { return ChannelOpen; }
+  const TUndoHistory& History() const { return Steps; }
+  // "Tinvar sea.col", or the whole path once View/File path chose it; the title always
+  // names the file alone.
+  std::string Caption() const;
+  std::string Title() const;
+  TCommandStates Commands() const;
+
+  // Files. The path is named before the file is read, so a file that fails to read is named
+  // in the error while the palette on screen stays. Each returns the note the user is to
+  // read (a file that was not one palette long), or nothing. Throws EInOutError and
+  // EFormatError.
+  std::string OpenOwn(const std::string& path);
+  std::string Import(const std::string& path);
+  // A file from outside: as File/Open when it is this program's own, as Import otherwise.
+  std::string OpenAny(const std::string& path);
+  // Writes the working palette, never a preview, in the program's own format.
+  void Save(const std::string& path) const;
+  void Export(const std::string& path, TFormat format) const;
+  void ToggleCaptionPath();
+
+  // Ticks.
+  // The user ticked lines of the list: the highlight pass follows.
+  void SetTicks(const TTicks& ticks);
+  void ToggleTick(int entry);
+  // Select all, or Deselect all; the button names what it does next.
+  void SelectAll();
+  void ClearTicksQuietly();
+  void SelectDuplicates();
+
+  void FocusEntry(int entry);
+  void MoveFocus(TFocusMove move);
+
+  // Colour commands; each one step of undo, ending in the redraw.
+  void OneColor(TColor color);
+  // The double-click edit: with a colour chosen it is one step; the redraw comes either way.
+  void EditEntry(int entry, std::optional<TColor> chosen);
+  void CancelAll();
+  void Snap();
+  void Operate(TOperation operation);
+  // The ticked colours, or the focused one when none is ticked.
+  std::vector<TColor> CopyColours() const;
+  // Throws EConvertError for text that is no colours. Returns the note when some did not fit.
+  std::string Paste(const std::string& text);
+  void DropColor(int entry, TColor color);
+  void Undo();
+  void Redo();
+
+  // The channel panel: open or close it, preview a step, apply or drop the preview.
+  void ToggleChannelPanel();
+  void PreviewChannel(TChannel channel, int percent);
+  void ApplyChannels();
+  void CancelChannels();
+
+  // What a right click and the pointer tell of an entry.
+  std::string EntryBytesText(int entry) const;
+  std::string EntryHintText(int entry) const;
+
+  // One step of undo named name: edit changes the working palette, which is then drawn. A
+  // change that changes nothing is no step. It changes the working palette, never a preview.
+  void Change(const std::string& name, const std::function<void(TPalette&)>& edit);
+  // Draws a palette: the list and swatches show it, every tick is gone.
+  void Draw(const TPalette& palette);
+
+ private:
+  void NameFile(const std::string& path);
+  void Load(const TPalette& palette, TFormat format);
+  void Highlight();
+  void CommandsChanged();
+  std::vector<int> TickedEntries() const;
+  bool Editable() const { return Drawn && !ChannelOpen; }
+
+  TImageCodec Images;
+  TDocumentObserver* Observer = nullptr;
+  TPalette LoadedPalette{};
+  TPalette WorkingPalette{};
+  TPalette PreviewPalette{};
+  TPalette ShownPalette{};
+  TTicks TickMarks{};
+  int Focus = 0;
+  std::string FilePath;
+  TFormat FileFormat = TFormat::Own;
+  TEntryEncoding EntryEncoding = OwnEncoding;
+  TUndoHistory Steps;
+  bool Drawn = false;
+  bool ClearedSinceDraw = false;
+  bool SelectAllNext = true;
+  bool ShowPathInCaption = false;
+  bool ChannelOpen = false;
+  bool ApplyShown = false;
+  bool ApplyEnabled = false;
+  // The group buttons follow the ticks at each highlight pass only, so a redraw keeps them.
+  bool GroupEnabled = false;
+};

@@ -1,0 +1,138 @@
+// How the main window is laid out: its controls, their places and texts, its dialogs and
+// menus, and which handler or document command each event goes to.
+#include <tuple>
+
+#include "core/formats.h"
+#include "main_window.h"
+
+namespace {
+
+// A face narrow enough that "№255; 255 255 255" reads whole in a sixth of the list.
+const std::string ListFont = "DejaVu Sans Condensed";
+constexpr int ListFontHeight = 11;
+
+}  // namespace
+
+void TMainWindow::CreateControls() {
+  TWinControl* client = this;
+
+  SwatchGrid = new TImage(client, {8, 8, 514, 130});
+  SwatchGrid->OnMouseDown = [this](TMouseButton button, int x, int y) {
+    SwatchGridMouseDown(button, x, y);
+  };
+  SwatchGrid->OnClick = [this] { SwatchGridClick(); };
+  SwatchGrid->OnDblClick = [this] { SwatchGridDblClick(); };
+  SwatchGrid->OnMouseMove = [this](int x, int y) { SwatchGridMouseMove(x, y); };
+  SwatchGrid->OnKeyDown = [this](TKey key, TShiftState shift, bool& handled) {
+    SwatchGridKeyDown(key, shift, handled);
+  };
+  SwatchGrid->SetTabStop(true);
+  SetAcceptFiles(true);
+  OnDropFiles = [this](const std::vector<std::string>& paths) { FormDropFiles(paths); };
+  SwatchGrid->SetOnDropColor(
+      [this](int x, int y, TColor color) { SwatchGridDropColor(x, y, color); });
+
+  EntryList = new TCheckListBox(client, {5, 144, 790, 407});
+  EntryList->SetColor(Cream);
+  EntryList->SetItemHeight(13);
+  EntryList->SetColumns(6);
+  EntryList->SetIntegralHeight();
+  EntryList->OnClickCheck = [this] { EntryListClickCheck(); };
+  // Three-digit values must read whole in a sixth of the list's width.
+  EntryList->SetFont(ListFont, ListFontHeight);
+  EntryList->OnLineHint = [this](int i) { return Doc.EntryHintText(i); };
+
+  SelectAllButton = new TButton(client, "Select all", {528, 8, 97, 25});
+  SelectAllButton->SetEnabled(false);
+  SelectAllButton->OnClick = [this] { Doc.SelectAll(); };
+  OneColorButton = new TButton(client, "One color", {528, 40, 97, 25});
+  OneColorButton->SetEnabled(false);
+  OneColorButton->OnClick = [this] { OneColorClick(); };
+  ChannelButton = new TButton(client, "Change RGB channels", {528, 72, 97, 41});
+  ChannelButton->WrapCaption();
+  ChannelButton->SetEnabled(false);
+  ChannelButton->OnClick = [this] { ChannelClick(); };
+  ApplyButton = new TButton(client, "Apply", {528, 118, 97, 18});
+  ApplyButton->SetEnabled(false);
+  ApplyButton->SetVisible(false);
+  ApplyButton->OnClick = [this] { Doc.ApplyChannels(); };
+
+  ChannelPanel = new TPanel(client, {632, 0, 145, 143});
+  ChannelPanel->SetVisible(false);
+  RedPercentEdit = new TLabeledEdit(ChannelPanel, "RED in %", {8, 24, 65, 19});
+  RedUpDown = new TUpDown(ChannelPanel, {73, 24, 15, 19});
+  GreenPercentEdit = new TLabeledEdit(ChannelPanel, "GREEN in %", {8, 70, 65, 19});
+  GreenUpDown = new TUpDown(ChannelPanel, {73, 70, 15, 19});
+  BluePercentEdit = new TLabeledEdit(ChannelPanel, "BLUE in %", {8, 112, 65, 19});
+  BlueUpDown = new TUpDown(ChannelPanel, {73, 112, 15, 19});
+  for (auto [edit, upDown] :
+       {std::pair{RedPercentEdit, RedUpDown}, std::pair{GreenPercentEdit, GreenUpDown},
+        std::pair{BluePercentEdit, BlueUpDown}}) {
+    upDown->SetRange(-100, 100);
+    upDown->Associate(edit);
+  }
+  // A step of an up-down previews its channel.
+  for (auto [edit, upDown, channel] : {std::tuple{RedPercentEdit, RedUpDown, TChannel::Red},
+                                       std::tuple{GreenPercentEdit, GreenUpDown, TChannel::Green},
+                                       std::tuple{BluePercentEdit, BlueUpDown, TChannel::Blue}}) {
+    upDown->OnChangingEx = [this, edit, upDown, channel](bool& allow, int value, auto) {
+      allow = true;
+      PreviewChannelStep(channel, edit, upDown, value);
+    };
+  }
+  ChannelCancelButton = new TButton(ChannelPanel, "Cancel", {96, 56, 40, 25});
+  ChannelCancelButton->OnClick = [this] { Doc.CancelChannels(); };
+
+  OpenDialog.Filter = "palette file (*.col, *.pl)|*.col;*.pl";
+  SaveDialog.DefaultExt = "col";
+  SaveDialog.Filter = "palette file (*.col)|*.col|palette file (*.pl)|*.pl";
+  ColorDialog.FirstCustomColor = 0x101010;
+  ImportDialog.Filter = ImportDialogFilter();
+  ExportDialog.Filter = ExportDialogFilter();
+}
+
+void TMainWindow::CreateMenus() {
+  const auto item = [](TMenu* menu, const std::string& caption, std::function<void()> onClick,
+                       std::vector<std::string> keys = {}) {
+    TMenuItem* added = menu->Add(caption);
+    added->OnClick = std::move(onClick);
+    if (!keys.empty()) added->SetShortCuts(keys);
+    return added;
+  };
+  const auto operation = [this](TOperation op) { return [this, op] { Doc.Operate(op); }; };
+
+  FileMenu = AddMenu("File");
+  OpenItem = item(FileMenu, "Open", [this] { OpenClick(); }, {"Ctrl+O"});
+  SaveItem = item(FileMenu, "Save", [this] { SaveClick(); }, {"Ctrl+S"});
+  EditMenu = AddMenu("Edit");
+  CancelAllItem = item(EditMenu, "Cancel all", [this] { Doc.CancelAll(); });
+  ViewMenu = AddMenu("View");
+  FilePathItem = item(ViewMenu, "File path", [this] { Doc.ToggleCaptionPath(); });
+  AboutMenu = AddMenu("About");
+  VersionItem = item(AboutMenu, "Version", [this] { VersionClick(); });
+
+  // The commands added to the menus, after the first ones.
+  FileMenu->AddSeparator();
+  ImportItem = item(FileMenu, "Import...", [this] { ImportClick(); });
+  ExportItem = item(FileMenu, "Export...", [this] { ExportClick(); });
+  FileMenu->AddSeparator();
+  QuitItem = item(FileMenu, "Quit", [this] { Close(); }, {"Ctrl+Q"});
+  EditMenu->AddSeparator();
+  UndoItem = item(EditMenu, "Undo", [this] { UndoClick(); }, {"Ctrl+Z"});
+  RedoItem = item(EditMenu, "Redo", [this] { RedoClick(); }, {"Ctrl+Shift+Z", "Ctrl+Y"});
+  SnapItem = item(EditMenu, "Snap to file colours", [this] { Doc.Snap(); });
+  EditMenu->AddSeparator();
+  GradientRgbItem =
+      item(EditMenu, "Gradient (RGB)", operation(TOperation::GradientRgb), {"Ctrl+G"});
+  GradientPerceptualItem = item(EditMenu, "Gradient (perceptual)",
+                                operation(TOperation::GradientPerceptual), {"Ctrl+Shift+G"});
+  SortByLightnessItem = item(EditMenu, "Sort by lightness", operation(TOperation::SortByLightness));
+  SortByHueItem = item(EditMenu, "Sort by hue", operation(TOperation::SortByHue));
+  ReverseItem = item(EditMenu, "Reverse", operation(TOperation::Reverse));
+  SwapItem = item(EditMenu, "Swap", operation(TOperation::Swap));
+  SelectDuplicatesItem = item(EditMenu, "Select duplicates", [this] { Doc.SelectDuplicates(); });
+  EditMenu->AddSeparator();
+  CopyItem = item(EditMenu, "Copy", [this] { CopyClick(); }, {"Ctrl+C"});
+  PasteItem = item(EditMenu, "Paste", [this] { PasteClick(); }, {"Ctrl+V"});
+  CommandsChanged();
+}

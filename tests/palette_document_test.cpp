@@ -1,0 +1,327 @@
+// The palette document's commands as tables: what each does to the working palette, which
+// undo step it records, and which commands the window then offers; the undo history; and
+// the entry encodings. The document runs here with no window: a recording observer stands
+// where the window would.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "core/document/palette_document.h"
+#include "core/entry_encoding.h"
+#include "core/palette_file.h"
+#include "temp_folder.h"
+
+namespace {
+
+const TColor Red = JoinColor({255, 0, 0});
+const TColor Brick = JoinColor({200, 100, 50});
+
+// Entry i holds grey i, as the file keeps it.
+TPalette Greys() {
+  TPalette palette{};
+  for (int i = 0; i < PaletteSize; ++i) {
+    palette[i] = EncodedColor(JoinColor({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i),
+                                         static_cast<std::uint8_t>(i)}),
+                              OwnEncoding);
+  }
+  return palette;
+}
+
+// Counts what the document tells, in order.
+class TRecorder : public TDocumentObserver {
+ public:
+  std::vector<std::string> Events;
+  void PaletteDrawn(const TEntrySet& changed) override {
+    Events.push_back("drawn " + std::to_string(changed.count()));
+  }
+  void TicksChanged() override { Events.push_back("ticks"); }
+  void Highlighted() override { Events.push_back("highlight"); }
+  void CommandsChanged() override {}
+  void NameChanged() override { Events.push_back("name"); }
+  void FocusChanged() override {}
+};
+
+class Document : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto bytes = EncodePalette(Greys());
+    Path = Folder.Write("greys.col", std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    Doc.SetObserver(&Recorder);
+    EXPECT_EQ(Doc.OpenOwn(Path), "");
+    Recorder.Events.clear();
+  }
+  void Tick(std::initializer_list<int> entries) {
+    TTicks ticks{};
+    for (const int i : entries) ticks[i] = true;
+    Doc.SetTicks(ticks);
+  }
+
+  TTempFolder Folder;
+  std::string Path;
+  TRecorder Recorder;
+  TPaletteDocument Doc;
+};
+
+struct TCommandCase {
+  const char* Name;
+  std::vector<int> Ticks;
+  std::function<void(TPaletteDocument&)> Command;
+  // The working palette expected, from the greys.
+  std::function<void(TPalette&)> Expected;
+  const char* UndoCaption;  // "Undo" when no step was recorded
+};
+
+TEST_F(Document, EachCommandChangesTheWorkingPaletteAsOneStepOfUndo) {
+  const TPalette greys = Greys();
+  const std::vector<TCommandCase> cases = {
+      {"one colour on the ticked",
+       {1, 2},
+       [](auto& d) { d.OneColor(Red); },
+       [](auto& p) { p[1] = p[2] = Red; },
+       "Undo One color"},
+      {"edit confirmed",
+       {},
+       [](auto& d) { d.EditEntry(3, Brick); },
+       [](auto& p) { p[3] = Brick; },
+       "Undo Edit #3"},
+      {"edit cancelled", {}, [](auto& d) { d.EditEntry(3, std::nullopt); }, [](auto&) {}, "Undo"},
+      {"the same colour again is no step",
+       {},
+       [&](auto& d) { d.EditEntry(3, greys[3]); },
+       [](auto&) {},
+       "Undo"},
+      {"reverse",
+       {8, 16, 24},
+       [](auto& d) { d.Operate(TOperation::Reverse); },
+       [&](auto& p) { std::swap(p[8], p[24]); },
+       "Undo Reverse"},
+      {"swap needs exactly two",
+       {0, 1, 2},
+       [](auto& d) { d.Operate(TOperation::Swap); },
+       [](auto&) {},
+       "Undo"},
+      {"gradient needs three",
+       {0, 9},
+       [](auto& d) { d.Operate(TOperation::GradientRgb); },
+       [](auto&) {},
+       "Undo"},
+      {"paste into the ticked",
+       {4, 5},
+       [](auto& d) { EXPECT_EQ(d.Paste("#FF0000 #ff0000"), ""); },
+       [](auto& p) { p[4] = p[5] = Red; },
+       "Undo Paste"},
+      {"paste more than fits",
+       {4},
+       [](auto& d) {
+         EXPECT_EQ(d.Paste("#FF0000 #00FF00"),
+                   "1 of the 2 colours were pasted; the rest did not fit and were left out.");
+       },
+       [](auto& p) { p[4] = Red; },
+       "Undo Paste"},
+      {"drop on an entry",
+       {},
+       [](auto& d) { d.DropColor(7, Red); },
+       [](auto& p) { p[7] = Red; },
+       "Undo Drop on #7"},
+      {"snap keeps what the file holds",
+       {},
+       [](auto& d) {
+         d.DropColor(8, Brick);
+         d.Snap();
+       },
+       [](auto& p) {
+         p[8] = JoinColor({200, 100, 48});
+       },
+       "Undo Snap to file colours"},
+      {"cancel all",
+       {},
+       [](auto& d) {
+         d.DropColor(7, Red);
+         d.CancelAll();
+       },
+       [](auto&) {},
+       "Undo Cancel all"},
+      {"channel step applied",
+       {8, 16},
+       [](auto& d) {
+         d.ToggleChannelPanel();
+         d.PreviewChannel(TChannel::Red, 100);
+         d.ApplyChannels();
+       },
+       [](auto& p) {
+         p[8] = JoinColor({16, 8, 8});
+         p[16] = JoinColor({32, 16, 16});
+       },
+       "Undo Change RGB channels"},
+      {"channel step cancelled",
+       {1, 2},
+       [](auto& d) {
+         d.ToggleChannelPanel();
+         d.PreviewChannel(TChannel::Red, 100);
+         d.CancelChannels();
+       },
+       [](auto&) {},
+       "Undo"},
+      {"no operation on a preview",
+       {1, 2, 3},
+       [](auto& d) {
+         d.ToggleChannelPanel();
+         d.Operate(TOperation::Reverse);
+         EXPECT_EQ(d.Paste("#FF0000"), "");
+         d.Undo();
+         d.CancelChannels();
+       },
+       [](auto&) {},
+       "Undo"},
+  };
+  for (const TCommandCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPaletteDocument doc;
+    ASSERT_EQ(doc.OpenOwn(Path), "");
+    TTicks ticks{};
+    for (const int i : c.Ticks) ticks[i] = true;
+    doc.SetTicks(ticks);
+    c.Command(doc);
+    TPalette expected = greys;
+    c.Expected(expected);
+    EXPECT_EQ(doc.Working(), expected);
+    EXPECT_EQ(doc.Commands().UndoCaption, c.UndoCaption);
+    if (std::string(c.UndoCaption) != "Undo") {
+      doc.Undo();
+      EXPECT_NE(doc.Working(), expected);
+      doc.Redo();
+      EXPECT_EQ(doc.Working(), expected) << "redo gives the step back";
+    }
+  }
+}
+
+TEST_F(Document, OneRuleDecidesWhichCommandsAreOffered) {
+  struct TState {
+    const char* Name;
+    std::function<void()> Reach;
+    bool Gradient, Reorder, Swap, Paste, Undo, GroupButtons;
+  };
+  const std::vector<TState> states = {
+      {"opened", [] {}, false, false, false, true, false, false},
+      {"one ticked", [&] { Tick({1}); }, false, false, false, true, false, false},
+      {"two ticked",
+       [&] {
+         Tick({1, 2});
+       },
+       false, true, true, true, false, true},
+      {"three ticked",
+       [&] {
+         Tick({1, 2, 3});
+       },
+       true, true, false, true, false, true},
+      {"after a step the redraw unticks, the buttons stay", [&] { Doc.OneColor(Red); }, false,
+       false, false, true, true, true},
+      {"the channel panel open",
+       [&] {
+         Tick({1, 2, 3});
+         Doc.ToggleChannelPanel();
+       },
+       false, false, false, false, false, true},
+      {"closed again", [&] { Doc.CancelChannels(); }, false, false, false, true, true, true},
+  };
+  for (const TState& s : states) {
+    SCOPED_TRACE(s.Name);
+    s.Reach();
+    const TCommandStates c = Doc.Commands();
+    EXPECT_EQ(c.Gradient, s.Gradient);
+    EXPECT_EQ(c.Reorder, s.Reorder);
+    EXPECT_EQ(c.Swap, s.Swap);
+    EXPECT_EQ(c.Paste, s.Paste);
+    EXPECT_EQ(c.Undo, s.Undo);
+    EXPECT_EQ(c.OneColor, s.GroupButtons);
+    EXPECT_EQ(c.ChannelAdjust, s.GroupButtons);
+    EXPECT_TRUE(c.Save);
+  }
+}
+
+TEST_F(Document, TellsTheWindowOnlyWhatChangedInTheOrderItHappened) {
+  Tick({4, 5});
+  Doc.OneColor(Red);
+  EXPECT_EQ(Recorder.Events, (std::vector<std::string>{"highlight", "drawn 2"}));
+  Recorder.Events.clear();
+  Doc.SelectAll();
+  EXPECT_EQ(Recorder.Events, (std::vector<std::string>{"ticks", "highlight"}));
+  Recorder.Events.clear();
+  // A channel step redraws the preview, gives the ticks back and highlights them; the
+  // first eight greys have no blue to halve, so their swatches stay as they are.
+  Doc.ToggleChannelPanel();
+  Doc.PreviewChannel(TChannel::Blue, -50);
+  EXPECT_EQ(Recorder.Events, (std::vector<std::string>{"drawn 248", "ticks", "highlight"}));
+  EXPECT_EQ(Doc.TickedCount(), 256);
+}
+
+TEST_F(Document, AFailedOpenNamesTheFileAndKeepsThePalette) {
+  Doc.DropColor(0, Red);
+  EXPECT_THROW(Doc.OpenOwn(Folder / "missing.col"), std::exception);
+  EXPECT_EQ(Doc.Path(), Folder / "missing.col");
+  EXPECT_EQ(Doc.Caption(), "Tinvar missing.col");
+  EXPECT_EQ(Doc.Working()[0], Red);
+  EXPECT_TRUE(Doc.History().CanUndo());
+}
+
+TEST_F(Document, TheFocusStaysInTheGrid) {
+  const std::vector<std::pair<TFocusMove, int>> moves = {
+      {TFocusMove::Left, 0},   {TFocusMove::Up, 0},    {TFocusMove::Right, 1},
+      {TFocusMove::Down, 33},  {TFocusMove::End, 255}, {TFocusMove::Right, 255},
+      {TFocusMove::Down, 255}, {TFocusMove::Up, 223},  {TFocusMove::Home, 0}};
+  for (const auto& [move, entry] : moves) {
+    Doc.MoveFocus(move);
+    EXPECT_EQ(Doc.FocusedEntry(), entry);
+  }
+}
+
+TEST(UndoHistory, RecordsRealChangesDropsRedoOnANewStepAndKeepsTheNewestSteps) {
+  TPalette a{};
+  TPalette b{};
+  b[0] = Red;
+  TPalette c = b;
+  c[1] = Red;
+  struct TCase {
+    const char* Name;
+    std::function<void(TUndoHistory&)> Steps;
+    bool CanUndo, CanRedo;
+    std::string UndoName;
+  };
+  const std::vector<TCase> cases = {
+      {"a change that changes nothing", [&](auto& h) { h.Record("x", a, a); }, false, false, ""},
+      {"one step", [&](auto& h) { h.Record("x", a, b); }, true, false, "x"},
+      {"undone",
+       [&](auto& h) {
+         h.Record("x", a, b);
+         h.Undo();
+       },
+       false, true, ""},
+      {"a new step drops redo",
+       [&](auto& h) {
+         h.Record("x", a, b);
+         h.Record("y", b, c);
+         h.Undo();
+         h.Record("z", b, a);
+       },
+       true, false, "z"},
+      {"capacity",
+       [&](auto& h) {
+         for (std::size_t i = 0; i < TUndoHistory::Capacity + 3; ++i) h.Record("s", a, b);
+         std::size_t undone = 0;
+         while (h.Undo()) ++undone;
+         EXPECT_EQ(undone, TUndoHistory::Capacity);
+       },
+       false, true, ""},
+  };
+  for (const TCase& t : cases) {
+    SCOPED_TRACE(t.Name);
+    TUndoHistory history;
+    t.Steps(history);
+    EXPECT_EQ(history.CanUndo(), t.CanUndo);
+    EXPECT_EQ(history.CanRedo(), t.CanRedo);
+    EXPECT_EQ(history.UndoName(), t.UndoName);
+  }
+}
+
+}  // namespace
