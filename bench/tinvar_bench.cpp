@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 #include "core/formats.h"
@@ -58,6 +59,7 @@ struct TOpenWindow {
   }
   void TickAll() {
     for (int i = 0; i < PaletteSize; ++i) Window.EntryList->SetChecked(i, true);
+    Window.EntryListClickCheck();  // as the user's ticks reach the document
   }
   TMainWindow Window;
 };
@@ -156,7 +158,6 @@ void OnAllTicked(benchmark::State& state, TMenuItem* TMainWindow::*command) {
     // so that every run changes something
     open.Window.Document().Change("", [](TPalette& palette) { palette[0] ^= 0x0F0F0F; });
     open.TickAll();
-    open.Window.EntryListClickCheck();
     state.ResumeTiming();
     (open.Window.*command)->Click();
   }
@@ -319,7 +320,16 @@ void Floor_SameControlsWindow(benchmark::State& state) {
 // Microseconds from exec() of a program to the first window it maps on the X display, or a
 // negative number when there is no display or no window came within ten seconds.
 double MicrosecondsToMappedWindow(const std::string& program, const char* argument) {
-  xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+  // An X server here refuses a connection now and then: try again before giving up.
+  xcb_connection_t* x = nullptr;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (x != nullptr) {
+      xcb_disconnect(x);
+      ::usleep(100000);
+    }
+    x = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(x) == 0) break;
+  }
   if (xcb_connection_has_error(x) != 0) {
     xcb_disconnect(x);
     return -1;
@@ -364,7 +374,9 @@ double MicrosecondsToMappedWindow(const std::string& program, const char* argume
 void TimeProcess(benchmark::State& state, const std::string& program,
                  const char* argument = nullptr) {
   for (auto _ : state) {
-    const double micros = MicrosecondsToMappedWindow(program, argument);
+    double micros = MicrosecondsToMappedWindow(program, argument);
+    // The program itself may have been refused by the display: one more start.
+    if (micros < 0) micros = MicrosecondsToMappedWindow(program, argument);
     if (micros < 0) {
       state.SkipWithError("needs an X display (scripts/bench.sh starts Xvfb)");
       break;
@@ -431,7 +443,11 @@ class TRatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
+      if (run.error_occurred) {
+        const std::string name = run.run_name.str();
+        Failed.insert(name.substr(0, name.find('/')));
+        continue;
+      }
       // With repetitions, the median stands for the benchmark.
       if (run.run_type == Run::RT_Iteration ||
           (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")) {
@@ -442,9 +458,12 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     }
   }
   std::map<std::string, double> Times;
+  std::set<std::string> Failed;
 };
 
-void PrintRatios(const std::map<std::string, double>& times) {
+// Every command has a row; one whose time or floor could not be measured reads "error".
+// Returns whether every row was measured.
+bool PrintRatios(const std::map<std::string, double>& times, const std::set<std::string>& failed) {
   const auto starts = [](const std::string& name, const char* prefix) {
     return name.rfind(prefix, 0) == 0;
   };
@@ -461,15 +480,23 @@ void PrintRatios(const std::map<std::string, double>& times) {
     return 1.5;
   };
   std::printf("\n%-38s %12s %12s %8s %6s\n", "command", "time (us)", "floor (us)", "ratio", "goal");
-  for (const auto& [name, time] : times) {
-    if (name.rfind("Floor_", 0) == 0 || name.rfind("Format_", 0) == 0 ||
-        !times.count(floor(name))) {
+  std::set<std::string> names(failed);
+  for (const auto& entry : times) names.insert(entry.first);
+  bool measured = true;
+  for (const std::string& name : names) {
+    if (starts(name, "Floor_") || starts(name, "Format_")) continue;
+    if (!times.count(name) || !times.count(floor(name))) {
+      std::printf("%-38s %12s %12s %8s %6.2f\n", name.c_str(), "error", "error", "error",
+                  goal(name));
+      measured = false;
       continue;
     }
+    const double time = times.at(name);
     const double ratio = time / times.at(floor(name));
     std::printf("%-38s %12.1f %12.1f %8.2f %6.2f %s\n", name.c_str(), time, times.at(floor(name)),
                 ratio, goal(name), ratio <= goal(name) ? "" : "over");
   }
+  return measured;
 }
 
 }  // namespace
@@ -481,7 +508,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatios(reporter.Times);
+  const bool measured = PrintRatios(reporter.Times, reporter.Failed);
   benchmark::Shutdown();
-  return 0;
+  return measured ? 0 : 1;
 }

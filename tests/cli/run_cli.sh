@@ -79,5 +79,10 @@ run 2 "unknown format" convert --to bmp sample.col x.bmp
 run 2 "unknown option" --frobnicate
 run 2 "Unknown option" convert --frobnicate a b
 
+# The window with no display to open: one plain line and status 1, never Qt's abort.
+( unset QT_QPA_PLATFORM; run 1 "^tinvar: cannot open a display, since DISPLAY is not set: the window needs a desktop session" sample.col
+  DISPLAY=:77 run 1 "^tinvar: cannot open the display ':77': the window needs a desktop session; the command-line tools \(tinvar --help\) work without one$"
+  exit "$failures" ) || failures=$((failures + $?))
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -51,11 +51,28 @@ wait_window() {
 program_windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
 more_windows_than() { [ "$(program_windows)" -gt "$1" ]; }
 
+program_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
+window_or_exit() { window_shown "$1" || program_gone; }
+
+# Starts the program and waits for its main window. An X server here refuses a connection
+# now and then; the program then says so and exits, and the server and the program are
+# started again, once, saying so. Every other failure to start is a failure.
 start_tinvar() {
-  "$binary" "$@" >"$work/tinvar.log" 2>&1 &
-  app_pid=$!
-  main_window=$(wait_window "Tinvar.*")
-  [ -n "$main_window" ] || fail "the main window did not appear"
+  local attempt
+  for attempt in 1 2; do
+    "$binary" "$@" >"$work/tinvar.log" 2>&1 &
+    app_pid=$!
+    wait_until window_or_exit "Tinvar.*"
+    main_window=$(find_window "Tinvar.*" || true)
+    [ -n "$main_window" ] && break
+    if [ "$attempt" -eq 1 ] && program_gone && grep -q "cannot open the display" "$work/tinvar.log"; then
+      echo "retried: the X server refused the program ($(head -n 1 "$work/tinvar.log")); starting both again" >&2
+      kill "$xvfb_pid" 2>/dev/null
+      start_x_server
+      continue
+    fi
+    fail "the main window did not appear"
+  done
   eval "$(xdotool getwindowgeometry --shell "$main_window")"
   # The client area is 554 pixels high; the menu bar takes the rest.
   client_x=$X client_y=$((Y + HEIGHT - 554))
