@@ -258,4 +258,37 @@ TEST(Formats, NamesAndExtensionsChooseTheFormat) {
   EXPECT_EQ(DetectFormat(std::vector<std::uint8_t>(512), "x.col"), TFormat::Own);
 }
 
+// An image is told by its whole header, never by two bytes a palette may start with.
+TEST(Formats, AnImageNeedsItsWholeHeader) {
+  std::vector<std::uint8_t> ownStartingBm(512);  // entry 0 is (72, 168, 16): bytes 42 4D
+  ownStartingBm[0] = 'B';
+  ownStartingBm[1] = 'M';
+  std::vector<std::uint8_t> bmp(58);  // a 1 x 1 BMP header of 58 bytes, as Windows writes it
+  const auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) bmp[at + k] = static_cast<std::uint8_t>(v >> (8 * k));
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put32(2, 58);
+  put32(14, 40);
+  put32(18, 1);
+  put32(22, 1);
+  struct TCase {
+    const char* Name;
+    std::vector<std::uint8_t> Bytes;
+    const char* Path;
+    TFormat Expected;
+  } cases[] = {
+      {"own palette whose first word reads BM", ownStartingBm, "g.col", TFormat::Own},
+      {"the same named .pl", ownStartingBm, "g.pl", TFormat::Own},
+      {"a whole BMP header", bmp, "x.col", TFormat::Image},
+      {"PNG signature", Bytes("\x89PNG\r\n\x1a\n...."), "x.col", TFormat::Image},
+      {"GIF", Bytes("GIF89a......"), "x.bin", TFormat::Image},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(DetectFormat(c.Bytes, c.Path), c.Expected) << c.Name;
+  }
+  EXPECT_THROW(DetectFormat(Bytes("BM"), "x.bmp"), EFormatError) << "two bytes are no image";
+}
+
 }  // namespace

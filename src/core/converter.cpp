@@ -1,6 +1,9 @@
 #include "core/converter.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "core/io_error.h"
@@ -39,6 +42,33 @@ std::string OutputFor(const TConversion& conversion, const std::string& input, T
       .string();
 }
 
+// Whether two names lead to one file, through any link: the same device and inode.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Two inputs of a batch that would be written to one output: the second would replace the
+// first. Names both; nothing of the batch is written then.
+std::optional<std::string> CollidingOutputs(const TConversion& conversion) {
+  if (conversion.OutputDir.empty() || !conversion.To) return std::nullopt;
+  std::map<std::string, std::string> inputOf;
+  for (const std::string& input : conversion.Inputs) {
+    const std::string output =
+        std::filesystem::absolute(OutputFor(conversion, input, *conversion.To))
+            .lexically_normal()
+            .string();
+    const auto [earlier, fresh] = inputOf.emplace(output, input);
+    if (!fresh) {
+      return OutputFor(conversion, input, *conversion.To) + ": both " + earlier->second +
+             " and " + input + " would be written here; nothing was converted";
+    }
+  }
+  return std::nullopt;
+}
+
 // Returns the file written.
 std::string ConvertOne(const TConversion& conversion, const std::string& input,
                        const TImageCodec& images, std::ostream& errors) {
@@ -54,6 +84,13 @@ std::string ConvertOne(const TConversion& conversion, const std::string& input,
   const TPalette palette = ReadPaletteFrom(input, conversion.From, images, errors);
   const std::string output = OutputFor(conversion, input, *to);
   const std::vector<std::uint8_t> bytes = WritePaletteAs(*to, palette, output, images);
+  if (SameFile(input, output)) {
+    // Writing a file onto itself is harmless only when it would hold the same bytes; any
+    // other format, or colours beyond 256 and names, would be lost with the input.
+    if (bytes == ReadWholeFile(input, LargestPaletteFile)) return output;
+    throw EFormatError(output + ": is the input " + input +
+                       " itself; converting it onto itself would lose what it holds");
+  }
   try {
     // Each file is synced; the folder, once all are written.
     WriteFileSafely(output, bytes, TFolderSync::Later);
@@ -67,6 +104,10 @@ std::string ConvertOne(const TConversion& conversion, const std::string& input,
 
 int ConvertPalettes(const TConversion& conversion, const TImageCodec& images,
                     std::ostream& errors) {
+  if (const std::optional<std::string> collision = CollidingOutputs(conversion)) {
+    errors << *collision << '\n';
+    return 1;
+  }
   int status = 0;
   std::set<std::string> folders;
   for (const std::string& input : conversion.Inputs) {

@@ -387,10 +387,30 @@ std::optional<TFormat> FormatForWriting(const std::string& path) {
   return std::nullopt;
 }
 
+namespace {
+
+// "BM" alone is two bytes that any palette may start with (RGB565 72 168 16, low byte first):
+// a BMP is taken for one only when its whole header agrees. The size field is the file's
+// length, the info header has a size Windows defines, and the picture has sane dimensions.
+bool IsWholeBmpHeader(std::span<const std::uint8_t> b) {
+  if (!StartsWith(b, "BM") || b.size() < 26) return false;
+  if (Le32(b, 2) != b.size()) return false;
+  const std::uint32_t infoSize = Le32(b, 14);
+  if (infoSize == 12) return (b[18] | b[19] << 8) != 0 && (b[20] | b[21] << 8) != 0;
+  if (infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124) {
+    return false;
+  }
+  const auto width = static_cast<std::int32_t>(Le32(b, 18));
+  const auto height = static_cast<std::int32_t>(Le32(b, 22));
+  return width > 0 && height != 0 && height != INT32_MIN;
+}
+
+}  // namespace
+
 TFormat DetectFormat(std::span<const std::uint8_t> bytes, const std::string& path) {
   const std::string name = ExtractName(path);
   if (StartsWith(bytes, "\x89PNG\r\n\x1a\n") || StartsWith(bytes, "GIF87a") ||
-      StartsWith(bytes, "GIF89a") || StartsWith(bytes, "BM")) {
+      StartsWith(bytes, "GIF89a") || IsWholeBmpHeader(bytes)) {
     return TFormat::Image;
   }
   if (StartsWith(bytes, "GIMP Palette") || StartsWith(bytes, "\xEF\xBB\xBFGIMP Palette")) {

@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "core/converter.h"
@@ -127,6 +130,22 @@ int RunCommand(const QStringList& arguments, TRawArguments& raw) {
 
 }  // namespace
 
+namespace {
+
+// What a command printed must have reached standard output: a full disk or a closed pipe
+// turns success into status 1, with a message.
+int FinishStandardOutput(int status) {
+  std::cout.flush();
+  errno = 0;
+  if (std::cout.good() && std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return status;
+  const int error = errno;
+  std::cerr << "tinvar: cannot write to standard output"
+            << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
+  return 1;
+}
+
+}  // namespace
+
 TStartUp RunCommandLine(int argc, char** argv) {
   TRawArguments raw(argc, argv);
   QStringList arguments;
@@ -139,7 +158,7 @@ TStartUp RunCommandLine(int argc, char** argv) {
     // No window and no display: only the core of Qt, for its image plug-ins.
     int count = 1;
     QCoreApplication application(count, argv);
-    return {RunCommand(arguments, raw), {}};
+    return {FinishStandardOutput(RunCommand(arguments, raw)), {}};
   }
   TStartUp startUp;
   for (const QString& word : rest) {

@@ -72,6 +72,39 @@ run 1 "^bad.gpl, line 2" convert --to act --output-dir many sample.col bad.gpl t
 [ -e many/bad.act ] && fail "a failed file left many/bad.act"
 [ -z "$(ls -A many | grep -v '\.act$')" ] || fail "stray files in many/: $(ls -A many)"
 
+# Two inputs of one output name: refused before anything is written, naming both.
+mkdir -p d1 d2 clash
+cp sample.col d1/x.col
+cp two.col d2/x.col
+run 1 "^clash/x.col: both d1/x.col and d2/x.col would be written here; nothing was converted$" \
+  convert --to col --output-dir clash d1/x.col d2/x.col
+[ -z "$(ls -A clash)" ] || fail "a refused batch wrote $(ls -A clash)"
+cp two.gpl d2/x.gpl
+run 1 "both d1/x.col and d2/x.gpl" convert --to act --output-dir clash d1/x.col d2/x.gpl
+
+# A file converted onto itself: refused when it would lose anything, through a link too;
+# the same bytes again are harmless.
+printf 'GIMP Palette\nName: keep\n1 2 3 first\n' >self.gpl
+cp self.gpl self.before
+ln -s self.gpl self-link.col
+run 1 "is the input self.gpl itself" convert --to col self.gpl self-link.col
+cmp -s self.gpl self.before || fail "converting onto itself changed self.gpl"
+cp sample.col same.col
+run 0 "" convert same.col same.col
+cmp -s same.col sample.col || fail "converting a palette onto itself in its format changed it"
+
+# Output that cannot be written is a failure, never a silent success.
+for args in "info sample.col" "--help" "--version"; do
+  # shellcheck disable=SC2086
+  "$tinvar" $args >/dev/full 2>err.txt
+  status=$?
+  if [ "$status" -ne 1 ] || ! grep -q "^tinvar: cannot write to standard output" err.txt; then
+    fail "tinvar $args >/dev/full: status $status, said '$(cat err.txt)'"
+  else
+    pass
+  fi
+done
+
 # Usage errors.
 run 2 "convert takes INPUT and OUTPUT" convert sample.col
 run 2 "needs --to" convert --output-dir many sample.col
