@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6gui6 qt6-qpa-plugins
   libgtest-dev libbenchmark-dev libxcb1-dev
   clang libclang-rt-14-dev
-  acl attr
+  acl attr time
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev librsvg2-bin
   xvfb xdotool x11-utils imagemagick
   fonts-dejavu-core fonts-dejavu-extra

@@ -63,28 +63,37 @@ TColor Rgb(int r, int g, int b) {
       {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)});
 }
 
-// The lines of a text, without their line ends (LF or CRLF). Text formats are small: a
-// line past this length is no palette line.
-std::vector<std::string> Lines(std::span<const std::uint8_t> bytes, const std::string& name) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (const std::uint8_t byte : bytes) {
-    if (byte == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(std::move(line));
-      line.clear();
-      continue;
+// A text read a line at a time, without line ends (LF or CRLF), holding one line only: a
+// file of millions of empty lines costs no more memory than one. Text formats are small: a
+// line past 1,000 bytes, or a NUL, is no palette text.
+class TLineReader {
+ public:
+  TLineReader(std::span<const std::uint8_t> bytes, const std::string& name)
+      : Bytes(bytes), Name(name) {}
+
+  // The next line; false at the end of the text.
+  bool Next(std::string& line) {
+    if (At >= Bytes.size()) return false;
+    ++Count;
+    line.clear();
+    for (; At < Bytes.size() && Bytes[At] != '\n'; ++At) {
+      if (Bytes[At] == 0) RefuseLine(Name, Count, "a NUL byte", "text");
+      line += static_cast<char>(Bytes[At]);
+      if (line.size() > 1000) RefuseLine(Name, Count, "a line too long", "text");
     }
-    if (byte == 0) RefuseLine(name, lines.size() + 1, "a NUL byte", "text");
-    line += static_cast<char>(byte);
-    if (line.size() > 1000) RefuseLine(name, lines.size() + 1, "a line too long", "text");
+    ++At;  // past the line end
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
   }
-  if (!line.empty()) {
-    if (line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-  }
-  return lines;
-}
+  // The number of the line read last, counting from 1.
+  std::size_t Number() const { return Count; }
+
+ private:
+  std::span<const std::uint8_t> Bytes;
+  const std::string& Name;
+  std::size_t At = 0;
+  std::size_t Count = 0;
+};
 
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
@@ -124,45 +133,52 @@ TColor RgbLine(const std::vector<std::string>& words, bool nameMayFollow, const 
 }
 
 std::vector<TColor> ReadGpl(std::span<const std::uint8_t> bytes, const std::string& name) {
-  std::vector<std::string> lines = Lines(bytes, name);
-  if (!lines.empty() && lines[0].rfind("\xEF\xBB\xBF", 0) == 0) lines[0].erase(0, 3);
-  if (lines.empty() || lines[0] != "GIMP Palette") {
+  TLineReader lines(bytes, name);
+  std::string line;
+  const bool any = lines.Next(line);
+  if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+  if (!any || line != "GIMP Palette") {
     RefuseLine(name, 1, "no GIMP header", "the first line 'GIMP Palette'");
   }
   std::vector<TColor> colours;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::vector<std::string> words = Words(lines[i]);
+  while (lines.Next(line)) {
+    const std::vector<std::string> words = Words(line);
     if (words.empty() || words[0][0] == '#') continue;
     if (colours.empty() && (words[0] == "Name:" || words[0] == "Columns:")) continue;
-    colours.push_back(RgbLine(words, true, name, i + 1));
+    colours.push_back(RgbLine(words, true, name, lines.Number()));
   }
   return colours;
 }
 
 std::vector<TColor> ReadJasc(std::span<const std::uint8_t> bytes, const std::string& name) {
-  const std::vector<std::string> lines = Lines(bytes, name);
-  if (lines.empty() || lines[0] != "JASC-PAL") {
+  TLineReader lines(bytes, name);
+  std::string line;
+  if (!lines.Next(line) || line != "JASC-PAL") {
     RefuseLine(name, 1, "no JASC header", "the first line 'JASC-PAL'");
   }
-  if (lines.size() < 2 || lines[1] != "0100") RefuseLine(name, 2, "no version", "'0100'");
+  if (!lines.Next(line) || line != "0100") RefuseLine(name, 2, "no version", "'0100'");
   const std::optional<int> count =
-      lines.size() < 3 ? std::nullopt : std::optional(std::atoi(lines[2].c_str()));
-  if (!count || lines[2] != std::to_string(*count) || *count < 1 || *count > 65535) {
+      lines.Next(line) ? std::optional(std::atoi(line.c_str())) : std::nullopt;
+  if (!count || line != std::to_string(*count) || *count < 1 || *count > 65535) {
     RefuseLine(name, 3, "no colour count", "the number of colours");
   }
+  // Colour lines beyond the count are counted for the message, never kept.
   std::vector<TColor> colours;
-  std::size_t i = 3;
-  for (; i < lines.size() && !Words(lines[i]).empty(); ++i) {
-    colours.push_back(RgbLine(Words(lines[i]), false, name, i + 1));
+  std::size_t found = 0;
+  while (lines.Next(line)) {
+    const std::vector<std::string> words = Words(line);
+    if (words.empty()) break;
+    const TColor colour = RgbLine(words, false, name, lines.Number());
+    if (++found <= static_cast<std::size_t>(*count)) colours.push_back(colour);
   }
-  for (; i < lines.size(); ++i) {
-    if (!Words(lines[i]).empty()) RefuseLine(name, i + 1, "a colour after a blank line", Rgb255);
+  while (lines.Next(line)) {
+    if (!Words(line).empty()) {
+      RefuseLine(name, lines.Number(), "a colour after a blank line", Rgb255);
+    }
   }
-  if (static_cast<int>(colours.size()) != *count) {
-    Refuse(
-        name,
-        std::to_string(colours.size()) + " colours where the count says " + std::to_string(*count),
-        "as many colour lines as the count");
+  if (found != static_cast<std::size_t>(*count)) {
+    Refuse(name, std::to_string(found) + " colours where the count says " + std::to_string(*count),
+           "as many colour lines as the count");
   }
   return colours;
 }
@@ -212,14 +228,15 @@ std::vector<TColor> ReadAct(std::span<const std::uint8_t> b, const std::string& 
 }
 
 std::vector<TColor> ReadHex(std::span<const std::uint8_t> bytes, const std::string& name) {
-  const std::vector<std::string> lines = Lines(bytes, name);
+  TLineReader lines(bytes, name);
+  std::string line;
   std::vector<TColor> colours;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::vector<std::string> words = Words(lines[i]);
+  while (lines.Next(line)) {
+    const std::vector<std::string> words = Words(line);
     if (words.empty()) continue;
     const std::optional<TColor> colour = ColourFromHex(words[0], false);
     if (!colour || words.size() > 1) {
-      RefuseLine(name, i + 1, "'" + lines[i].substr(0, 20) + "'", "one RRGGBB colour a line");
+      RefuseLine(name, lines.Number(), "'" + line.substr(0, 20) + "'", "one RRGGBB colour a line");
     }
     colours.push_back(*colour);
   }
@@ -438,6 +455,34 @@ TFormat DetectFormat(std::span<const std::uint8_t> bytes, const std::string& pat
          "a palette (.col, .pl, .gpl, .pal, .act, .hex) or an image (.png, .gif, .bmp)");
 }
 
+namespace {
+
+// The colours of bytes in a format other than the program's own.
+std::vector<TColor> ReadColours(TFormat format, std::span<const std::uint8_t> bytes,
+                                const std::string& name, const TImageCodec& images) {
+  switch (format) {
+    case TFormat::Gpl:
+      return ReadGpl(bytes, name);
+    case TFormat::Jasc:
+      return ReadJasc(bytes, name);
+    case TFormat::Riff:
+      return ReadRiff(bytes, name);
+    case TFormat::Act:
+      return ReadAct(bytes, name);
+    case TFormat::Hex:
+      return ReadHex(bytes, name);
+    case TFormat::Animator:
+      return ReadAnimator(bytes, name);
+    case TFormat::Image:
+      if (!images.ReadColours) Refuse(name, "an image", "a palette: images cannot be read here");
+      return images.ReadColours(bytes, name);
+    default:
+      Refuse(name, "a C header", "a palette: C headers are written, not read");
+  }
+}
+
+}  // namespace
+
 TImportedPalette ReadPaletteAs(TFormat format, std::span<const std::uint8_t> bytes,
                                const std::string& name, const TImageCodec& images) {
   TImportedPalette imported;
@@ -451,31 +496,10 @@ TImportedPalette ReadPaletteAs(TFormat format, std::span<const std::uint8_t> byt
     return imported;
   }
   std::vector<TColor> colours;
-  switch (format) {
-    case TFormat::Gpl:
-      colours = ReadGpl(bytes, name);
-      break;
-    case TFormat::Jasc:
-      colours = ReadJasc(bytes, name);
-      break;
-    case TFormat::Riff:
-      colours = ReadRiff(bytes, name);
-      break;
-    case TFormat::Act:
-      colours = ReadAct(bytes, name);
-      break;
-    case TFormat::Hex:
-      colours = ReadHex(bytes, name);
-      break;
-    case TFormat::Animator:
-      colours = ReadAnimator(bytes, name);
-      break;
-    case TFormat::Image:
-      if (!images.ReadColours) Refuse(name, "an image", "a palette: images cannot be read here");
-      colours = images.ReadColours(bytes, name);
-      break;
-    default:
-      Refuse(name, "a C header", "a palette: C headers are written, not read");
+  try {
+    colours = ReadColours(format, bytes, name, images);
+  } catch (const std::bad_alloc&) {
+    throw EFormatError(name + ": too large to read in the memory there is");
   }
   if (colours.empty()) Refuse(name, "no colour", "at least one colour");
   imported.Colours = static_cast<int>(colours.size());

@@ -72,6 +72,17 @@ run 1 "^bad.gpl, line 2" convert --to act --output-dir many sample.col bad.gpl t
 [ -e many/bad.act ] && fail "a failed file left many/bad.act"
 [ -z "$(ls -A many | grep -v '\.act$')" ] || fail "stray files in many/: $(ls -A many)"
 
+# Memory stays near the input's size: 32 MiB of empty lines once took over a gigabyte.
+for format in gpl hex; do
+  { [ "$format" = gpl ] && echo "GIMP Palette"; head -c 33554000 /dev/zero | tr '\0' '\n'; } >"empty.$format"
+  /usr/bin/time -f "%M" -o rss.txt "$tinvar" info "empty.$format" >/dev/null 2>err.txt
+  if ! grep -q "^empty.$format: no colour" err.txt || [ "$(tail -n 1 rss.txt)" -gt 400000 ]; then
+    fail "info empty.$format: $(cat err.txt), $(tail -n 1 rss.txt) KiB"
+  else
+    pass
+  fi
+done
+
 # Two inputs of one output name: refused before anything is written, naming both.
 mkdir -p d1 d2 clash
 cp sample.col d1/x.col
