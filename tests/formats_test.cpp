@@ -291,4 +291,31 @@ TEST(Formats, AnImageNeedsItsWholeHeader) {
   EXPECT_THROW(DetectFormat(Bytes("BM"), "x.bmp"), EFormatError) << "two bytes are no image";
 }
 
+// The canvas an image's header declares, read before decoding: a tiny frame on a huge GIF
+// screen, or a BMP stored top down with a negative height, counts at its full size.
+TEST(Formats, AnImageCountsItsWholeCanvasBeforeDecoding) {
+  const auto bytes = [](std::string text,
+                        std::initializer_list<std::pair<std::size_t, std::uint8_t>> at) {
+    std::vector<std::uint8_t> b(text.begin(), text.end());
+    b.resize(32);
+    for (const auto& [i, v] : at) b[i] = v;
+    return b;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<std::uint8_t> Bytes;
+    std::optional<long long> Pixels;
+  } cases[] = {
+      {"GIF screen 5792 x 5792", bytes("GIF89a", {{6, 0xA0}, {7, 0x16}, {8, 0xA0}, {9, 0x16}}),
+       5792LL * 5792},
+      {"BMP 5000 wide, -5000 high",
+       bytes("BM",
+             {{14, 40}, {18, 0x88}, {19, 0x13}, {22, 0x78}, {23, 0xEC}, {24, 0xFF}, {25, 0xFF}}),
+       5000LL * 5000},
+      {"PNG 16 x 16", bytes("\x89PNG\r\n\x1a\n", {{19, 16}, {23, 16}}), 256},
+      {"no image", bytes("GIMP Palette", {}), std::nullopt},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(DeclaredImagePixels(c.Bytes), c.Pixels) << c.Name;
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/io_error.h"
 #include "core/palette_file.h"
@@ -602,4 +603,24 @@ std::string ExportDialogFilter() {
         std::string(filter.empty() ? "" : "|") + info.Description + " (" + pattern + ")|" + pattern;
   }
   return filter;
+}
+
+std::optional<long long> DeclaredImagePixels(std::span<const std::uint8_t> b) {
+  const auto be32 = [&](std::size_t at) {
+    return static_cast<long long>(static_cast<std::uint32_t>(b[at] << 24 | b[at + 1] << 16 |
+                                                             b[at + 2] << 8 | b[at + 3]));
+  };
+  if (StartsWith(b, "\x89PNG\r\n\x1a\n") && b.size() >= 24) return be32(16) * be32(20);
+  // A GIF's frames are drawn on its logical screen, which the decoder allocates whole.
+  if ((StartsWith(b, "GIF87a") || StartsWith(b, "GIF89a")) && b.size() >= 10) {
+    return static_cast<long long>(Le16(b, 6)) * Le16(b, 8);
+  }
+  if (StartsWith(b, "BM") && b.size() >= 26) {
+    if (Le32(b, 14) == 12) return static_cast<long long>(Le16(b, 18)) * Le16(b, 20);
+    // A negative height is a picture stored top down: its size is the absolute value.
+    const long long width = std::llabs(static_cast<std::int32_t>(Le32(b, 18)));
+    const long long height = std::llabs(static_cast<std::int32_t>(Le32(b, 22)));
+    return width * height;
+  }
+  return std::nullopt;
 }

@@ -74,6 +74,10 @@ TImportedPalette ReadPaletteAs(TFormat format, std::span<const std::uint8_t> byt
 std::vector<std::uint8_t> WritePaletteAs(TFormat format, const TPalette& palette,
                                          const std::string& name, const TImageCodec& images);
 
+// The pixels an image's header says its canvas holds (a GIF's logical screen, a BMP's
+// absolute height), read before any decoding; nothing for bytes that are no image header.
+std::optional<long long> DeclaredImagePixels(std::span<const std::uint8_t> bytes);
+
 // The file dialogs' filters, "description|patterns|...": Import offers every readable format
 // and all of them at once first; Export one filter a writable format, in the order of
 // ExportFormats(), so the filter chosen is the format written.

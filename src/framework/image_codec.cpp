@@ -24,7 +24,9 @@ std::vector<TColor> ReadColours(std::span<const std::uint8_t> bytes, const std::
   QImageReader reader(&buffer);
   const std::string expected = "; expected a PNG, GIF or BMP image";
   const QSize size = reader.size();
-  if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > MostPixels) {
+  const std::optional<long long> declared = DeclaredImagePixels(bytes);
+  if ((declared && *declared > MostPixels) ||
+      (size.isValid() && static_cast<qint64>(size.width()) * size.height() > MostPixels)) {
     throw EFormatError(name + ": an image too large for a palette" + expected);
   }
   QImage image;

@@ -83,6 +83,10 @@ for format in gpl hex; do
   fi
 done
 
+# Image bombs: a 1 x 1 frame on a 5792 x 5792 GIF screen is refused before it is decoded.
+printf 'GIF89a\xa0\x16\xa0\x16\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;' >bomb.gif
+run 1 "^bomb.gif: an image too large for a palette" info bomb.gif
+
 # Two inputs of one output name: refused before anything is written, naming both.
 mkdir -p d1 d2 clash
 cp sample.col d1/x.col
