@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/safe_write.h"
 #include "core/version.h"
 #include "framework/application.h"
 #include "framework/command_line.h"
@@ -16,6 +17,10 @@ int main(int argc, char* argv[]) {
   if (const std::optional<std::string> problem = DisplayProblem()) {
     std::fprintf(stderr, "%s\n", problem->c_str());
     return 1;
+  }
+  // A save that rewrote a file in place and was cut short is put back before anything else.
+  for (const std::string& message : RecoverInterruptedRewrites()) {
+    std::fprintf(stderr, "%s\n", message.c_str());
   }
   TApplication application(argc, argv);
   application.SetVersionRecord(Product::Description, Product::Version);

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -30,6 +31,29 @@
 #include "without_file_override.h"
 
 namespace {
+
+// Backups of rewrites in place go to a cache folder of this run's own.
+class TPrivateCache : public testing::Environment {
+ public:
+  void SetUp() override { ::setenv("XDG_CACHE_HOME", Folder.Path.c_str(), 1); }
+  TTempFolder Folder;
+};
+[[maybe_unused]] testing::Environment* const PrivateCache =
+    testing::AddGlobalTestEnvironment(new TPrivateCache);
+
+// The backups a process of the given id made.
+std::vector<std::string> Backups(pid_t pid) {
+  const std::string prefix = TemporaryPrefix + std::to_string(pid) + "-";
+  std::vector<std::string> names;
+  std::error_code ignored;
+  const std::string folder = std::string(std::getenv("XDG_CACHE_HOME")) + "/tinvar/rewrites";
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+      names.push_back(entry.path().string());
+    }
+  }
+  return names;
+}
 
 const std::vector<std::uint8_t> Old = CountingBytes(512, 7);
 const std::vector<std::uint8_t> New = CountingBytes(512, 100);
@@ -396,9 +420,8 @@ TEST(SafeSave, AFailureAtAnyCallLeavesTheOldBytesAndNoStrayFile) {
           TFailingCalls counting(0, 0, shortWrites);
           WriteFileSafely(Layout(folder, layout), New, counting);
           callsOfASave = counting.Names;
-          EXPECT_EQ(counting.CreateModes,
-                    (layout == 2 ? std::vector<mode_t>{} : std::vector<mode_t>{0600}))
-              << "a new file is made private";
+          EXPECT_EQ(counting.CreateModes, std::vector<mode_t>{0600})
+              << "a new file, or the backup of a rewrite in place, is made private";
         }
         for (std::size_t failAt = 1; failAt <= callsOfASave.size(); ++failAt) {
           SCOPED_TRACE("layout " + std::to_string(layout) + ", " + callsOfASave[failAt - 1] +
@@ -501,6 +524,75 @@ TEST(SafeSave, RefusesWhatCannotBeNamedOrReached) {
   }
   EXPECT_EQ(ReadBytes(locked), Old);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"locked.col"});
+}
+
+// A process killed between writing a hard-linked file in place and truncating it leaves the
+// new bytes over the old ones with the old tail after them; the backup puts the old file
+// back at the next save or start, or, when the file is another one by then, is kept and
+// named.
+class TKilledAtTruncate : public TSaveCalls {
+ public:
+  int Ftruncate(int, off_t) override { ::_exit(9); }
+};
+
+TEST(SafeSave, ARewriteInPlaceCutShortIsPutBackFromItsBackup) {
+  const std::vector<std::uint8_t> shorter(New.begin(), New.begin() + 100);
+  for (const bool replacedMeanwhile : {false, true}) {
+    SCOPED_TRACE(replacedMeanwhile ? "the file was replaced meanwhile" : "the file is there");
+    TTempFolder folder;
+    const std::string target = folder.Write("sea.col", Old);
+    ASSERT_EQ(::link(target.c_str(), (folder / "other.col").c_str()), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      TKilledAtTruncate calls;
+      WriteFileSafely(target, shorter, calls);
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 9);
+    std::vector<std::uint8_t> mixed = shorter;
+    mixed.insert(mixed.end(), Old.begin() + 100, Old.end());
+    ASSERT_EQ(ReadBytes(target), mixed) << "the fault the backup is for";
+    ASSERT_EQ(Backups(child).size(), 1u);
+    const std::string backup = Backups(child).front();
+
+    if (replacedMeanwhile) {
+      ::unlink(target.c_str());
+      folder.Write("sea.col", New);
+    }
+    const std::vector<std::string> messages = RecoverInterruptedRewrites();
+    if (replacedMeanwhile) {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find(target + " is another file now"), std::string::npos)
+          << messages[0];
+      EXPECT_NE(messages[0].find("they are kept in " + backup), std::string::npos) << messages[0];
+      EXPECT_EQ(ReadBytes(target), New) << "a file that is not the one rewritten is left alone";
+      EXPECT_EQ(Backups(child), std::vector<std::string>{backup});
+      ::unlink(backup.c_str());
+    } else {
+      EXPECT_EQ(messages, std::vector<std::string>{});
+      EXPECT_EQ(ReadBytes(target), Old);
+      EXPECT_EQ(ReadBytes(folder / "other.col"), Old);
+      EXPECT_EQ(Backups(child), std::vector<std::string>{});
+    }
+  }
+}
+
+TEST(SafeSave, ARewriteInPlaceOfAFileLargerThanAnyPaletteIsRefused) {
+  TTempFolder folder;
+  const std::string target = folder / "huge.col";
+  {
+    std::ofstream out(target, std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(LargestRewrite));
+    out.put('x');
+  }
+  ASSERT_EQ(::link(target.c_str(), (folder / "other.col").c_str()), 0);
+  EXPECT_EQ(SaveError(target), "The file is larger than any palette (" +
+                                   std::to_string(LargestRewrite + 1) +
+                                   " bytes); it is not replaced by a palette");
+  EXPECT_EQ(std::filesystem::file_size(target), LargestRewrite + 1);
 }
 
 }  // namespace

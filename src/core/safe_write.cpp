@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -285,6 +286,163 @@ void Replace(TSaveCalls& calls, const TTarget& target, std::span<const std::uint
   if (folderSync == TFolderSync::Now) SyncFolder(target.Folder);
 }
 
+// ---- Backups of rewrites in place ----
+//
+// A rewrite in place has no new file to fall back on: a save killed between writing and
+// truncating would leave the new bytes followed by the old tail. So the old bytes are first
+// kept in a private backup file in the user's cache, synced, and removed only once the
+// rewrite and its sync are done. A backup whose process is gone is put back into its file
+// by the next save or start; one that cannot be put back stays, and is named.
+//
+// A backup holds the line "tinvar-rewrite DEV INODE PATHLENGTH", the target's path, then
+// the old bytes; it is named after its process, as the new files of a save are.
+
+constexpr const char* BackupMagic = "tinvar-rewrite";
+
+std::string BackupFolder() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  std::string base;
+  if (cache != nullptr && cache[0] == '/') {
+    base = cache;
+  } else if (home != nullptr && home[0] == '/') {
+    base = std::string(home) + "/.cache";
+  } else {
+    return {};
+  }
+  const std::string folder = base + "/tinvar/rewrites";
+  std::error_code ignored;
+  fs::create_directories(folder, ignored);
+  // Old bytes of the user's files are nobody else's business.
+  if (::chmod(folder.c_str(), 0700) != 0) return {};
+  return folder;
+}
+
+// Reads what fd holds from its start, at most limit bytes.
+std::vector<std::uint8_t> ReadAllFrom(TSaveCalls& calls, int fd, std::size_t size) {
+  std::vector<std::uint8_t> bytes(size);
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n =
+        calls.Pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RaiseIoError();
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+// The backup of one rewrite: written and synced when made, removed by Done(). A failure to
+// make it leaves the rewrite to its in-memory copy, as where there is no cache folder.
+class TRewriteBackup {
+ public:
+  TRewriteBackup(TSaveCalls& calls, const std::string& target, const struct stat& info,
+                 std::span<const std::uint8_t> old)
+      : Calls(calls) {
+    const std::string folder = BackupFolder();
+    if (folder.empty()) return;
+    const std::string name = TemporaryName(folder);
+    const int fd = Calls.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    Path = name;
+    const std::string header = std::string(BackupMagic) + " " + std::to_string(info.st_dev) + " " +
+                               std::to_string(info.st_ino) + " " + std::to_string(target.size()) +
+                               "\n" + target;
+    std::vector<std::uint8_t> content(header.begin(), header.end());
+    content.insert(content.end(), old.begin(), old.end());
+    try {
+      WriteAll(Calls, fd, content);
+      if (Calls.Fsync(fd) != 0) RaiseIoError();
+    } catch (const EInOutError&) {
+      Calls.Close(fd);
+      Done();
+      return;
+    }
+    Calls.Close(fd);
+    SyncFolder(folder);
+  }
+  TRewriteBackup(const TRewriteBackup&) = delete;
+  TRewriteBackup& operator=(const TRewriteBackup&) = delete;
+
+  // The rewrite is complete and synced, or its old bytes are back: the backup goes.
+  void Done() {
+    if (!Path.empty()) Calls.Unlink(Path.c_str());
+    Path.clear();
+  }
+
+ private:
+  TSaveCalls& Calls;
+  std::string Path;
+};
+
+// Puts one backup back into its file; returns why it could not, or nothing.
+std::optional<std::string> RestoreBackup(TSaveCalls& calls, const std::string& backup) {
+  const int in = ::open(backup.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (in < 0) return std::string(std::strerror(errno));
+  struct stat info {};
+  std::vector<std::uint8_t> content;
+  if (::fstat(in, &info) == 0 && S_ISREG(info.st_mode)) {
+    content = ReadAllFrom(calls, in, static_cast<std::size_t>(info.st_size));
+  }
+  ::close(in);
+  const std::string text(content.begin(),
+                         content.begin() + std::min<std::size_t>(content.size(), 200));
+  const std::size_t end = text.find('\n');
+  unsigned long long dev = 0, ino = 0, length = 0;
+  if (end == std::string::npos ||
+      std::sscanf(text.c_str(), "tinvar-rewrite %llu %llu %llu", &dev, &ino, &length) != 3 ||
+      end + 1 + length > content.size()) {
+    return std::string("it is no backup of this program's");
+  }
+  const std::string target(content.begin() + static_cast<std::ptrdiff_t>(end + 1),
+                           content.begin() + static_cast<std::ptrdiff_t>(end + 1 + length));
+  const std::span<const std::uint8_t> old(content.data() + end + 1 + length,
+                                          content.size() - end - 1 - length);
+  const int fd = calls.Open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) return target + ": " + std::strerror(errno);
+  struct stat now {};
+  std::optional<std::string> problem;
+  if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != dev || now.st_ino != ino) {
+    problem = target + " is another file now";
+  } else {
+    try {
+      WriteAll(calls, fd, old);
+      if (calls.Ftruncate(fd, static_cast<off_t>(old.size())) != 0) RaiseIoError();
+      if (calls.Fsync(fd) != 0) RaiseIoError();
+    } catch (const EInOutError& error) {
+      problem = target + ": " + error.what();
+    }
+  }
+  calls.Close(fd);
+  if (!problem) calls.Unlink(backup.c_str());
+  return problem;
+}
+
+std::vector<std::string> RecoverRewrites(TSaveCalls& calls) {
+  std::vector<std::string> messages;
+  const std::string folder = BackupFolder();
+  if (folder.empty()) return messages;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+    const std::string name = entry.path().filename().string();
+    const std::string prefix = TemporaryPrefix;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    pid_t pid = 0;
+    const auto [end, error] =
+        std::from_chars(name.data() + prefix.size(), name.data() + name.size(), pid);
+    if (error != std::errc() || pid <= 0 || ProcessIsAlive(pid)) continue;
+    if (const std::optional<std::string> problem = RestoreBackup(calls, entry.path().string())) {
+      messages.push_back(
+          "tinvar: a save that rewrote a file in place was cut short, and its old "
+          "bytes could not be put back (" +
+          *problem + "); they are kept in " + entry.path().string());
+    }
+  }
+  return messages;
+}
+
 // Rewrites the file where it is; if any step fails, its old bytes go back.
 void RewriteInPlace(TSaveCalls& calls, const TTarget& target, std::span<const std::uint8_t> bytes) {
   const int fd = calls.Open(target.Path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
@@ -297,30 +455,32 @@ void RewriteInPlace(TSaveCalls& calls, const TTarget& target, std::span<const st
   struct stat info {};
   if (::fstat(fd, &info) != 0) RaiseIoError();
   if (!S_ISREG(info.st_mode)) RaiseIoError(EACCES);
-
-  std::vector<std::uint8_t> old(static_cast<std::size_t>(info.st_size));
-  std::size_t got = 0;
-  while (got < old.size()) {
-    const ssize_t n = calls.Pread(fd, old.data() + got, old.size() - got, static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RaiseIoError();
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+  // Its old bytes are held while it is rewritten: a file larger than any palette is no
+  // palette, and is not replaced by one.
+  if (info.st_size > static_cast<off_t>(LargestRewrite)) {
+    throw EInOutError(EFBIG, "The file is larger than any palette (" +
+                                 std::to_string(info.st_size) +
+                                 " bytes); it is not replaced by a palette");
   }
-  old.resize(got);
+  const std::vector<std::uint8_t> old =
+      ReadAllFrom(calls, fd, static_cast<std::size_t>(info.st_size));
+  TRewriteBackup backup(calls, target.Path, info, old);
 
   try {
     WriteAll(calls, fd, bytes);
     if (calls.Ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) RaiseIoError();
     if (calls.Fsync(fd) != 0) RaiseIoError();
+    backup.Done();
   } catch (const EInOutError&) {
     // The old bytes fit where they were, so putting them back needs no new space.
     try {
       WriteAll(calls, fd, old);
     } catch (const EInOutError&) {
     }
-    calls.Ftruncate(fd, static_cast<off_t>(old.size()));
-    calls.Fsync(fd);
+    if (calls.Ftruncate(fd, static_cast<off_t>(old.size())) == 0 && calls.Fsync(fd) == 0 &&
+        ReadAllFrom(calls, fd, old.size() + 1) == old) {
+      backup.Done();
+    }
     throw;
   }
 }
@@ -340,9 +500,22 @@ void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> byte
   WriteFileSafely(path, bytes, calls, folderSync);
 }
 
+std::vector<std::string> RecoverInterruptedRewrites() {
+  TSaveCalls calls;
+  return RecoverRewrites(calls);
+}
+
 void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
                      TSaveCalls& calls, TFolderSync folderSync) {
   if (path.empty()) RaiseIoError(EINVAL);
+  // Once a run, before the first save: what a killed rewrite left is put back.
+  static const bool recovered = [] {
+    for (const std::string& message : RecoverInterruptedRewrites()) {
+      std::fprintf(stderr, "%s\n", message.c_str());
+    }
+    return true;
+  }();
+  (void)recovered;
   const TTarget target = Examine(path);
   CheckWritable(calls, target);
   // A second hard link would keep the old bytes if the file were replaced.

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 // The system calls a save makes. Tests override them to fail any one step.
 class TSaveCalls {
@@ -47,6 +48,15 @@ void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> byte
                      TFolderSync folderSync = TFolderSync::Now);
 void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
                      TSaveCalls& calls, TFolderSync folderSync = TFolderSync::Now);
+// A rewrite in place keeps the old bytes in a backup in the user's cache folder until it is
+// done. This puts back what rewrites cut short by a killed process left there, and returns
+// a message naming each backup that could not be put back (it stays). Saves run it once a
+// run; the program at its start.
+std::vector<std::string> RecoverInterruptedRewrites();
+
+// The largest file a save rewrites in place, holding its old bytes: larger than any palette.
+inline constexpr std::size_t LargestRewrite = 32 * 1024 * 1024;
+
 // Makes the entries of a folder durable; best effort.
 void SyncFolder(const std::string& folder);
 
