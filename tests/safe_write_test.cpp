@@ -595,4 +595,48 @@ TEST(SafeSave, ARewriteInPlaceOfAFileLargerThanAnyPaletteIsRefused) {
   EXPECT_EQ(std::filesystem::file_size(target), LargestRewrite + 1);
 }
 
+// A save through a symlink lets the kernel follow the link: it opens the link's own path,
+// never a path it resolved itself, so that fs.protected_symlinks applies. Where the setting
+// can be switched on, a link another user planted in a sticky world-writable folder is then
+// refused with "File access denied" and the file it names is left alone.
+class TRecordingOpens : public TSaveCalls {
+ public:
+  int Open(const char* path, int flags, mode_t mode) override {
+    if (Paths.empty()) FirstFlags = flags;
+    Paths.emplace_back(path);
+    return TSaveCalls::Open(path, flags, mode);
+  }
+  std::vector<std::string> Paths;
+  int FirstFlags = 0;
+};
+
+TEST(SafeSave, ASymlinkIsFollowedByTheKernel) {
+  TTempFolder folder;
+  const std::string victim = folder.Write("victim.col", Old);
+  const std::string shared = folder / "shared";
+  ASSERT_EQ(::mkdir(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::string link = shared + "/x.col";
+  ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+
+  TRecordingOpens calls;
+  WriteFileSafely(link, New, calls);
+  ASSERT_FALSE(calls.Paths.empty());
+  EXPECT_EQ(calls.Paths.front(), link);
+  EXPECT_EQ(calls.FirstFlags & O_PATH, O_PATH);
+  EXPECT_EQ(ReadBytes(victim), New) << "a link of the saving user is written through";
+
+  // The link planted by another user: refused by the kernel where it checks.
+  const char* setting = "/proc/sys/fs/protected_symlinks";
+  std::string before;
+  std::ifstream(setting) >> before;
+  const bool switched = before == "1" || static_cast<bool>(std::ofstream(setting) << "1\n");
+  if (!switched || ::geteuid() != 0) GTEST_SKIP() << "fs.protected_symlinks cannot be switched on";
+  ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+  const std::string error = SaveError(link, Old);
+  if (before != "1") std::ofstream(setting) << before << "\n";
+  EXPECT_EQ(error, "File access denied");
+  EXPECT_EQ(ReadBytes(victim), New) << "the file the planted link names is untouched";
+}
+
 }  // namespace

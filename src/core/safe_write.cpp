@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,20 +80,30 @@ struct TTarget {
 };
 
 // A symlink is written through to the file it names, so the link survives; a link that
-// names nothing, or itself, is refused before anything is touched.
-std::string ResolveLinks(const std::string& path) {
+// names nothing, or itself, is refused before anything is touched. The kernel follows the
+// link, in an open of the path itself, so that its own checks apply (fs.protected_symlinks
+// refuses a link another user planted in a sticky folder); the file's real path comes from
+// the descriptor.
+std::string ResolveLinks(TSaveCalls& calls, const std::string& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-  if (!real) RaiseIoError();
-  return real.get();
+  const int fd = calls.Open(path.c_str(), O_PATH | O_CLOEXEC, 0);
+  if (fd < 0) RaiseIoError();
+  std::vector<char> real(PATH_MAX + 1);
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t length = ::readlink(self.c_str(), real.data(), real.size());
+  const int error = errno;
+  calls.Close(fd);
+  if (length < 0) RaiseIoError(error);
+  if (static_cast<std::size_t>(length) >= real.size()) RaiseIoError(ENAMETOOLONG);
+  return std::string(real.data(), static_cast<std::size_t>(length));
 }
 
 // Decides from the file system, without opening anything, what is to be replaced; a target
 // that is no regular file (a folder, a device, a FIFO, a socket) is refused.
-TTarget Examine(const std::string& path) {
+TTarget Examine(TSaveCalls& calls, const std::string& path) {
   TTarget target;
-  target.Path = ResolveLinks(path);
+  target.Path = ResolveLinks(calls, path);
   const fs::path asPath(target.Path);
   target.Folder = asPath.has_parent_path() ? asPath.parent_path().string() : ".";
   struct stat info {};
@@ -516,7 +527,7 @@ void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> byte
     return true;
   }();
   (void)recovered;
-  const TTarget target = Examine(path);
+  const TTarget target = Examine(calls, path);
   CheckWritable(calls, target);
   // A second hard link would keep the old bytes if the file were replaced.
   if (target.Old && target.Old->st_nlink > 1) {
