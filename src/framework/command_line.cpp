@@ -44,30 +44,43 @@ int UsageError(const std::string& message) {
   return 2;
 }
 
-// The arguments as the system gave them: a file name need not be valid UTF-8, so names are
-// taken from argv itself, matched to what the parser saw.
+// The arguments as the system gave them: a file name need not be valid text, and two names
+// of different bytes may read the same once decoded. An argument that does not decode and
+// encode back to its own bytes reaches the parser as a token of its own ("--name=" options
+// keep their name), and Take gives its bytes back.
 class TRawArguments {
  public:
   TRawArguments(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) Raw.push_back({QString::fromLocal8Bit(argv[i]), argv[i], false});
+    for (int i = 0; i < argc; ++i) {
+      const QByteArray bytes(argv[i]);
+      const QString text = QString::fromLocal8Bit(bytes);
+      if (text.toLocal8Bit() == bytes) {
+        Arguments << text;
+        continue;
+      }
+      const qsizetype equals = bytes.startsWith("--") ? bytes.indexOf('=') : -1;
+      const QString token = QStringLiteral("\u0001arg%1").arg(Raw.size());
+      Raw.push_back(equals < 0 ? bytes.toStdString() : bytes.mid(equals + 1).toStdString());
+      Arguments << (equals < 0 ? token : QString::fromLocal8Bit(bytes.left(equals + 1)) + token);
+    }
   }
-  std::string Take(const QString& seen) {
-    for (TArgument& argument : Raw) {
-      if (!argument.Used && argument.Seen == seen) {
-        argument.Used = true;
-        return argument.Bytes;
+  // What the parser is given.
+  const QStringList& ForParser() const { return Arguments; }
+  // The bytes of an argument the parser gave back.
+  std::string Take(const QString& seen) const {
+    if (seen.startsWith(QChar(1)) && seen.mid(1).startsWith("arg")) {
+      bool number = false;
+      const qsizetype index = seen.mid(4).toLongLong(&number);
+      if (number && index >= 0 && index < static_cast<qsizetype>(Raw.size())) {
+        return Raw[static_cast<std::size_t>(index)];
       }
     }
     return seen.toLocal8Bit().toStdString();
   }
 
  private:
-  struct TArgument {
-    QString Seen;
-    std::string Bytes;
-    bool Used;
-  };
-  std::vector<TArgument> Raw;
+  QStringList Arguments;
+  std::vector<std::string> Raw;
 };
 
 std::optional<TFormat> FormatOption(const QCommandLineParser& parser, const QString& option,
@@ -79,7 +92,7 @@ std::optional<TFormat> FormatOption(const QCommandLineParser& parser, const QStr
   return format;
 }
 
-int RunCommand(const QStringList& arguments, TRawArguments& raw) {
+int RunCommand(const QStringList& arguments, const TRawArguments& raw) {
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption from("from", "input format", "F");
@@ -99,7 +112,6 @@ int RunCommand(const QStringList& arguments, TRawArguments& raw) {
   }
   QStringList words = parser.positionalArguments();
   const QString command = words.isEmpty() ? QString() : words.takeFirst();
-  raw.Take(command);
   std::vector<std::string> files;
   for (const QString& word : words) files.push_back(raw.Take(word));
 
@@ -147,9 +159,8 @@ int FinishStandardOutput(int status) {
 }  // namespace
 
 TStartUp RunCommandLine(int argc, char** argv) {
-  TRawArguments raw(argc, argv);
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const TRawArguments raw(argc, argv);
+  const QStringList& arguments = raw.ForParser();
   const QStringList rest = arguments.mid(1);
   const bool command = !rest.isEmpty() && (rest[0] == "convert" || rest[0] == "info");
   const bool askedForText =

@@ -87,6 +87,12 @@ done
 printf 'GIF89a\xa0\x16\xa0\x16\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;' >bomb.gif
 run 1 "^bomb.gif: an image too large for a palette" info bomb.gif
 
+# Names that are no valid text keep their bytes, even where two of them read alike.
+mkdir -p $'\xff'
+printf 'GIMP Palette\n1 2 3\n' >$'\xfe'
+run 0 "holds 1 colours" convert --from gpl --to col --output-dir $'\xff' $'\xfe'
+[ -s $'\xff/\xfe.col' ] || fail "the output of a name that is no text went elsewhere: $(ls -b $'\xff')"
+
 # Two inputs of one output name: refused before anything is written, naming both.
 mkdir -p d1 d2 clash
 cp sample.col d1/x.col
