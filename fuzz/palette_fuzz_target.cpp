@@ -67,16 +67,31 @@ void OtherFormat(TFormat format, std::span<const std::uint8_t> data) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::span<const std::uint8_t> content(data + 1, size - 1);
-  static const TFormat readers[] = {TFormat::Own, TFormat::Gpl, TFormat::Jasc, TFormat::Riff,
+  static const TFormat readers[] = {TFormat::Own, TFormat::Gpl, TFormat::Jasc,    TFormat::Riff,
                                     TFormat::Act, TFormat::Hex, TFormat::Animator};
   const std::size_t choice = data[0] % (std::size(readers) + 1);
   if (choice == std::size(readers)) {
-    // The format as the content and a name would decide it.
-    try {
-      const TFormat format = DetectFormat(content, "fuzz.col");
-      if (format != TFormat::Image && format != TFormat::Own) OtherFormat(format, content);
-    } catch (const EFormatError&) {
+    // The format as the content and a name would decide it, then that format's reader: a
+    // palette of the program's own (which must never be taken for an image on two bytes),
+    // or an image whose header is checked before any decoding.
+    for (const char* name : {"fuzz.col", "fuzz.pl", "fuzz.bin"}) {
+      try {
+        const TFormat format = DetectFormat(content, name);
+        if (format == TFormat::Own) {
+          OwnFormat(content);
+        } else if (format == TFormat::Image && content.size() > 1 && content[0] == 'B' &&
+                   content[1] == 'M') {
+          // A BMP is one only when its size field is the file's length.
+          Require(content.size() >= 26 &&
+                  (content[2] | content[3] << 8 | content[4] << 16 |
+                   static_cast<std::size_t>(content[5]) << 24) == content.size());
+        } else if (format != TFormat::Image) {
+          OtherFormat(format, content);
+        }
+      } catch (const EFormatError&) {
+      }
     }
+    DeclaredImagePixels(content);
     return 0;
   }
   if (readers[choice] == TFormat::Own) {

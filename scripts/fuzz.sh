@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 mkdir -p build-fuzz/corpus
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -Isrc fuzz/palette_fuzz_target.cpp src/core/palette_entry.cpp src/core/palette_file.cpp src/core/io_error.cpp src/core/safe_write.cpp src/core/formats.cpp src/core/regular_file.cpp src/core/palette_ops.cpp src/core/path_names.cpp -o build-fuzz/palette_fuzzer
+  -Isrc fuzz/palette_fuzz_target.cpp src/core/*.cpp -o build-fuzz/palette_fuzzer
 cd build-fuzz
 status=0
 ./palette_fuzzer -max_total_time="$seconds" -max_len=2048 -print_final_stats=1 corpus ../fuzz/corpus \
