@@ -30,6 +30,7 @@ TMainWindow::TMainWindow() : TForm(TBorderStyle::Single, 786, 554), Doc(QtImageC
   CreateControls();
   CreateMenus();
   Doc.SetObserver(this);
+  OnCloseQuery = [this] { return MayDiscardEdits(); };
 }
 
 // ---- What the document tells ----
@@ -101,6 +102,7 @@ void TMainWindow::CommandsChanged() {
     menuItem->SetEnabled(enabled);
   }
   FilePathItem->SetCaption(c.FilePathCaption);
+  SetModified(Doc.Modified());
   UndoItem->SetCaption(c.UndoCaption);
   RedoItem->SetCaption(c.RedoCaption);
 }
@@ -127,6 +129,7 @@ void TMainWindow::ShowNote(const std::string& note) {
 // File/Open. A file that fails to read is named in the error box while the old palette
 // stays on screen.
 void TMainWindow::OpenClick() {
+  if (!MayDiscardEdits()) return;
   if (!OpenDialog.Execute()) return;
   ShowNote(Doc.OpenOwn(OpenDialog.FileName));
 }
@@ -134,8 +137,29 @@ void TMainWindow::OpenClick() {
 // File/Save writes the working palette, never a preview that was not applied.
 void TMainWindow::SaveClick() {
   if (!Doc.PaletteShown()) return;
-  if (!SaveDialog.Execute()) return;
+  SaveWorkingPalette();
+}
+
+bool TMainWindow::SaveWorkingPalette() {
+  if (!SaveDialog.Execute()) return false;
   Doc.Save(SaveDialog.FileName);
+  return true;
+}
+
+// Closing the window, Quit, Open, Import, a recent file and a dropped one would throw the
+// edits away: the user says whether to save them first. A save that fails throws, which
+// ends the command with the error shown and the edits kept.
+bool TMainWindow::MayDiscardEdits() {
+  if (!Doc.Modified()) return true;
+  switch (AskSaveChanges("Save the changes to " + ExtractName(Doc.Path()) + "?")) {
+    case TSaveChangesAnswer::Save:
+      return SaveWorkingPalette();
+    case TSaveChangesAnswer::Discard:
+      return true;
+    case TSaveChangesAnswer::Cancel:
+      break;
+  }
+  return false;
 }
 
 // The user ticked or cleared a line of the list.
@@ -207,6 +231,7 @@ void TMainWindow::VersionClick() {
 
 // File/Import: a palette in any format the program reads, loaded as File/Open loads one.
 void TMainWindow::ImportClick() {
+  if (!MayDiscardEdits()) return;
   if (!ImportDialog.Execute()) return;
   ShowNote(Doc.Import(ImportDialog.FileName));
 }
@@ -228,7 +253,8 @@ void TMainWindow::ExportClick() {
 
 // Files dropped from a file manager: the first one opens.
 void TMainWindow::FormDropFiles(const std::vector<std::string>& paths) {
-  if (!paths.empty()) ShowNote(Doc.OpenAny(paths.front()));
+  if (paths.empty() || !MayDiscardEdits()) return;
+  ShowNote(Doc.OpenAny(paths.front()));
 }
 
 // tinvar FILE: the file opens at start.

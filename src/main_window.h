@@ -105,6 +105,10 @@ class TMainWindow : public TForm, private TDocumentObserver {
   void CreateControls();
   void CreateMenus();
   void EditEntry(int entry);
+  // Asks before unsaved edits are lost; true when the command may go on.
+  bool MayDiscardEdits();
+  // File/Save's dialog and save; false when the user cancelled it.
+  bool SaveWorkingPalette();
   void PreviewChannelStep(TChannel channel, TLabeledEdit* box, TUpDown* upDown, int newValue);
   void ShowNote(const std::string& note);
 

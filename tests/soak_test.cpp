@@ -46,7 +46,10 @@ bool IsProgramMessage(const TShownBox& box) {
       "The file held [0-9]+ bytes, fewer than 512: the remaining entries are black\\.|"
       "The file held [0-9]+ bytes: only the first 512 were read\\.|"
       "[0-9]+ of the [0-9]+ colours were pasted; the rest did not fit and were left out\\.");
-  return std::regex_match(box.Text, box.Kind == TModalKind::Error ? error : message);
+  static const std::regex question("Save the changes to .*\\?");
+  return std::regex_match(box.Text, box.Kind == TModalKind::Error      ? error
+                                    : box.Kind == TModalKind::Question ? question
+                                                                       : message);
 }
 
 class Soak : public MainWindowTest {
@@ -146,6 +149,8 @@ class Soak : public MainWindowTest {
 
   void OpenAction() {
     const TPoolFile& file = Pool[Pick(static_cast<int>(Pool.size()))];
+    // Unsaved edits are asked about first; the soak lets them go.
+    if (Doc().Modified()) TModalSeam::AnswerQuestion(TSaveChangesAnswer::Discard);
     if (Pick(5) == 0) {
       TModalSeam::AnswerCancel(TModalKind::OpenDialog);
       MainForm->OpenItem->Click();

@@ -48,7 +48,9 @@ class MainWindowTest : public testing::Test {
     MainForm = nullptr;
   }
 
+  // Opens a file as the user would, letting unsaved edits go when asked.
   void Open(const std::string& path) {
+    if (Doc().Modified()) TModalSeam::AnswerQuestion(TSaveChangesAnswer::Discard);
     TModalSeam::AnswerOpen(path);
     MainForm->OpenItem->Click();
   }

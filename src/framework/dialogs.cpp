@@ -18,6 +18,7 @@ struct TAnswer {
   std::string Path;
   TColor Color;
   int FilterIndex = 1;
+  TSaveChangesAnswer Choice = TSaveChangesAnswer::Cancel;
 };
 
 struct TSeamState {
@@ -44,6 +45,8 @@ const char* KindName(TModalKind kind) {
       return "message box";
     case TModalKind::Error:
       return "error box";
+    case TModalKind::Question:
+      return "question";
   }
   return "dialog";
 }
@@ -129,6 +132,26 @@ bool TColorDialog::Execute() {
   return true;
 }
 
+TSaveChangesAnswer AskSaveChanges(const std::string& text) {
+  if (TModalSeam::Engaged()) {
+    Seam().Boxes.push_back({TModalKind::Question, TitleText().toStdString(), text});
+    return TakeAnswer(TModalKind::Question).Choice;
+  }
+  QMessageBox box(QMessageBox::Warning, TitleText(), QString::fromStdString(text),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                  QApplication::activeWindow());
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return TSaveChangesAnswer::Save;
+    case QMessageBox::Discard:
+      return TSaveChangesAnswer::Discard;
+    default:
+      return TSaveChangesAnswer::Cancel;
+  }
+}
+
 void ShowMessage(const std::string& text) {
   ShowBox(TModalKind::Message, QMessageBox::NoIcon, text);
 }
@@ -161,6 +184,9 @@ void TModalSeam::AnswerColor(TColor color) {
 }
 void TModalSeam::AnswerCancel(TModalKind dialog) {
   Seam().Answers.push_back({dialog, false, {}, 0});
+}
+void TModalSeam::AnswerQuestion(TSaveChangesAnswer answer) {
+  Seam().Answers.push_back({TModalKind::Question, true, {}, 0, 1, answer});
 }
 
 const std::vector<TShownBox>& TModalSeam::Boxes() {

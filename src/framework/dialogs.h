@@ -59,7 +59,12 @@ void ShowMessage(const std::string& text);
 // The error box with a stop icon, captioned with the application title.
 void ShowErrorBox(const std::string& text);
 
-enum class TModalKind { OpenDialog, SaveDialog, ColorDialog, Message, Error };
+enum class TSaveChangesAnswer { Save, Discard, Cancel };
+// The question before unsaved changes are lost: "Save the changes to sea.col?", with the
+// platform's Save, Discard and Cancel buttons; Escape cancels.
+TSaveChangesAnswer AskSaveChanges(const std::string& text);
+
+enum class TModalKind { OpenDialog, SaveDialog, ColorDialog, Message, Error, Question };
 
 struct TShownBox {
   TModalKind Kind;
@@ -78,8 +83,9 @@ class TModalSeam {
   static void AnswerSave(const std::string& path, int filterIndex = 1);
   static void AnswerColor(TColor color);
   static void AnswerCancel(TModalKind dialog);
+  static void AnswerQuestion(TSaveChangesAnswer answer);
 
-  // Every message and error box shown since the last Reset.
+  // Every message and error box and question shown since the last Reset.
   static const std::vector<TShownBox>& Boxes();
   // Dialogs that were shown with no answer queued.
   static const std::vector<std::string>& Unexpected();

@@ -1,6 +1,7 @@
 #include "framework/forms.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -55,6 +56,16 @@ class FormWindow : public QMainWindow {
       if (Form->OnDropFiles) Form->OnDropFiles(paths);
     });
   }
+  // The window closes only when the form allows it; an error while it asks keeps it open.
+  void closeEvent(QCloseEvent* event) override {
+    bool allowed = false;
+    Dispatch([this, &allowed] { allowed = !Form->OnCloseQuery || Form->OnCloseQuery(); });
+    if (allowed) {
+      QMainWindow::closeEvent(event);
+    } else {
+      event->ignore();
+    }
+  }
 
  private:
   TForm* Form;
@@ -99,6 +110,20 @@ std::vector<std::string> TMenuItem::ShortCuts() const {
 }
 
 TMenu::TMenu(QMenu* menu) : TQtBound(menu), Menu(menu) {}
+
+TMenu* TMenu::AddSubmenu(const std::string& caption) {
+  auto* submenu = new QMenu(ToQString(caption), Menu);
+  Menu->addMenu(submenu);
+  return new TMenu(submenu);
+}
+
+void TMenu::Clear() {
+  // The items' layer objects go with their actions, which the menu owns.
+  for (QAction* action : Menu->actions()) {
+    Menu->removeAction(action);
+    if (action->parent() == Menu) action->deleteLater();
+  }
+}
 
 TMenuItem* TMenu::Add(const std::string& caption) {
   auto* action = new QAction(ToQString(caption), Menu);
@@ -147,11 +172,21 @@ QWidget* TForm::ChildArea() const {
   return Window->centralWidget();
 }
 
+// The title carries Qt's placeholder for the modified mark, which shows only while the form
+// says it is modified; the caption is the title without it.
 std::string TForm::Caption() const {
-  return Window->windowTitle().toStdString();
+  QString title = Window->windowTitle();
+  title.remove(QStringLiteral("[*]"));
+  return title.toStdString();
 }
 void TForm::SetCaption(const std::string& caption) {
-  Window->setWindowTitle(ToQString(caption));
+  Window->setWindowTitle(ToQString(caption) + QStringLiteral("[*]"));
+}
+bool TForm::Modified() const {
+  return Window->isWindowModified();
+}
+void TForm::SetModified(bool modified) {
+  Window->setWindowModified(modified);
 }
 
 int TForm::ClientWidth() const {

@@ -40,7 +40,10 @@ class TMenuItem : public TQtBound {
 class TMenu : public TQtBound {
  public:
   TMenuItem* Add(const std::string& caption);
+  TMenu* AddSubmenu(const std::string& caption);
   void AddSeparator();
+  // Removes every entry of the menu.
+  void Clear();
   // The captions of the menu's entries in order, a separator as "-".
   std::vector<std::string> ItemCaptions() const;
 
@@ -65,6 +68,9 @@ class TForm : public TWinControl {
 
   std::string Caption() const;
   void SetCaption(const std::string& caption);
+  // The desktop's mark of unsaved changes in the title ("Tinvar sea.col*").
+  bool Modified() const;
+  void SetModified(bool modified);
   int ClientWidth() const;
   int ClientHeight() const;
   TMenu* AddMenu(const std::string& caption);
@@ -78,6 +84,8 @@ class TForm : public TWinControl {
   // Files dragged from a file manager may be dropped on the window; OnDropFiles gets them.
   void SetAcceptFiles(bool accept);
   TDropFilesEvent OnDropFiles;
+  // Asked when the window is to close, by the user or by Close(): false keeps it open.
+  std::function<bool()> OnCloseQuery;
 
   // A token that lives exactly as long as the window; see TFormRef.
   std::weak_ptr<const bool> LifeToken() const { return Life; }

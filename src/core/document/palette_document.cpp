@@ -94,7 +94,7 @@ void TPaletteDocument::Load(const TPalette& palette, TFormat format) {
   if (Observer) Observer->Cleared();
   LoadedPalette = palette;
   Draw(LoadedPalette);
-  WorkingPalette = LoadedPalette;
+  WorkingPalette = CleanPalette = LoadedPalette;
   FileFormat = format;
   Steps.Clear();
   CommandsChanged();
@@ -156,9 +156,11 @@ std::string TPaletteDocument::OpenAny(const std::string& path) {
   return imported.Note;
 }
 
-void TPaletteDocument::Save(const std::string& path) const {
+void TPaletteDocument::Save(const std::string& path) {
   if (!Drawn) return;
   WritePaletteFile(path, WorkingPalette);
+  CleanPalette = WorkingPalette;
+  CommandsChanged();
 }
 
 void TPaletteDocument::Export(const std::string& path, TFormat format) const {

@@ -105,6 +105,8 @@ class TPaletteDocument {
   bool SelectNext() const { return SelectAllNext; }
   bool CaptionShowsPath() const { return ShowPathInCaption; }
   bool ChannelPanelOpen() const { return ChannelOpen; }
+  // The working palette differs from what was last opened or saved: closing would lose it.
+  bool Modified() const { return Drawn && WorkingPalette != CleanPalette; }
   const TUndoHistory& History() const { return Steps; }
   // "Tinvar sea.col", or the whole path once View/File path chose it; the title always
   // names the file alone.
@@ -120,8 +122,9 @@ class TPaletteDocument {
   std::string Import(const std::string& path);
   // A file from outside: as File/Open when it is this program's own, as Import otherwise.
   std::string OpenAny(const std::string& path);
-  // Writes the working palette, never a preview, in the program's own format.
-  void Save(const std::string& path) const;
+  // Writes the working palette, never a preview, in the program's own format; what was
+  // saved is no longer a change that closing would lose.
+  void Save(const std::string& path);
   void Export(const std::string& path, TFormat format) const;
   void ToggleCaptionPath();
 
@@ -182,6 +185,7 @@ class TPaletteDocument {
   TPalette WorkingPalette{};
   TPalette PreviewPalette{};
   TPalette ShownPalette{};
+  TPalette CleanPalette{};
   TTicks TickMarks{};
   int Focus = 0;
   std::string FilePath;
