@@ -93,6 +93,29 @@ scenario_file_on_the_command_line() {
   echo "ok: tinvar FILE opens the file"
 }
 
+# Quitting with an unsaved edit asks first; Save (the default) saves through File/Save's
+# dialog, and the program then ends. The title shows the mark while the edit is unsaved.
+scenario_quit_with_an_unsaved_edit() {
+  cp "$work/sample.col" "$work/unsaved.col"
+  open_file "$work/unsaved.col"
+  focus_main
+  xdotool mousemove $((client_x + 8 + 6)) $((client_y + 8 + 6)) click --repeat 2 1  # edit entry 0
+  answer_colour_dialog "#c86432"
+  cp "$work/sample.col" "$work/expected.col"
+  printf '\x26\xcb' | dd of="$work/expected.col" bs=1 seek=0 conv=notrunc status=none
+  [ -n "$(wait_window 'Tinvar unsaved\.col\*')" ] || fail "the title shows no unsaved mark"
+  main_keys ctrl+q
+  local question
+  question=$(wait_window "Tinvar unsaved\.col" || true)
+  [ -n "$question" ] || fail "Quit with an unsaved edit asked nothing"
+  xdotool windowfocus --sync "$question"
+  xdotool key Return
+  answer_file_dialog "Save As" "$work/kept.col"
+  wait_until program_gone || fail "the program did not end after saving"
+  cmp "$work/expected.col" "$work/kept.col" || fail "the unsaved edit was not saved on Quit"
+  echo "ok: quit with an unsaved edit, save when asked"
+}
+
 start_x_server
 start_tinvar
 scenario_open_and_save
@@ -101,3 +124,4 @@ scenario_red_up_ten_percent
 scenario_undo_and_redo
 scenario_gradient
 scenario_file_on_the_command_line
+scenario_quit_with_an_unsaved_edit
