@@ -32,7 +32,9 @@ void TMainWindow::CreateControls() {
   SwatchGrid->SetOnDropColor(
       [this](int x, int y, TColor color) { SwatchGridDropColor(x, y, color); });
 
-  EntryList = new TCheckListBox(client, {5, 144, 790, 407});
+  // As wide as the client area leaves beside its left margin and an equal one on the right, so
+  // that all six columns read whole with no scroll bar.
+  EntryList = new TCheckListBox(client, {5, 144, 776, 407});
   EntryList->SetColor(Cream);
   EntryList->SetItemHeight(13);
   EntryList->SetColumns(6);

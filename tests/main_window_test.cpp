@@ -1,5 +1,8 @@
 // File commands, the palette view and the highlight pass, driven through the real handlers
 // and widgets.
+#include <QAbstractScrollArea>
+#include <QListView>
+#include <QStyle>
 #include <QTest>
 
 #include "core/numbers.h"
@@ -254,6 +257,26 @@ TEST_F(FileCommands, AnErrorLeavingAnyHandlerIsShownAndTheProgramGoesOn) {
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
   EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Error);
   EXPECT_EQ(TModalSeam::Boxes()[0].Text, "Something broke.");
+}
+
+// The list lies within the client area, its six columns within its viewport, and its widest
+// line reads whole in a column. (256 lines in columns of 29 still scroll across.)
+TEST_F(FileCommands, TheListFitsTheClientAreaAndEveryColumnReadsWhole) {
+  OpenSample();
+  MainForm->Show();
+  auto* view = static_cast<QListView*>(MainForm->EntryList->WidgetForTesting());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  const QRect list = view->geometry();
+  EXPECT_EQ(list.left(), 5);
+  EXPECT_EQ(list.top(), 144);
+  EXPECT_LE(list.right() + 1, MainForm->ClientWidth());
+  EXPECT_LE(list.bottom() + 1, MainForm->ClientHeight());
+  EXPECT_LE(6 * view->gridSize().width(), view->viewport()->width());
+  const int widest =
+      view->fontMetrics().horizontalAdvance(QString::fromUtf8("\u2116255; 255 255 255")) +
+      view->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+      2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin);
+  EXPECT_LE(widest, view->gridSize().width());
 }
 
 }  // namespace
