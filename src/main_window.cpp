@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -8,9 +9,11 @@
 #include "core/palette_ops.h"
 #include "core/palette_view.h"
 #include "core/path_names.h"
+#include "core/recent_files.h"
 #include "framework/application.h"
 #include "framework/clipboard.h"
 #include "framework/image_codec.h"
+#include "framework/settings.h"
 
 namespace {
 
@@ -31,6 +34,8 @@ TMainWindow::TMainWindow() : TForm(TBorderStyle::Single, 786, 554), Doc(QtImageC
   CreateMenus();
   Doc.SetObserver(this);
   OnCloseQuery = [this] { return MayDiscardEdits(); };
+  Recent = LoadRecentFiles();
+  ShowRecentFiles();
 }
 
 // ---- What the document tells ----
@@ -131,7 +136,9 @@ void TMainWindow::ShowNote(const std::string& note) {
 void TMainWindow::OpenClick() {
   if (!MayDiscardEdits()) return;
   if (!OpenDialog.Execute()) return;
-  ShowNote(Doc.OpenOwn(OpenDialog.FileName));
+  const std::string note = Doc.OpenOwn(OpenDialog.FileName);
+  RememberFile(OpenDialog.FileName);
+  ShowNote(note);
 }
 
 // File/Save writes the working palette, never a preview that was not applied.
@@ -143,6 +150,7 @@ void TMainWindow::SaveClick() {
 bool TMainWindow::SaveWorkingPalette() {
   if (!SaveDialog.Execute()) return false;
   Doc.Save(SaveDialog.FileName);
+  RememberFile(SaveDialog.FileName);
   return true;
 }
 
@@ -233,7 +241,9 @@ void TMainWindow::VersionClick() {
 void TMainWindow::ImportClick() {
   if (!MayDiscardEdits()) return;
   if (!ImportDialog.Execute()) return;
-  ShowNote(Doc.Import(ImportDialog.FileName));
+  const std::string note = Doc.Import(ImportDialog.FileName);
+  RememberFile(ImportDialog.FileName);
+  ShowNote(note);
 }
 
 // File/Export: the working palette in the format whose filter was chosen; a name without an
@@ -254,12 +264,60 @@ void TMainWindow::ExportClick() {
 // Files dropped from a file manager: the first one opens.
 void TMainWindow::FormDropFiles(const std::vector<std::string>& paths) {
   if (paths.empty() || !MayDiscardEdits()) return;
-  ShowNote(Doc.OpenAny(paths.front()));
+  const std::string note = Doc.OpenAny(paths.front());
+  RememberFile(paths.front());
+  ShowNote(note);
 }
 
 // tinvar FILE: the file opens at start.
 void TMainWindow::OpenFromCommandLine(const std::string& path) {
-  ShowNote(Doc.OpenAny(path));
+  const std::string note = Doc.OpenAny(path);
+  RememberFile(path);
+  ShowNote(note);
+}
+
+// ---- File/Open Recent ----
+
+// A file that is gone is taken off the list, with a note; any other opens as a file from
+// outside does, after the question about unsaved edits.
+void TMainWindow::OpenRecent(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    SetRecentFiles(WithoutFile(Recent, path));
+    ShowMessage(ExtractName(path) + " is gone: it was taken off the list of recent files.");
+    return;
+  }
+  if (!MayDiscardEdits()) return;
+  const std::string note = Doc.OpenAny(path);
+  RememberFile(path);
+  ShowNote(note);
+}
+
+void TMainWindow::RememberFile(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  SetRecentFiles(WithRecentFile(Recent, error ? path : absolute.lexically_normal().string()));
+}
+
+// The list is written only when it changes.
+void TMainWindow::SetRecentFiles(const std::vector<std::string>& files) {
+  if (files == Recent) return;
+  Recent = files;
+  SaveRecentFiles(Recent);
+  ShowRecentFiles();
+}
+
+void TMainWindow::ShowRecentFiles() {
+  OpenRecentMenu->Clear();
+  for (const std::string& path : Recent) {
+    std::string caption;
+    for (const char c : path) caption += c == '&' ? std::string("&&") : std::string(1, c);
+    OpenRecentMenu->Add(caption)->OnClick = [this, path] { OpenRecent(path); };
+  }
+  OpenRecentMenu->AddSeparator();
+  ClearRecentItem = OpenRecentMenu->Add("Clear list");
+  ClearRecentItem->SetEnabled(!Recent.empty());
+  ClearRecentItem->OnClick = [this] { SetRecentFiles({}); };
 }
 
 void TMainWindow::UndoClick() {

@@ -54,6 +54,8 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TMenuItem* VersionItem;
   TMenuItem* ImportItem;
   TMenuItem* ExportItem;
+  TMenu* OpenRecentMenu;
+  TMenuItem* ClearRecentItem = nullptr;
   TMenuItem* QuitItem;
   TMenuItem* UndoItem;
   TMenuItem* RedoItem;
@@ -100,6 +102,9 @@ class TMainWindow : public TForm, private TDocumentObserver {
   void SwatchGridDropColor(int x, int y, TColor color);
   void FormDropFiles(const std::vector<std::string>& paths);
   void OpenFromCommandLine(const std::string& path);
+  // File/Open Recent: the palettes opened, imported or saved last, newest first.
+  const std::vector<std::string>& RecentFiles() const { return Recent; }
+  void OpenRecent(const std::string& path);
 
  private:
   void CreateControls();
@@ -111,6 +116,10 @@ class TMainWindow : public TForm, private TDocumentObserver {
   bool SaveWorkingPalette();
   void PreviewChannelStep(TChannel channel, TLabeledEdit* box, TUpDown* upDown, int newValue);
   void ShowNote(const std::string& note);
+  // A file opened, imported or saved goes first in File/Open Recent.
+  void RememberFile(const std::string& path);
+  void SetRecentFiles(const std::vector<std::string>& files);
+  void ShowRecentFiles();
 
   // What the document tells.
   void Cleared() override;
@@ -122,6 +131,7 @@ class TMainWindow : public TForm, private TDocumentObserver {
   void FocusChanged() override;
 
   TPaletteDocument Doc;
+  std::vector<std::string> Recent;
   // Swatches that carry a highlight border now: a redraw repaints them with the changed ones.
   std::bitset<PaletteSize> Bordered;
 };

@@ -117,6 +117,7 @@ void TMainWindow::CreateMenus() {
   FileMenu->AddSeparator();
   ImportItem = item(FileMenu, "Import...", [this] { ImportClick(); });
   ExportItem = item(FileMenu, "Export...", [this] { ExportClick(); });
+  OpenRecentMenu = FileMenu->AddSubmenu("Open Recent");
   FileMenu->AddSeparator();
   QuitItem = item(FileMenu, "Quit", [this] { Close(); }, {"Ctrl+Q"});
   EditMenu->AddSeparator();

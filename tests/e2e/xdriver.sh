@@ -60,7 +60,7 @@ window_or_exit() { window_shown "$1" || program_gone; }
 start_tinvar() {
   local attempt
   for attempt in 1 2; do
-    "$binary" "$@" >"$work/tinvar.log" 2>&1 &
+    XDG_CONFIG_HOME="$work/config" "$binary" "$@" >"$work/tinvar.log" 2>&1 &
     app_pid=$!
     wait_until window_or_exit "Tinvar.*"
     main_window=$(find_window "Tinvar.*" || true)

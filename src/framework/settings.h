@@ -1,0 +1,12 @@
+// The user's settings, where Qt keeps them (~/.config/tinvar/tinvar.conf, or under
+// XDG_CONFIG_HOME), so a person can read or delete them. Settings that cannot be read or
+// written never stop the program: it says so on standard error and goes on without them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Reads the list of recent files; an empty list when there is none or it cannot be read.
+std::vector<std::string> LoadRecentFiles();
+// Writes the list; says on standard error when it cannot.
+void SaveRecentFiles(const std::vector<std::string>& files);

@@ -1,0 +1,91 @@
+// File/Open Recent: the palettes opened, imported or saved last, newest first, kept in the
+// user's settings (a folder of the test run's own, XDG_CONFIG_HOME), ten at most; a file that
+// is gone is taken off with a note; settings that cannot be read stop nothing.
+#include <algorithm>
+#include <filesystem>
+
+#include "core/recent_files.h"
+#include "window_fixture.h"
+
+namespace {
+
+std::string SettingsFile() {
+  return std::string(std::getenv("XDG_CONFIG_HOME")) + "/tinvar/tinvar.conf";
+}
+
+class RecentFiles : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(SettingsFile());
+    MainWindowTest::SetUp();
+  }
+  std::vector<std::string> MenuCaptions() { return MainForm->OpenRecentMenu->ItemCaptions(); }
+};
+
+TEST(RecentFileList, TheNewestComesFirstOnceAndTenStay) {
+  std::vector<std::string> list;
+  for (int i = 0; i < 12; ++i) list = WithRecentFile(list, "/p/" + std::to_string(i));
+  ASSERT_EQ(list.size(), RecentFilesKept);
+  EXPECT_EQ(list.front(), "/p/11");
+  EXPECT_EQ(list.back(), "/p/2");
+  list = WithRecentFile(list, "/p/5");
+  EXPECT_EQ(list.front(), "/p/5");
+  EXPECT_EQ(std::count(list.begin(), list.end(), "/p/5"), 1);
+  EXPECT_EQ(WithoutFile(list, "/p/5").size(), RecentFilesKept - 1);
+}
+
+TEST_F(RecentFiles, OpenedAndSavedFilesAreKeptNewestFirstAcrossRuns) {
+  EXPECT_EQ(MenuCaptions(), (std::vector<std::string>{"-", "Clear list"}));
+  const std::string first = OpenSample("first.col");
+  const std::string second = OpenSample("second.col");
+  TModalSeam::AnswerSave(Folder / "saved.col");
+  MainForm->SaveItem->Click();
+  Open(first);
+  const std::vector<std::string> expected = {first, Folder / "saved.col", second};
+  EXPECT_EQ(MainForm->RecentFiles(), expected);
+  EXPECT_EQ(MenuCaptions(),
+            (std::vector<std::string>{first, Folder / "saved.col", second, "-", "Clear list"}));
+
+  // The next run reads the same list, and a recent file opens from the menu.
+  TearDown();
+  MainWindowTest::SetUp();
+  EXPECT_EQ(MainForm->RecentFiles(), expected);
+  MainForm->OpenRecent(second);
+  EXPECT_EQ(Doc().Path(), second);
+  EXPECT_EQ(MainForm->RecentFiles().front(), second);
+
+  MainForm->ClearRecentItem->Click();
+  EXPECT_EQ(MenuCaptions(), (std::vector<std::string>{"-", "Clear list"}));
+  EXPECT_FALSE(MainForm->ClearRecentItem->Enabled());
+  TearDown();
+  MainWindowTest::SetUp();
+  EXPECT_EQ(MainForm->RecentFiles(), std::vector<std::string>{});
+}
+
+TEST_F(RecentFiles, AGoneFileIsTakenOffWithANote) {
+  const std::string gone = OpenSample("gone.col");
+  OpenSample("stays.col");
+  std::filesystem::remove(gone);
+  MainForm->OpenRecent(gone);
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Text,
+            "gone.col is gone: it was taken off the list of recent files.");
+  EXPECT_EQ(MainForm->RecentFiles(), std::vector<std::string>{Folder / "stays.col"});
+  EXPECT_EQ(Doc().Path(), Folder / "stays.col") << "nothing else changed";
+}
+
+TEST_F(RecentFiles, SettingsThatCannotBeReadStopNothing) {
+  TearDown();
+  std::filesystem::create_directories(SettingsFile());  // a folder where the file should be
+  testing::internal::CaptureStderr();
+  MainWindowTest::SetUp();
+  OpenSample();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(MainForm->RecentFiles(), std::vector<std::string>{Folder / "sea.col"});
+  EXPECT_NE(said.find("tinvar: cannot read the settings in " + SettingsFile()), std::string::npos)
+      << said;
+  EXPECT_NE(said.find("tinvar: cannot write the settings"), std::string::npos) << said;
+  std::filesystem::remove_all(SettingsFile());
+}
+
+}  // namespace
