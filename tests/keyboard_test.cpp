@@ -107,7 +107,7 @@ TEST_F(Keyboard, MenuCommandsHaveTheirStandardShortcuts) {
   EXPECT_EQ(MainForm->UndoItem->ShortCuts(), std::vector<std::string>{"Ctrl+Z"});
   EXPECT_EQ(MainForm->RedoItem->ShortCuts(), (std::vector<std::string>{"Ctrl+Shift+Z", "Ctrl+Y"}));
   EXPECT_EQ(MainForm->FileMenu->ItemCaptions(),
-            (std::vector<std::string>{"Open", "Save", "-", "Import...", "Export...", "-", "Quit"}));
+            (std::vector<std::string>{"Open", "Save", "-", "Import...", "Export...", "Open Recent", "-", "Quit"}));
   EXPECT_EQ(MainForm->EditMenu->ItemCaptions(),
             (std::vector<std::string>{"Cancel all", "-", "Undo", "Redo", "Snap to file colours",
                                       "-", "Gradient (RGB)", "Gradient (perceptual)",
