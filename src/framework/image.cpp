@@ -85,6 +85,8 @@ class ImageWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     if (Bitmap.isNull()) return;
     QPainter painter(this);
+    // On a high-density screen the bitmap is drawn larger: each pixel a block, never a blur.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (Stretch) {
       painter.drawImage(rect(), Bitmap);
     } else {
