@@ -107,6 +107,11 @@ void TMainWindow::CommandsChanged() {
     menuItem->SetEnabled(enabled);
   }
   FilePathItem->SetCaption(c.FilePathCaption);
+  for (std::size_t k = 0; k < EncodingItems.size(); ++k) {
+    EncodingItems[k]->SetEnabled(c.Encoding);
+    EncodingItems[k]->SetChecked(Encodings()[k] == Doc.Encoding());
+  }
+  FileColoursItem->SetChecked(c.ShowFileColours);
   SetModified(Doc.Modified());
   UndoItem->SetCaption(c.UndoCaption);
   RedoItem->SetCaption(c.RedoCaption);
@@ -241,7 +246,16 @@ void TMainWindow::VersionClick() {
 void TMainWindow::ImportClick() {
   if (!MayDiscardEdits()) return;
   if (!ImportDialog.Execute()) return;
-  const std::string note = Doc.Import(ImportDialog.FileName);
+  // Raw entries are read in the encoding their filter names: their content cannot tell it.
+  // The first filter, and every other, lets the content decide.
+  const std::vector<TFormatChoice> choices = ImportChoices();
+  const int chosen = ImportDialog.FilterIndex - 2;
+  std::optional<TEntryEncoding> raw;
+  if (chosen >= 0 && chosen < static_cast<int>(choices.size()) &&
+      choices[static_cast<std::size_t>(chosen)].Format == TFormat::Raw) {
+    raw = choices[static_cast<std::size_t>(chosen)].Encoding;
+  }
+  const std::string note = Doc.Import(ImportDialog.FileName, raw);
   RememberFile(ImportDialog.FileName);
   ShowNote(note);
 }
@@ -251,14 +265,14 @@ void TMainWindow::ImportClick() {
 void TMainWindow::ExportClick() {
   if (!Doc.PaletteShown()) return;
   if (!ExportDialog.Execute()) return;
-  const std::vector<TFormat> formats = ExportFormats();
-  const int chosen = std::clamp(ExportDialog.FilterIndex, 1, static_cast<int>(formats.size()));
-  const TFormat format = formats[chosen - 1];
+  const std::vector<TFormatChoice> choices = ExportChoices();
+  const TFormatChoice& choice =
+      choices[std::clamp(ExportDialog.FilterIndex, 1, static_cast<int>(choices.size())) - 1];
   std::string path = ExportDialog.FileName;
-  if (ExtractName(path).find('.') == std::string::npos) {
-    path += FormatInfo(format).Extensions.front();
-  }
-  Doc.Export(path, format);
+  if (ExtractName(path).find('.') == std::string::npos) path += choice.Extensions.front();
+  // Raw entries are written in the encoding their filter names; a C header's words in the
+  // document's.
+  Doc.Export(path, choice.Format, choice.Format == TFormat::Raw ? choice.Encoding : Doc.Encoding());
 }
 
 // Files dropped from a file manager: the first one opens.

@@ -50,6 +50,9 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TMenuItem* CancelAllItem;
   TMenu* ViewMenu;
   TMenuItem* FilePathItem;
+  TMenu* EncodingMenu;
+  std::vector<TMenuItem*> EncodingItems;  // in the order of Encodings()
+  TMenuItem* FileColoursItem;
   TMenu* AboutMenu;
   TMenuItem* VersionItem;
   TMenuItem* ImportItem;

@@ -137,5 +137,14 @@ void TMainWindow::CreateMenus() {
   EditMenu->AddSeparator();
   CopyItem = item(EditMenu, "Copy", [this] { CopyClick(); }, {"Ctrl+C"});
   PasteItem = item(EditMenu, "Paste", [this] { PasteClick(); }, {"Ctrl+V"});
+  ViewMenu->AddSeparator();
+  EncodingMenu = ViewMenu->AddSubmenu("Encoding");
+  for (const TEntryEncoding& encoding : Encodings()) {
+    TMenuItem* choice = EncodingMenu->AddRadioItem(EncodingTitle(encoding));
+    choice->OnClick = [this, encoding] { Doc.SetEncoding(encoding); };
+    EncodingItems.push_back(choice);
+  }
+  FileColoursItem = ViewMenu->AddCheckItem("Show file colours");
+  FileColoursItem->OnClick = [this] { Doc.ToggleFileColours(); };
   CommandsChanged();
 }

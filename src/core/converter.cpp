@@ -17,7 +17,8 @@ namespace {
 // Reads a palette from a file in its own format or the one given; the note, if any, goes
 // to the error stream.
 TPalette ReadPaletteFrom(const std::string& path, std::optional<TFormat> from,
-                         const TImageCodec& images, std::ostream& errors) {
+                         const TEntryEncoding& encoding, const TImageCodec& images,
+                         std::ostream& errors) {
   std::vector<std::uint8_t> bytes;
   try {
     bytes = ReadWholeFile(path, LargestPaletteFile);
@@ -26,7 +27,8 @@ TPalette ReadPaletteFrom(const std::string& path, std::optional<TFormat> from,
   }
   const TFormat format = from ? *from : DetectFormat(bytes, path);
   try {
-    const TImportedPalette imported = ReadPaletteAs(format, bytes, ExtractName(path), images);
+    const TImportedPalette imported =
+        ReadPaletteAs(format, bytes, ExtractName(path), images, encoding);
     if (!imported.Note.empty()) errors << path << ": " << imported.Note << '\n';
     return imported.Palette;
   } catch (const EInOutError& error) {
@@ -62,8 +64,8 @@ std::optional<std::string> CollidingOutputs(const TConversion& conversion) {
             .string();
     const auto [earlier, fresh] = inputOf.emplace(output, input);
     if (!fresh) {
-      return OutputFor(conversion, input, *conversion.To) + ": both " + earlier->second +
-             " and " + input + " would be written here; nothing was converted";
+      return OutputFor(conversion, input, *conversion.To) + ": both " + earlier->second + " and " +
+             input + " would be written here; nothing was converted";
     }
   }
   return std::nullopt;
@@ -81,9 +83,11 @@ std::string ConvertOne(const TConversion& conversion, const std::string& input,
   if (!FormatInfo(*to).Writable) {
     throw EFormatError(std::string(FormatInfo(*to).Name) + ": read, never written");
   }
-  const TPalette palette = ReadPaletteFrom(input, conversion.From, images, errors);
+  const TPalette palette =
+      ReadPaletteFrom(input, conversion.From, conversion.FromEncoding, images, errors);
   const std::string output = OutputFor(conversion, input, *to);
-  const std::vector<std::uint8_t> bytes = WritePaletteAs(*to, palette, output, images);
+  const std::vector<std::uint8_t> bytes =
+      WritePaletteAs(*to, palette, output, images, conversion.ToEncoding);
   if (SameFile(input, output)) {
     // Writing a file onto itself is harmless only when it would hold the same bytes; any
     // other format, or colours beyond 256 and names, would be lost with the input.
@@ -124,13 +128,14 @@ int ConvertPalettes(const TConversion& conversion, const TImageCodec& images,
 }
 
 int PrintPaletteInfo(const std::string& path, std::optional<TFormat> from,
+                     const TEntryEncoding& fromEncoding, const TEntryEncoding& wordsIn,
                      const TImageCodec& images, std::ostream& out, std::ostream& errors) {
   try {
-    const TPalette palette = ReadPaletteFrom(path, from, images, errors);
+    const TPalette palette = ReadPaletteFrom(path, from, fromEncoding, images, errors);
     for (int i = 0; i < PaletteSize; ++i) {
       const TRgbBytes rgb = SplitColor(palette[i]);
       out << i << '\t' << int{rgb.Red} << '\t' << int{rgb.Green} << '\t' << int{rgb.Blue} << '\t'
-          << FileWordText(palette[i]) << '\n';
+          << FileWordText(palette[i], wordsIn) << '\n';
     }
     return 0;
   } catch (const std::exception& error) {

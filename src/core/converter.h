@@ -15,13 +15,17 @@ struct TConversion {
   std::string OutputDir;  // the folder the outputs go to, each named after its input
   std::optional<TFormat> From;
   std::optional<TFormat> To;
+  // The entry encodings of raw entries read and written.
+  TEntryEncoding FromEncoding = OwnEncoding;
+  TEntryEncoding ToEncoding = OwnEncoding;
 };
 
 // Converts every input; a failure is named on the error stream and the others still
 // convert. Returns 0 when every file converted, 1 when any failed.
 int ConvertPalettes(const TConversion& conversion, const TImageCodec& images, std::ostream& errors);
 
-// One line an entry: index, R, G, B and the file bytes as the right click shows them, apart
-// by tabs. Returns 0, or 1 when the file cannot be read.
+// One line an entry: index, R, G, B and the file bytes as the right click shows them in the
+// encoding wordsIn, apart by tabs. Returns 0, or 1 when the file cannot be read.
 int PrintPaletteInfo(const std::string& path, std::optional<TFormat> from,
+                     const TEntryEncoding& fromEncoding, const TEntryEncoding& wordsIn,
                      const TImageCodec& images, std::ostream& out, std::ostream& errors);

@@ -314,7 +314,7 @@ std::string Identifier(const std::string& name) {
 }
 
 std::vector<std::uint8_t> WriteText(TFormat format, const TPalette& palette,
-                                    const std::string& name) {
+                                    const std::string& name, const TEntryEncoding& encoding) {
   std::vector<std::uint8_t> out;
   switch (format) {
     case TFormat::Gpl:
@@ -341,15 +341,28 @@ std::vector<std::uint8_t> WriteText(TFormat format, const TPalette& palette,
       break;
     default: {
       const std::string id = Identifier(name);
-      Append(out, "// " + id +
-                      ": a palette of 256 colours as RGB565 values (5 bits red, 6 green, 5 "
-                      "blue),\n// entry 0 first; 0xF800 is pure red.\n#include <stdint.h>\n\n"
-                      "static const uint16_t " +
-                      id + "[256] = {\n");
+      if (encoding == OwnEncoding) {
+        Append(out, "// " + id +
+                        ": a palette of 256 colours as RGB565 values (5 bits red, 6 green, 5 "
+                        "blue),\n// entry 0 first; 0xF800 is pure red.\n#include <stdint.h>\n\n"
+                        "static const uint16_t " +
+                        id + "[256] = {\n");
+      } else {
+        // The element type names the encoding, so code that stores the words for a display
+        // says which it expects.
+        char red[8];
+        std::snprintf(red, sizeof red, "0x%04X",
+                      static_cast<unsigned>(EntryValue(JoinColor({255, 0, 0}), encoding)));
+        const std::string type = EncodingName(encoding) + "_t";
+        Append(out, "// " + id + ": a palette of 256 colours as 16-bit " + EncodingTitle(encoding) +
+                        ",\n// entry 0 first; " + red +
+                        " is pure red.\n#include <stdint.h>\n\ntypedef uint16_t " + type +
+                        ";\nstatic const " + type + " " + id + "[256] = {\n");
+      }
       for (int i = 0; i < PaletteSize; ++i) {
         char word[8];
         std::snprintf(word, sizeof word, "0x%04X",
-                      static_cast<unsigned>(EntryValue(palette[i], OwnEncoding)));
+                      static_cast<unsigned>(EntryValue(palette[i], encoding)));
         Append(out, std::string(i % 8 == 0 ? "    " : " ") + word + (i == 255 ? "\n" : ","));
         if (i % 8 == 7 && i != 255) Append(out, "\n");
       }
@@ -373,6 +386,7 @@ const std::vector<TFormatInfo>& Formats() {
       {TFormat::Image, "png", "indexed image", {".png", ".gif", ".bmp"}, true, true},
       {TFormat::Header, "h", "C header", {".h"}, false, true},
       {TFormat::Animator, "animator", "Animator palette", {".col"}, true, false},
+      {TFormat::Raw, "raw", "Raw 16-bit entries", {".bin", ".pal", ".col", ".pl"}, true, true},
   };
   return formats;
 }
@@ -387,7 +401,7 @@ const TFormatInfo& FormatInfo(TFormat format) {
 std::optional<TFormat> FormatNamed(const std::string& name) {
   if (name == "pl") return TFormat::Own;
   for (const TFormatInfo& info : Formats()) {
-    if (name == info.Name) return info.Format;
+    if (name == info.Name && info.Format != TFormat::Raw) return info.Format;
   }
   return std::nullopt;
 }
@@ -485,13 +499,17 @@ std::vector<TColor> ReadColours(TFormat format, std::span<const std::uint8_t> by
 }  // namespace
 
 TImportedPalette ReadPaletteAs(TFormat format, std::span<const std::uint8_t> bytes,
-                               const std::string& name, const TImageCodec& images) {
+                               const std::string& name, const TImageCodec& images,
+                               const TEntryEncoding& encoding) {
   TImportedPalette imported;
-  if (format == TFormat::Own) {
-    // Exactly as File/Open reads it, notes included.
+  if (format == TFormat::Own || format == TFormat::Raw) {
+    // Exactly as File/Open reads it, notes included; raw entries in their encoding.
     TRawBytes first{}, second{};
     const TReadOutcome outcome = ParsePalette(bytes, first, second);
-    imported.Palette = DecodePalette(first, second);
+    const TEntryEncoding& entries = format == TFormat::Raw ? encoding : OwnEncoding;
+    for (int i = 0; i < PaletteSize; ++i) {
+      imported.Palette[i] = BytesColor(first[i], second[i], entries);
+    }
     imported.Colours = outcome.PairsStored;
     imported.Note = LengthNote(outcome);
     return imported;
@@ -516,10 +534,12 @@ TImportedPalette ReadPaletteAs(TFormat format, std::span<const std::uint8_t> byt
 }
 
 std::vector<std::uint8_t> WritePaletteAs(TFormat format, const TPalette& palette,
-                                         const std::string& name, const TImageCodec& images) {
+                                         const std::string& name, const TImageCodec& images,
+                                         const TEntryEncoding& encoding) {
   switch (format) {
-    case TFormat::Own: {
-      const auto bytes = EncodePalette(palette);
+    case TFormat::Own:
+    case TFormat::Raw: {
+      const auto bytes = EncodePalette(palette, format == TFormat::Raw ? encoding : OwnEncoding);
       return {bytes.begin(), bytes.end()};
     }
     case TFormat::Riff: {
@@ -549,7 +569,7 @@ std::vector<std::uint8_t> WritePaletteAs(TFormat format, const TPalette& palette
     case TFormat::Animator:
       throw EFormatError(name + ": Animator palettes are read, not written");
     default:
-      return WriteText(format, palette, name);
+      return WriteText(format, palette, name, encoding);
   }
 }
 
@@ -567,48 +587,68 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t lim
   return bytes;
 }
 
-// The import dialog offers every readable format, and all of them at once first.
-std::string ImportDialogFilter() {
-  std::string all;
-  std::string each;
+namespace {
+
+std::vector<TFormatChoice> Choices(bool reading) {
+  std::vector<TFormatChoice> choices;
   for (const TFormatInfo& info : Formats()) {
-    if (!info.Readable || info.Format == TFormat::Animator) continue;
-    std::string patterns;
-    for (const std::string& extension : info.Extensions) {
-      patterns += (patterns.empty() ? "*" : ";*") + extension;
-      if (all.find("*" + extension + ";") == std::string::npos) all += "*" + extension + ";";
-    }
-    each += std::string("|") + info.Description + " (" + patterns + ")|" + patterns;
+    if (info.Format == TFormat::Raw || info.Format == TFormat::Animator) continue;
+    if (reading ? !info.Readable : !info.Writable) continue;
+    choices.push_back({info.Format, OwnEncoding, info.Description,
+                       reading ? info.Extensions : std::vector{info.Extensions.front()}});
   }
-  all.pop_back();
-  return "all palettes|" + all + each;
+  for (const TEntryEncoding& encoding : Encodings()) {
+    choices.push_back({TFormat::Raw, encoding, "Raw 16-bit " + EncodingTitle(encoding),
+                       FormatInfo(TFormat::Raw).Extensions});
+  }
+  return choices;
 }
 
-// The export dialog's filters, one a writable format in the order of Formats(): the one
-// chosen is the format written.
-std::vector<TFormat> ExportFormats() {
-  std::vector<TFormat> formats;
-  for (const TFormatInfo& info : Formats()) {
-    if (info.Writable) formats.push_back(info.Format);
+std::string Patterns(const std::vector<std::string>& extensions) {
+  std::string patterns;
+  for (const std::string& extension : extensions) {
+    patterns += (patterns.empty() ? "*" : ";*") + extension;
   }
-  return formats;
+  return patterns;
 }
 
-std::string ExportDialogFilter() {
+std::string Filter(const std::vector<TFormatChoice>& choices) {
   std::string filter;
-  for (const TFormat format : ExportFormats()) {
-    const TFormatInfo& info = FormatInfo(format);
-    const std::string pattern = "*" + info.Extensions.front();
-    filter +=
-        std::string(filter.empty() ? "" : "|") + info.Description + " (" + pattern + ")|" + pattern;
+  for (const TFormatChoice& choice : choices) {
+    const std::string patterns = Patterns(choice.Extensions);
+    filter += "|" + choice.Description + " (" + patterns + ")|" + patterns;
   }
   return filter;
 }
 
+}  // namespace
+
+std::vector<TFormatChoice> ImportChoices() {
+  return Choices(true);
+}
+
+std::vector<TFormatChoice> ExportChoices() {
+  return Choices(false);
+}
+
+std::string ImportDialogFilter() {
+  std::vector<std::string> all;
+  for (const TFormatChoice& choice : ImportChoices()) {
+    for (const std::string& extension : choice.Extensions) {
+      if (std::find(all.begin(), all.end(), extension) == all.end()) all.push_back(extension);
+    }
+  }
+  return "all palettes|" + Patterns(all) + Filter(ImportChoices());
+}
+
+std::string ExportDialogFilter() {
+  return Filter(ExportChoices()).substr(1);
+}
+
 std::optional<long long> DeclaredImagePixels(std::span<const std::uint8_t> b) {
   const auto be32 = [&](std::size_t at) {
-    return static_cast<long long>(static_cast<std::uint32_t>(b[at] << 24 | b[at + 1] << 16 |
-                                                             b[at + 2] << 8 | b[at + 3]));
+    return static_cast<long long>(
+        static_cast<std::uint32_t>(b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]));
   };
   if (StartsWith(b, "\x89PNG\r\n\x1a\n") && b.size() >= 24) return be32(16) * be32(20);
   // A GIF's frames are drawn on its logical screen, which the decoder allocates whole.

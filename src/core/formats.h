@@ -14,9 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "core/entry_encoding.h"
 #include "core/palette_entry.h"
 
-enum class TFormat { Own, Gpl, Jasc, Riff, Act, Hex, Image, Header, Animator };
+// Raw is 256 entries of two bytes in any entry encoding (the program's own is one): content
+// cannot tell the encodings apart, so the user names it.
+enum class TFormat { Own, Gpl, Jasc, Riff, Act, Hex, Image, Header, Animator, Raw };
 
 struct TFormatInfo {
   TFormat Format;
@@ -66,23 +69,37 @@ struct TImportedPalette {
 // Reads the colours of bytes in the given format and makes them a palette. name is how the
 // file is named in messages. Throws EFormatError (and EInOutError for this program's own
 // format, as File/Open does).
+// Raw entries are read in the given encoding.
 TImportedPalette ReadPaletteAs(TFormat format, std::span<const std::uint8_t> bytes,
-                               const std::string& name, const TImageCodec& images);
+                               const std::string& name, const TImageCodec& images,
+                               const TEntryEncoding& encoding = OwnEncoding);
 
 // The bytes of a palette in a writable format; name gives the GIMP palette's name and the C
 // header's array name.
+// Raw entries are written in the given encoding, and the C header's values are that
+// encoding's words, its comment and element type naming it.
 std::vector<std::uint8_t> WritePaletteAs(TFormat format, const TPalette& palette,
-                                         const std::string& name, const TImageCodec& images);
+                                         const std::string& name, const TImageCodec& images,
+                                         const TEntryEncoding& encoding = OwnEncoding);
 
 // The pixels an image's header says its canvas holds (a GIF's logical screen, a BMP's
 // absolute height), read before any decoding; nothing for bytes that are no image header.
 std::optional<long long> DeclaredImagePixels(std::span<const std::uint8_t> bytes);
 
-// The file dialogs' filters, "description|patterns|...": Import offers every readable format
-// and all of them at once first; Export one filter a writable format, in the order of
-// ExportFormats(), so the filter chosen is the format written.
+// A choice of the Import and Export dialogs: a format, and for raw entries their encoding.
+struct TFormatChoice {
+  TFormat Format;
+  TEntryEncoding Encoding;
+  std::string Description;              // "Raw 16-bit BGR555, high byte first"
+  std::vector<std::string> Extensions;  // the first is written
+};
+// Import's choices (every readable format, then raw entries in each encoding) and Export's
+// (every writable one, then the same raw ones).
+std::vector<TFormatChoice> ImportChoices();
+std::vector<TFormatChoice> ExportChoices();
+// The dialogs' filters, "description|patterns|...": Import's begins with all its choices at
+// once, so that its filter k + 1 is choice k; Export's filter k is choice k.
 std::string ImportDialogFilter();
-std::vector<TFormat> ExportFormats();
 std::string ExportDialogFilter();
 
 // Reads a whole file of at most limit bytes, deciding from the file system first that it

@@ -20,12 +20,15 @@ const char* Usage =
     "  tinvar [FILE]                          the editor, opening FILE if given\n"
     "  tinvar convert [--from F] [--to F] INPUT OUTPUT\n"
     "  tinvar convert --to F --output-dir DIR INPUT...\n"
-    "  tinvar info [--from F] FILE            each entry: index, R, G, B, file bytes\n"
+    "  tinvar convert --to h --encoding E INPUT OUTPUT.h\n"
+    "  tinvar info [--from F] [--encoding E] FILE\n"
+    "                                         each entry: index, R, G, B, file bytes (in E)\n"
     "  tinvar --help | --version\n";
 
 std::string FormatList() {
   std::string list = "Formats (F):\n";
   for (const TFormatInfo& info : Formats()) {
+    if (info.Format == TFormat::Raw) continue;
     std::string extensions;
     for (const std::string& extension : info.Extensions) {
       extensions += (extensions.empty() ? "" : " ") + extension;
@@ -35,6 +38,13 @@ std::string FormatList() {
                                                            : "written only";
     list += "  " + std::string(info.Name) + (info.Format == TFormat::Own ? ", pl" : "") + "\t" +
             info.Description + " (" + extensions + "), " + direction + "\n";
+  }
+  list +=
+      "\nEntry encodings (E), each also a format F of 256 raw 16-bit entries (.bin), read and "
+      "written:\n";
+  for (const TEntryEncoding& encoding : Encodings()) {
+    list += "  " + EncodingName(encoding) + "\t" + EncodingTitle(encoding) +
+            (encoding == OwnEncoding ? " (this program's own)" : "") + "\n";
   }
   return list;
 }
@@ -83,10 +93,15 @@ class TRawArguments {
   std::vector<std::string> Raw;
 };
 
+// A format named on the command line; an entry encoding's name is raw entries in it.
 std::optional<TFormat> FormatOption(const QCommandLineParser& parser, const QString& option,
-                                    bool& bad) {
+                                    TEntryEncoding& encoding, bool& bad) {
   if (!parser.isSet(option)) return std::nullopt;
   const std::string name = parser.value(option).toStdString();
+  if (const std::optional<TEntryEncoding> named = EncodingNamed(name)) {
+    encoding = *named;
+    return TFormat::Raw;
+  }
   const std::optional<TFormat> format = FormatNamed(name);
   if (!format) bad = true;
   return format;
@@ -98,9 +113,10 @@ int RunCommand(const QStringList& arguments, const TRawArguments& raw) {
   const QCommandLineOption from("from", "input format", "F");
   const QCommandLineOption to("to", "output format", "F");
   const QCommandLineOption outputDir("output-dir", "folder for the outputs", "DIR");
+  const QCommandLineOption encodingOption("encoding", "the entry encoding info shows", "E");
   const QCommandLineOption help({"h", "help"}, "this text");
   const QCommandLineOption version("version", "the version");
-  parser.addOptions({from, to, outputDir, help, version});
+  parser.addOptions({from, to, outputDir, encodingOption, help, version});
   if (!parser.parse(arguments)) return UsageError(parser.errorText().toStdString());
   if (parser.isSet(help)) {
     std::cout << Product::Description << "\n\n" << Usage << "\n" << FormatList();
@@ -117,15 +133,28 @@ int RunCommand(const QStringList& arguments, const TRawArguments& raw) {
 
   bool badFormat = false;
   TConversion conversion;
-  conversion.From = FormatOption(parser, "from", badFormat);
-  conversion.To = FormatOption(parser, "to", badFormat);
+  conversion.From = FormatOption(parser, "from", conversion.FromEncoding, badFormat);
+  conversion.To = FormatOption(parser, "to", conversion.ToEncoding, badFormat);
+  TEntryEncoding wordsIn = conversion.FromEncoding;
+  if (parser.isSet(encodingOption)) {
+    const std::optional<TEntryEncoding> named =
+        EncodingNamed(parser.value(encodingOption).toStdString());
+    if (!named) return UsageError("unknown encoding; see tinvar --help for the encodings");
+    wordsIn = *named;
+  }
   if (badFormat) return UsageError("unknown format; see tinvar --help for the formats");
 
   if (command == "info") {
     if (files.size() != 1 || parser.isSet(to) || parser.isSet(outputDir)) {
       return UsageError("info takes one FILE");
     }
-    return PrintPaletteInfo(files.front(), conversion.From, QtImageCodec(), std::cout, std::cerr);
+    return PrintPaletteInfo(files.front(), conversion.From, conversion.FromEncoding, wordsIn,
+                            QtImageCodec(), std::cout, std::cerr);
+  }
+  // A C header's words may be given in any encoding.
+  if (parser.isSet(encodingOption)) {
+    if (conversion.To != TFormat::Header) return UsageError("--encoding is for info and --to h");
+    conversion.ToEncoding = wordsIn;
   }
   if (parser.isSet(outputDir)) {
     if (!conversion.To) return UsageError("--output-dir needs --to");

@@ -173,8 +173,8 @@ void TModalSeam::Reset() {
   Seam().Unexpected.clear();
 }
 
-void TModalSeam::AnswerOpen(const std::string& path) {
-  Seam().Answers.push_back({TModalKind::OpenDialog, true, path, 0});
+void TModalSeam::AnswerOpen(const std::string& path, int filterIndex) {
+  Seam().Answers.push_back({TModalKind::OpenDialog, true, path, 0, filterIndex});
 }
 void TModalSeam::AnswerSave(const std::string& path, int filterIndex) {
   Seam().Answers.push_back({TModalKind::SaveDialog, true, path, 0, filterIndex});

@@ -79,7 +79,7 @@ class TModalSeam {
   // Forgets queued answers and every record.
   static void Reset();
 
-  static void AnswerOpen(const std::string& path);
+  static void AnswerOpen(const std::string& path, int filterIndex = 1);
   static void AnswerSave(const std::string& path, int filterIndex = 1);
   static void AnswerColor(TColor color);
   static void AnswerCancel(TModalKind dialog);

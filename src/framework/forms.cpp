@@ -1,6 +1,7 @@
 #include "framework/forms.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -89,6 +90,12 @@ bool TMenuItem::Enabled() const {
 void TMenuItem::SetEnabled(bool enabled) {
   Action->setEnabled(enabled);
 }
+bool TMenuItem::Checked() const {
+  return Action->isChecked();
+}
+void TMenuItem::SetChecked(bool checked) {
+  Action->setChecked(checked);
+}
 void TMenuItem::Click() {
   Action->trigger();
 }
@@ -129,6 +136,19 @@ TMenuItem* TMenu::Add(const std::string& caption) {
   auto* action = new QAction(ToQString(caption), Menu);
   Menu->addAction(action);
   return new TMenuItem(action);
+}
+
+TMenuItem* TMenu::AddCheckItem(const std::string& caption) {
+  TMenuItem* item = Add(caption);
+  item->Action->setCheckable(true);
+  return item;
+}
+
+TMenuItem* TMenu::AddRadioItem(const std::string& caption) {
+  if (RadioGroup == nullptr) RadioGroup = new QActionGroup(Menu);
+  TMenuItem* item = AddCheckItem(caption);
+  RadioGroup->addAction(item->Action);
+  return item;
 }
 
 void TMenu::AddSeparator() {

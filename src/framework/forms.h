@@ -8,6 +8,7 @@
 #include "framework/controls.h"
 
 class QAction;
+class QActionGroup;
 class QMenu;
 class QMainWindow;
 namespace QtSide {
@@ -25,6 +26,9 @@ class TMenuItem : public TQtBound {
   // "Ctrl+O"; several may be given, the first being the one the menu shows.
   void SetShortCuts(const std::vector<std::string>& keys);
   std::vector<std::string> ShortCuts() const;
+  // A check item shows a tick; a radio item one tick among its menu's radio items.
+  bool Checked() const;
+  void SetChecked(bool checked);
   // Chooses the command as the user would.
   void Click();
 
@@ -41,6 +45,9 @@ class TMenu : public TQtBound {
  public:
   TMenuItem* Add(const std::string& caption);
   TMenu* AddSubmenu(const std::string& caption);
+  // An item with a tick of its own, and one of a group of which one is ticked.
+  TMenuItem* AddCheckItem(const std::string& caption);
+  TMenuItem* AddRadioItem(const std::string& caption);
   void AddSeparator();
   // Removes every entry of the menu.
   void Clear();
@@ -51,6 +58,7 @@ class TMenu : public TQtBound {
   friend class TForm;
   explicit TMenu(QMenu* menu);
   QMenu* Menu;
+  QActionGroup* RadioGroup = nullptr;
 };
 
 enum class TBorderStyle { Single, Dialog };

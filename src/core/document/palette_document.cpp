@@ -56,6 +56,8 @@ TCommandStates TPaletteDocument::Commands() const {
   c.Swap = editable && ticked == 2;
   c.SelectDuplicates = c.Copy = Drawn;
   c.Paste = editable;
+  c.Encoding = Drawn;
+  c.ShowFileColours = FileColoursShown;
   return c;
 }
 
@@ -64,11 +66,16 @@ void TPaletteDocument::CommandsChanged() {
 }
 
 void TPaletteDocument::Draw(const TPalette& palette) {
+  DrawnSource = palette;
+  TPalette shown = palette;
+  if (FileColoursShown) {
+    for (TColor& colour : shown) colour = EncodedColor(colour, EntryEncoding);
+  }
   TEntrySet changed;
   for (int i = 0; i < PaletteSize; ++i) {
-    changed[i] = !Drawn || ClearedSinceDraw || ShownPalette[i] != palette[i];
+    changed[i] = !Drawn || ClearedSinceDraw || ShownPalette[i] != shown[i];
   }
-  ShownPalette = palette;
+  ShownPalette = shown;
   TickMarks = {};
   Drawn = true;
   ClearedSinceDraw = false;
@@ -89,7 +96,9 @@ void TPaletteDocument::NameFile(const std::string& path) {
   if (Observer) Observer->NameChanged();
 }
 
-void TPaletteDocument::Load(const TPalette& palette, TFormat format) {
+void TPaletteDocument::Load(const TPalette& palette, TFormat format,
+                            const TEntryEncoding& encoding) {
+  EntryEncoding = encoding;
   ClearedSinceDraw = true;
   if (Observer) Observer->Cleared();
   LoadedPalette = palette;
@@ -106,7 +115,7 @@ std::string TPaletteDocument::OpenOwn(const std::string& path) {
   TRawBytes first{};
   TRawBytes second{};
   const TReadOutcome outcome = ReadPaletteFile(path, first, second);
-  Load(DecodePalette(first, second), TFormat::Own);
+  Load(DecodePalette(first, second), TFormat::Own, OwnEncoding);
   return LengthNote(outcome);
 }
 
@@ -121,12 +130,19 @@ TImportedPalette ReadAnyFormat(const std::string& path, std::span<const std::uin
 
 }  // namespace
 
-std::string TPaletteDocument::Import(const std::string& path) {
+std::string TPaletteDocument::Import(const std::string& path,
+                                     std::optional<TEntryEncoding> rawEncoding) {
   NameFile(path);
   const std::vector<std::uint8_t> bytes = ReadWholeFile(path, LargestPaletteFile);
+  if (rawEncoding) {
+    const TImportedPalette imported =
+        ReadPaletteAs(TFormat::Raw, bytes, ExtractName(path), Images, *rawEncoding);
+    Load(imported.Palette, TFormat::Raw, *rawEncoding);
+    return imported.Note;
+  }
   TFormat format = TFormat::Own;
   const TImportedPalette imported = ReadAnyFormat(path, bytes, Images, format);
-  Load(imported.Palette, format);
+  Load(imported.Palette, format, OwnEncoding);
   return imported.Note;
 }
 
@@ -152,20 +168,44 @@ std::string TPaletteDocument::OpenAny(const std::string& path) {
   NameFile(path);
   TFormat format = TFormat::Own;
   const TImportedPalette imported = ReadAnyFormat(path, bytes, Images, format);
-  Load(imported.Palette, format);
+  Load(imported.Palette, format, OwnEncoding);
   return imported.Note;
 }
 
 void TPaletteDocument::Save(const std::string& path) {
   if (!Drawn) return;
-  WritePaletteFile(path, WorkingPalette);
+  const auto bytes = EncodePalette(WorkingPalette, EntryEncoding);
+  WriteFileSafely(path, bytes);
   CleanPalette = WorkingPalette;
   CommandsChanged();
 }
 
-void TPaletteDocument::Export(const std::string& path, TFormat format) const {
+void TPaletteDocument::Export(const std::string& path, TFormat format,
+                              const TEntryEncoding& encoding) const {
   if (!Drawn) return;
-  WriteFileSafely(path, WritePaletteAs(format, WorkingPalette, path, Images));
+  WriteFileSafely(path, WritePaletteAs(format, WorkingPalette, path, Images, encoding));
+}
+
+void TPaletteDocument::SetEncoding(const TEntryEncoding& encoding) {
+  if (encoding == EntryEncoding) return;
+  EntryEncoding = encoding;
+  if (FileColoursShown) Redisplay();
+  CommandsChanged();
+}
+
+void TPaletteDocument::ToggleFileColours() {
+  FileColoursShown = !FileColoursShown;
+  if (Drawn) Redisplay();
+  CommandsChanged();
+}
+
+void TPaletteDocument::Redisplay() {
+  const TTicks kept = TickMarks;
+  Draw(DrawnSource);
+  if (kept == TTicks{}) return;
+  TickMarks = kept;
+  if (Observer) Observer->TicksChanged();
+  Highlight();
 }
 
 void TPaletteDocument::ToggleCaptionPath() {

@@ -69,6 +69,8 @@ struct TCommandStates {
   bool SelectDuplicates = false;
   bool Copy = false;
   bool Paste = false;
+  bool Encoding = false;
+  bool ShowFileColours = false;  // the check of View/Show file colours
   friend bool operator==(const TCommandStates&, const TCommandStates&) = default;
 };
 
@@ -119,13 +121,24 @@ class TPaletteDocument {
   // read (a file that was not one palette long), or nothing. Throws EInOutError and
   // EFormatError.
   std::string OpenOwn(const std::string& path);
-  std::string Import(const std::string& path);
+  // Raw entries in the given encoding, or any other format, told by the file's content.
+  std::string Import(const std::string& path,
+                     std::optional<TEntryEncoding> rawEncoding = std::nullopt);
   // A file from outside: as File/Open when it is this program's own, as Import otherwise.
   std::string OpenAny(const std::string& path);
-  // Writes the working palette, never a preview, in the program's own format; what was
-  // saved is no longer a change that closing would lose.
+  // Writes the working palette, never a preview, in the document's entry encoding (the
+  // program's own format unless another was imported or chosen); what was saved is no
+  // longer a change that closing would lose.
   void Save(const std::string& path);
-  void Export(const std::string& path, TFormat format) const;
+  void Export(const std::string& path, TFormat format,
+              const TEntryEncoding& encoding = OwnEncoding) const;
+  // View/Encoding: how the file stores each entry. It changes no colour and is no step of
+  // undo; the bytes, hints, duplicates, Snap and a save follow it.
+  void SetEncoding(const TEntryEncoding& encoding);
+  // View/Show file colours: the grid and the list show each entry as the file will hold it
+  // in the current encoding, the palette unchanged.
+  void ToggleFileColours();
+  bool ShowsFileColours() const { return FileColoursShown; }
   void ToggleCaptionPath();
 
   // Ticks.
@@ -173,7 +186,9 @@ class TPaletteDocument {
 
  private:
   void NameFile(const std::string& path);
-  void Load(const TPalette& palette, TFormat format);
+  void Load(const TPalette& palette, TFormat format, const TEntryEncoding& encoding);
+  // Draws again what was drawn last, in the current view, keeping the ticks.
+  void Redisplay();
   void Highlight();
   void CommandsChanged();
   std::vector<int> TickedEntries() const;
@@ -186,6 +201,7 @@ class TPaletteDocument {
   TPalette PreviewPalette{};
   TPalette ShownPalette{};
   TPalette CleanPalette{};
+  TPalette DrawnSource{};  // the palette last drawn, before the view of file colours
   TTicks TickMarks{};
   int Focus = 0;
   std::string FilePath;
@@ -196,6 +212,7 @@ class TPaletteDocument {
   bool ClearedSinceDraw = false;
   bool SelectAllNext = true;
   bool ShowPathInCaption = false;
+  bool FileColoursShown = false;
   bool ChannelOpen = false;
   bool ApplyShown = false;
   bool ApplyEnabled = false;
