@@ -149,6 +149,37 @@ void Commands_SnapToFileColours(benchmark::State& state) {
   }
 }
 
+// The same commands with another entry encoding chosen: Snap, the redraw of the colours a
+// BGR 4-4-4 display holds, and the switch between two displays with their colours shown.
+void Commands_SnapToFileColoursBgr555be(benchmark::State& state) {
+  TOpenWindow open;
+  open.Window.Document().SetEncoding(*EncodingNamed("bgr555be"));
+  for (auto _ : state) {
+    state.PauseTiming();
+    open.Window.Document().Change("", [](TPalette& palette) { palette.fill(0x3366FF); });
+    state.ResumeTiming();
+    open.Window.SnapItem->Click();
+  }
+}
+
+void Commands_DrawFileColoursBgr444be(benchmark::State& state) {
+  TOpenWindow open;
+  TPaletteDocument& document = open.Window.Document();
+  document.SetEncoding(*EncodingNamed("bgr444be"));
+  open.Window.FileColoursItem->Click();
+  for (auto _ : state) document.Draw(document.Working());
+}
+
+void Commands_SwitchEncodingShowingFileColours(benchmark::State& state) {
+  TOpenWindow open;
+  open.Window.FileColoursItem->Click();
+  bool other = false;
+  for (auto _ : state) {
+    other = !other;
+    open.Window.EncodingItems[other ? 9 : 4]->Click();  // BGR555 high first, RGB444 low first
+  }
+}
+
 // An Edit command on all 256 entries ticked; the ticks are set again, untimed, before each
 // run, since the command's redraw clears them.
 void OnAllTicked(benchmark::State& state, TMenuItem* TMainWindow::*command) {
@@ -407,6 +438,9 @@ BENCHMARK(Commands_CancelAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Undo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Redo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_SnapToFileColours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_SnapToFileColoursBgr555be)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_DrawFileColoursBgr444be)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_SwitchEncodingShowingFileColours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_GradientRgb)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_GradientPerceptual)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_SortByLightness)->Unit(benchmark::kMicrosecond);

@@ -93,6 +93,27 @@ printf 'GIMP Palette\n1 2 3\n' >$'\xfe'
 run 0 "holds 1 colours" convert --from gpl --to col --output-dir $'\xff' $'\xfe'
 [ -s $'\xff/\xfe.col' ] || fail "the output of a name that is no text went elsewhere: $(ls -b $'\xff')"
 
+# Every entry encoding as a format: a palette the encoding can hold survives the round trip,
+# and info shows the words in any encoding.
+printf 'GIMP Palette\n240 240 240\n0 0 0\n' >grey.gpl
+for encoding in rgb565le rgb565be bgr565le bgr565be rgb555le rgb555be bgr555le bgr555be \
+  rgb444le rgb444be bgr444le bgr444be; do
+  run 0 "grey.gpl holds 2 colours" convert --to "$encoding" grey.gpl "grey-$encoding.bin"
+  [ "$(stat -c %s "grey-$encoding.bin")" -eq 512 ] || fail "$encoding: not 256 entries"
+  run 0 "" info --from "$encoding" "grey-$encoding.bin"
+  [ "$(head -n 1 out.txt | cut -f 2-4)" = "$(printf '240\t240\t240')" ] ||
+    fail "$encoding: read back as $(head -n 1 out.txt)"
+done
+run 0 "" info --from bgr555be grey-bgr555be.bin
+[ "$(head -n 1 out.txt | cut -f 5)" = "7BDE" ] || fail "info in the file's words: $(head -n 1 out.txt)"
+run 0 "" info --from bgr555be --encoding rgb565le grey-bgr555be.bin
+[ "$(head -n 1 out.txt | cut -f 5)" = "9EF7" ] || fail "info --encoding: $(head -n 1 out.txt)"
+run 2 "unknown encoding" info --encoding rgb888 sample.col
+run 0 "" --help
+grep -q "^  bgr555be	BGR555, high byte first$" out.txt || fail "--help does not list the encodings"
+run 0 "grey.gpl holds 2 colours" convert --to h --encoding bgr444be grey.gpl grey.h
+grep -q "^typedef uint16_t bgr444be_t;$" grey.h || fail "the C header does not name its encoding"
+
 # Two inputs of one output name: refused before anything is written, naming both.
 mkdir -p d1 d2 clash
 cp sample.col d1/x.col
