@@ -36,13 +36,18 @@ class App : public QApplication {
 TApplication::TApplication(int& argc, char** argv)
     : QtApplication(std::make_unique<QtSide::App>(argc, argv, *this)) {
   // Until the program names itself, its title is the executable's name.
-  TitleText = QFileInfo(QApplication::applicationFilePath()).completeBaseName().toStdString();
+  SetApplicationTitle(
+      QFileInfo(QApplication::applicationFilePath()).completeBaseName().toStdString());
+  SetErrorHandler([this](const std::exception& error) { HandleException(error); });
   QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   Application = this;
 }
 
 TApplication::~TApplication() {
-  if (Application == this) Application = nullptr;
+  if (Application == this) {
+    Application = nullptr;
+    SetErrorHandler(nullptr);
+  }
 }
 
 void TApplication::HandleException(const std::exception& error) {
@@ -69,14 +74,4 @@ void TApplication::SetDesktopIdentity(const std::string& desktopFileName,
 
 void TApplication::RunWhenStarted(const std::function<void()>& handler) {
   QTimer::singleShot(0, QtApplication.get(), [handler] { Dispatch(handler); });
-}
-
-void Dispatch(const std::function<void()>& handler) {
-  if (!handler) return;
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    if (Application == nullptr) throw;
-    Application->HandleException(error);
-  }
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/dispatch.h"
+
 namespace QtSide {
 class App;
 }
@@ -20,8 +22,8 @@ class TApplication {
   TApplication& operator=(const TApplication&) = delete;
 
   // The title names the program in its boxes; it is kept apart from any window caption.
-  const std::string& Title() const { return TitleText; }
-  void SetTitle(const std::string& title) { TitleText = title; }
+  const std::string& Title() const { return ApplicationTitle(); }
+  void SetTitle(const std::string& title) { SetApplicationTitle(title); }
 
   // Shows the error's message, with a full stop appended, in the error box.
   void HandleException(const std::exception& error);
@@ -36,10 +38,6 @@ class TApplication {
 
  private:
   std::unique_ptr<QtSide::App> QtApplication;
-  std::string TitleText;
 };
 
 extern TApplication* Application;
-
-// Runs one event handler; an exception it throws ends it and reaches HandleException.
-void Dispatch(const std::function<void()>& handler);

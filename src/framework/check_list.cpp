@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "core/numbers.h"
-#include "framework/application.h"
 #include "framework/check_list_model.h"
+#include "framework/dispatch.h"
 #include "framework/qt_colors.h"
 #include "framework/qt_link.h"
 

@@ -13,8 +13,7 @@
 #include <algorithm>
 
 #include "core/numbers.h"
-#include "framework/application.h"
-#include "framework/forms.h"
+#include "framework/dispatch.h"
 #include "framework/qt_link.h"
 
 QWidget* QtSide::Access::Of(const TWinControl* parent) {
@@ -248,7 +247,7 @@ void TUpDown::Step(TUpDownDirection direction) {
   });
 }
 
-TTimer::TTimer(TForm* owner, int interval)
+TTimer::TTimer(TWinControl* owner, int interval)
     : TQtBound(new QTimer(QtSide::Access::WidgetOf(owner))), Timer(static_cast<QTimer*>(Bound())) {
   Timer->setInterval(interval);
   QObject::connect(Timer, &QTimer::timeout, Timer, [this] { Dispatch(OnTimer); });

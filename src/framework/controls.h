@@ -161,13 +161,11 @@ class TUpDown : public TControl {
   int CurrentPosition = 0;
 };
 
-class TForm;
-
 // A timer that runs OnTimer every Interval milliseconds while enabled; it belongs to its
 // window and stops with it.
 class TTimer : public TQtBound {
  public:
-  TTimer(TForm* owner, int interval);
+  TTimer(TWinControl* owner, int interval);
   bool Enabled() const;
   int Interval() const;
 

@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "framework/application.h"
+#include "framework/dispatch.h"
 #include "framework/qt_colors.h"
 
 namespace {
@@ -74,7 +74,7 @@ QStringList NameFilters(const std::string& filter) {
 }
 
 QString TitleText() {
-  return QString::fromStdString(Application != nullptr ? Application->Title() : std::string());
+  return QString::fromStdString(ApplicationTitle());
 }
 
 void ShowBox(TModalKind kind, QMessageBox::Icon icon, const std::string& text) {

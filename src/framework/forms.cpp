@@ -16,7 +16,7 @@
 #include <QScreen>
 #include <QUrl>
 
-#include "framework/application.h"
+#include "framework/dispatch.h"
 #include "framework/qt_link.h"
 
 namespace {

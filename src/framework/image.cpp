@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "framework/application.h"
+#include "framework/dispatch.h"
 #include "framework/qt_colors.h"
 #include "framework/qt_link.h"
 
