@@ -63,6 +63,7 @@ void TMainWindow::PaletteDrawn(const TEntrySet& changed) {
     canvas.FillRect(CellRect(i));
   }
   Bordered.reset();
+  if (TCompareWindow* compare = CompareView.Get()) compare->Refresh();
 }
 
 void TMainWindow::TicksChanged() {
@@ -103,7 +104,9 @@ void TMainWindow::CommandsChanged() {
         std::pair{SortByLightnessItem, c.Reorder}, std::pair{SortByHueItem, c.Reorder},
         std::pair{ReverseItem, c.Reorder}, std::pair{SwapItem, c.Swap},
         std::pair{SelectDuplicatesItem, c.SelectDuplicates}, std::pair{CopyItem, c.Copy},
-        std::pair{PasteItem, c.Paste}}) {
+        std::pair{PasteItem, c.Paste}, std::pair{CompareItem, c.Encoding},
+        std::pair{SelectDifferencesItem, c.SelectDifferences},
+        std::pair{TakeFromOtherItem, c.TakeFromOther}}) {
     menuItem->SetEnabled(enabled);
   }
   FilePathItem->SetCaption(c.FilePathCaption);
@@ -112,6 +115,8 @@ void TMainWindow::CommandsChanged() {
     EncodingItems[k]->SetChecked(Encodings()[k] == Doc.Encoding());
   }
   FileColoursItem->SetChecked(c.ShowFileColours);
+  // The comparison follows the encoding and the threshold, and Take follows the ticks.
+  if (TCompareWindow* compare = CompareView.Get()) compare->Refresh();
   SetModified(Doc.Modified());
   UndoItem->SetCaption(c.UndoCaption);
   RedoItem->SetCaption(c.RedoCaption);
@@ -247,15 +252,8 @@ void TMainWindow::ImportClick() {
   if (!MayDiscardEdits()) return;
   if (!ImportDialog.Execute()) return;
   // Raw entries are read in the encoding their filter names: their content cannot tell it.
-  // The first filter, and every other, lets the content decide.
-  const std::vector<TFormatChoice> choices = ImportChoices();
-  const int chosen = ImportDialog.FilterIndex - 2;
-  std::optional<TEntryEncoding> raw;
-  if (chosen >= 0 && chosen < static_cast<int>(choices.size()) &&
-      choices[static_cast<std::size_t>(chosen)].Format == TFormat::Raw) {
-    raw = choices[static_cast<std::size_t>(chosen)].Encoding;
-  }
-  const std::string note = Doc.Import(ImportDialog.FileName, raw);
+  const std::string note =
+      Doc.Import(ImportDialog.FileName, ImportFilterEncoding(ImportDialog.FilterIndex));
   RememberFile(ImportDialog.FileName);
   ShowNote(note);
 }
@@ -287,6 +285,19 @@ void TMainWindow::FormDropFiles(const std::vector<std::string>& paths) {
 void TMainWindow::OpenFromCommandLine(const std::string& path) {
   const std::string note = Doc.OpenAny(path);
   RememberFile(path);
+  ShowNote(note);
+}
+
+// File/Compare with: a palette of any format Import reads beside the working one, in a
+// window that follows every edit.
+void TMainWindow::CompareClick() {
+  if (!Doc.PaletteShown()) return;
+  if (!CompareDialog.Execute()) return;
+  const std::string note =
+      Doc.CompareWith(CompareDialog.FileName, ImportFilterEncoding(CompareDialog.FilterIndex));
+  if (CompareView.IsNull()) CompareView = new TCompareWindow(this, Doc);
+  CompareView->Refresh();
+  CompareView->Show();
   ShowNote(note);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "about_window.h"
+#include "compare_window.h"
 #include "core/document/palette_document.h"
 #include "framework/check_list.h"
 #include "framework/dialogs.h"
@@ -58,6 +59,9 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TMenuItem* ImportItem;
   TMenuItem* ExportItem;
   TMenu* OpenRecentMenu;
+  TMenuItem* CompareItem;
+  TMenuItem* SelectDifferencesItem;
+  TMenuItem* TakeFromOtherItem;
   TMenuItem* ClearRecentItem = nullptr;
   TMenuItem* QuitItem;
   TMenuItem* UndoItem;
@@ -78,9 +82,12 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TColorDialog ColorDialog;
   TOpenDialog ImportDialog;
   TSaveDialog ExportDialog;
+  TOpenDialog CompareDialog;
 
   // The About window last opened; no window once it has closed.
   TFormRef<TAboutWindow> LatestAbout;
+  // The Compare window, while it is open.
+  TFormRef<TCompareWindow> CompareView;
   // Where the last press on the swatch grid was; clicks and double clicks use it.
   int LastPressX = 0;
   int LastPressY = 0;
@@ -108,6 +115,7 @@ class TMainWindow : public TForm, private TDocumentObserver {
   // File/Open Recent: the palettes opened, imported or saved last, newest first.
   const std::vector<std::string>& RecentFiles() const { return Recent; }
   void OpenRecent(const std::string& path);
+  void CompareClick();
 
  private:
   void CreateControls();

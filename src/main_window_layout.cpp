@@ -91,6 +91,7 @@ void TMainWindow::CreateControls() {
   ColorDialog.FirstCustomColor = 0x101010;
   ImportDialog.Filter = ImportDialogFilter();
   ExportDialog.Filter = ExportDialogFilter();
+  CompareDialog.Filter = ImportDialogFilter();
 }
 
 void TMainWindow::CreateMenus() {
@@ -118,6 +119,7 @@ void TMainWindow::CreateMenus() {
   ImportItem = item(FileMenu, "Import...", [this] { ImportClick(); });
   ExportItem = item(FileMenu, "Export...", [this] { ExportClick(); });
   OpenRecentMenu = FileMenu->AddSubmenu("Open Recent");
+  CompareItem = item(FileMenu, "Compare with...", [this] { CompareClick(); });
   FileMenu->AddSeparator();
   QuitItem = item(FileMenu, "Quit", [this] { Close(); }, {"Ctrl+Q"});
   EditMenu->AddSeparator();
@@ -137,6 +139,9 @@ void TMainWindow::CreateMenus() {
   EditMenu->AddSeparator();
   CopyItem = item(EditMenu, "Copy", [this] { CopyClick(); }, {"Ctrl+C"});
   PasteItem = item(EditMenu, "Paste", [this] { PasteClick(); }, {"Ctrl+V"});
+  EditMenu->AddSeparator();
+  SelectDifferencesItem = item(EditMenu, "Select differences", [this] { Doc.SelectDifferences(); });
+  TakeFromOtherItem = item(EditMenu, "Take from the other", [this] { Doc.TakeFromOther(); });
   ViewMenu->AddSeparator();
   EncodingMenu = ViewMenu->AddSubmenu("Encoding");
   for (const TEntryEncoding& encoding : Encodings()) {

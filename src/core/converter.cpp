@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
 
+#include "core/compare.h"
 #include "core/io_error.h"
 #include "core/numbers.h"
 #include "core/palette_view.h"
@@ -142,4 +144,33 @@ int PrintPaletteInfo(const std::string& path, std::optional<TFormat> from,
     errors << error.what() << '\n';
     return 1;
   }
+}
+
+int DiffPalettes(const std::string& first, const std::string& second, std::optional<TFormat> from,
+                 const TEntryEncoding& fromEncoding, std::optional<double> threshold,
+                 const TImageCodec& images, std::ostream& out, std::ostream& errors) {
+  TPalette ours{};
+  TPalette theirs{};
+  try {
+    ours = ReadPaletteFrom(first, from, fromEncoding, images, errors);
+    theirs = ReadPaletteFrom(second, from, fromEncoding, images, errors);
+  } catch (const std::exception& error) {
+    errors << error.what() << '\n';
+    return 2;
+  }
+  const auto channels = [](TColor colour) {
+    const TRgbBytes rgb = SplitColor(colour);
+    return std::to_string(rgb.Red) + " " + std::to_string(rgb.Green) + " " +
+           std::to_string(rgb.Blue);
+  };
+  bool differ = false;
+  for (const TEntryComparison& row : ComparePalettes(ours, theirs, std::nullopt, threshold)) {
+    if (!row.Differs) continue;
+    differ = true;
+    char distance[16];
+    std::snprintf(distance, sizeof distance, "%.1f", row.Distance);
+    out << row.Index << '\t' << channels(row.Ours) << '\t' << channels(row.Theirs) << '\t'
+        << distance << '\n';
+  }
+  return differ ? 1 : 0;
 }

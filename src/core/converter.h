@@ -29,3 +29,10 @@ int ConvertPalettes(const TConversion& conversion, const TImageCodec& images, st
 int PrintPaletteInfo(const std::string& path, std::optional<TFormat> from,
                      const TEntryEncoding& fromEncoding, const TEntryEncoding& wordsIn,
                      const TImageCodec& images, std::ostream& out, std::ostream& errors);
+
+// tinvar diff: one line an entry whose colours the two files hold differently (beyond the
+// threshold, when one is given): "index<TAB>R G B<TAB>R G B<TAB>distance". Like cmp, returns 0
+// when they hold the same, 1 when they differ, 2 when either cannot be read.
+int DiffPalettes(const std::string& first, const std::string& second, std::optional<TFormat> from,
+                 const TEntryEncoding& fromEncoding, std::optional<double> threshold,
+                 const TImageCodec& images, std::ostream& out, std::ostream& errors);

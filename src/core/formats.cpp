@@ -466,6 +466,10 @@ TFormat DetectFormat(std::span<const std::uint8_t> bytes, const std::string& pat
     Refuse(name, "not an image", "a PNG, GIF or BMP image");
   }
   if (extension == ".h") Refuse(name, "a C header", "a palette: C headers are written, not read");
+  if (extension == ".bin") {
+    Refuse(name, "raw 16-bit entries in an encoding the content cannot tell",
+           "their encoding, named with --from or by the dialog's filter");
+  }
   Refuse(name, "an unknown kind of file",
          "a palette (.col, .pl, .gpl, .pal, .act, .hex) or an image (.png, .gif, .bmp)");
 }
@@ -639,6 +643,15 @@ std::string ImportDialogFilter() {
     }
   }
   return "all palettes|" + Patterns(all) + Filter(ImportChoices());
+}
+
+std::optional<TEntryEncoding> ImportFilterEncoding(int filterIndex) {
+  const std::vector<TFormatChoice> choices = ImportChoices();
+  const int chosen = filterIndex - 2;
+  if (chosen < 0 || chosen >= static_cast<int>(choices.size())) return std::nullopt;
+  const TFormatChoice& choice = choices[static_cast<std::size_t>(chosen)];
+  if (choice.Format != TFormat::Raw) return std::nullopt;
+  return choice.Encoding;
 }
 
 std::string ExportDialogFilter() {

@@ -100,6 +100,9 @@ std::vector<TFormatChoice> ExportChoices();
 // The dialogs' filters, "description|patterns|...": Import's begins with all its choices at
 // once, so that its filter k + 1 is choice k; Export's filter k is choice k.
 std::string ImportDialogFilter();
+// The encoding of raw entries that Import's filter k names; none for any other filter, where
+// the file's content decides.
+std::optional<TEntryEncoding> ImportFilterEncoding(int filterIndex);
 std::string ExportDialogFilter();
 
 // Reads a whole file of at most limit bytes, deciding from the file system first that it

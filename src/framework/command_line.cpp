@@ -23,6 +23,9 @@ const char* Usage =
     "  tinvar convert --to h --encoding E INPUT OUTPUT.h\n"
     "  tinvar info [--from F] [--encoding E] FILE\n"
     "                                         each entry: index, R, G, B, file bytes (in E)\n"
+    "  tinvar diff [--from F] [--threshold D] A B\n"
+    "                                         entries whose colours differ; status 0 same,\n"
+    "                                         1 different, 2 trouble\n"
     "  tinvar --help | --version\n";
 
 std::string FormatList() {
@@ -114,9 +117,10 @@ int RunCommand(const QStringList& arguments, const TRawArguments& raw) {
   const QCommandLineOption to("to", "output format", "F");
   const QCommandLineOption outputDir("output-dir", "folder for the outputs", "DIR");
   const QCommandLineOption encodingOption("encoding", "the entry encoding info shows", "E");
+  const QCommandLineOption thresholdOption("threshold", "the least distance diff reports", "D");
   const QCommandLineOption help({"h", "help"}, "this text");
   const QCommandLineOption version("version", "the version");
-  parser.addOptions({from, to, outputDir, encodingOption, help, version});
+  parser.addOptions({from, to, outputDir, encodingOption, thresholdOption, help, version});
   if (!parser.parse(arguments)) return UsageError(parser.errorText().toStdString());
   if (parser.isSet(help)) {
     std::cout << Product::Description << "\n\n" << Usage << "\n" << FormatList();
@@ -144,6 +148,20 @@ int RunCommand(const QStringList& arguments, const TRawArguments& raw) {
   }
   if (badFormat) return UsageError("unknown format; see tinvar --help for the formats");
 
+  if (command == "diff") {
+    if (files.size() != 2 || parser.isSet(to) || parser.isSet(outputDir)) {
+      return UsageError("diff takes two files, A and B");
+    }
+    std::optional<double> threshold;
+    if (parser.isSet(thresholdOption)) {
+      bool number = false;
+      threshold = parser.value(thresholdOption).toDouble(&number);
+      if (!number || *threshold < 0) return UsageError("--threshold takes a distance, 0 or more");
+    }
+    return DiffPalettes(files[0], files[1], conversion.From, conversion.FromEncoding, threshold,
+                        QtImageCodec(), std::cout, std::cerr);
+  }
+  if (parser.isSet(thresholdOption)) return UsageError("--threshold is for diff");
   if (command == "info") {
     if (files.size() != 1 || parser.isSet(to) || parser.isSet(outputDir)) {
       return UsageError("info takes one FILE");
@@ -191,7 +209,8 @@ TStartUp RunCommandLine(int argc, char** argv) {
   const TRawArguments raw(argc, argv);
   const QStringList& arguments = raw.ForParser();
   const QStringList rest = arguments.mid(1);
-  const bool command = !rest.isEmpty() && (rest[0] == "convert" || rest[0] == "info");
+  const bool command =
+      !rest.isEmpty() && (rest[0] == "convert" || rest[0] == "info" || rest[0] == "diff");
   const bool askedForText =
       rest.contains("--help") || rest.contains("-h") || rest.contains("--version");
   if (command || askedForText) {

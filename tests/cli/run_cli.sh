@@ -114,6 +114,22 @@ grep -q "^  bgr555be	BGR555, high byte first$" out.txt || fail "--help does not 
 run 0 "grey.gpl holds 2 colours" convert --to h --encoding bgr444be grey.gpl grey.h
 grep -q "^typedef uint16_t bgr444be_t;$" grey.h || fail "the C header does not name its encoding"
 
+# diff, like cmp: 0 when the files hold the same colours (whatever their formats), 1 with a
+# line for each entry that differs, 2 for trouble.
+run 0 "" convert --to gpl sample.col same.gpl
+run 0 "" diff sample.col same.gpl
+[ -s out.txt ] && fail "diff of equal palettes printed $(cat out.txt)"
+cp sample.col changed.col
+printf '\x00\xf8' | dd of=changed.col bs=1 seek=6 conv=notrunc status=none
+run 1 "" diff sample.col changed.col
+[ "$(wc -l <out.txt)" -eq 1 ] && [ "$(cut -f 1,3 out.txt)" = "$(printf '3\t248 0 0')" ] ||
+  fail "diff printed: $(cat out.txt)"
+run 0 "" diff --threshold 1000 sample.col changed.col
+run 2 "missing.col: File not found" diff sample.col missing.col
+run 2 "diff takes two files" diff sample.col
+run 2 "raw 16-bit entries" diff grey-bgr555be.bin grey-bgr555le.bin
+run 1 "" diff --from bgr555be grey-bgr555be.bin grey-bgr555le.bin
+
 # Two inputs of one output name: refused before anything is written, naming both.
 mkdir -p d1 d2 clash
 cp sample.col d1/x.col

@@ -58,6 +58,8 @@ TCommandStates TPaletteDocument::Commands() const {
   c.Paste = editable;
   c.Encoding = Drawn;
   c.ShowFileColours = FileColoursShown;
+  c.SelectDifferences = Drawn && Comparing();
+  c.TakeFromOther = editable && Comparing() && ticked >= 1;
   return c;
 }
 
@@ -450,6 +452,49 @@ void TPaletteDocument::CancelChannels() {
   ApplyEnabled = false;
   ApplyShown = false;
   Draw(WorkingPalette);
+}
+
+// ---- Comparing with another palette ----
+
+std::string TPaletteDocument::CompareWith(const std::string& path,
+                                          std::optional<TEntryEncoding> rawEncoding) {
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(path, LargestPaletteFile);
+  TFormat format = TFormat::Raw;
+  const TImportedPalette imported =
+      rawEncoding ? ReadPaletteAs(TFormat::Raw, bytes, ExtractName(path), Images, *rawEncoding)
+                  : ReadAnyFormat(path, bytes, Images, format);
+  OtherPalette = imported.Palette;
+  OtherFile = path;
+  CommandsChanged();
+  return imported.Note;
+}
+
+void TPaletteDocument::SetCompareThreshold(std::optional<double> threshold) {
+  Threshold = threshold;
+  CommandsChanged();
+}
+
+std::vector<TEntryComparison> TPaletteDocument::Comparison() const {
+  if (!OtherPalette) return {};
+  return ComparePalettes(WorkingPalette, *OtherPalette, EntryEncoding, Threshold);
+}
+
+void TPaletteDocument::SelectDifferences() {
+  if (!Drawn || !OtherPalette) return;
+  for (const TEntryComparison& row : Comparison()) TickMarks[row.Index] = row.Differs;
+  if (Observer) Observer->TicksChanged();
+  Highlight();
+}
+
+void TPaletteDocument::TakeFromOther() {
+  if (!Editable() || !OtherPalette) return;
+  const TTicks ticked = TickMarks;
+  const TPalette other = *OtherPalette;
+  Change("Take from the other", [&](TPalette& palette) {
+    for (int i = 0; i < PaletteSize; ++i) {
+      if (ticked[i]) palette[i] = other[i];
+    }
+  });
 }
 
 // ---- What an entry tells ----

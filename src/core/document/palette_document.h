@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/compare.h"
 #include "core/entry_encoding.h"
 #include "core/formats.h"
 #include "core/palette_entry.h"
@@ -70,7 +71,9 @@ struct TCommandStates {
   bool Copy = false;
   bool Paste = false;
   bool Encoding = false;
-  bool ShowFileColours = false;  // the check of View/Show file colours
+  bool ShowFileColours = false;
+  bool SelectDifferences = false;
+  bool TakeFromOther = false;  // the check of View/Show file colours
   friend bool operator==(const TCommandStates&, const TCommandStates&) = default;
 };
 
@@ -174,6 +177,23 @@ class TPaletteDocument {
   void ApplyChannels();
   void CancelChannels();
 
+  // Comparing with another palette, read from any format Import reads (raw entries in the
+  // given encoding). Returns the note of a file that was not one palette long.
+  std::string CompareWith(const std::string& path,
+                          std::optional<TEntryEncoding> rawEncoding = std::nullopt);
+  bool Comparing() const { return OtherPalette.has_value(); }
+  const std::string& OtherPath() const { return OtherFile; }
+  const TPalette& Other() const { return *OtherPalette; }
+  // Entries closer than this (OKLab distance x 100) count as equal; none: any difference.
+  void SetCompareThreshold(std::optional<double> threshold);
+  std::optional<double> CompareThreshold() const { return Threshold; }
+  // The working palette beside the other, entry by entry, in the document's encoding.
+  std::vector<TEntryComparison> Comparison() const;
+  // Ticks every entry that differs from the other palette.
+  void SelectDifferences();
+  // The ticked entries take the other palette's colours: one step of undo.
+  void TakeFromOther();
+
   // What a right click and the pointer tell of an entry.
   std::string EntryBytesText(int entry) const;
   std::string EntryHintText(int entry) const;
@@ -208,6 +228,9 @@ class TPaletteDocument {
   TFormat FileFormat = TFormat::Own;
   TEntryEncoding EntryEncoding = OwnEncoding;
   TUndoHistory Steps;
+  std::optional<TPalette> OtherPalette;
+  std::string OtherFile;
+  std::optional<double> Threshold;
   bool Drawn = false;
   bool ClearedSinceDraw = false;
   bool SelectAllNext = true;

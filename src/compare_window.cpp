@@ -1,0 +1,62 @@
+#include "compare_window.h"
+
+#include <cstdio>
+
+#include "core/numbers.h"
+#include "core/path_names.h"
+
+namespace {
+
+std::string Channels(TColor color) {
+  const TRgbBytes rgb = SplitColor(color);
+  return IntToStr(rgb.Red) + " " + IntToStr(rgb.Green) + " " + IntToStr(rgb.Blue);
+}
+
+enum TColumn { Index, OurSwatch, OurChannels, TheirSwatch, TheirChannels, Distance, Mark };
+
+}  // namespace
+
+TCompareWindow::TCompareWindow(TForm* owner, TPaletteDocument& document)
+    : TForm(TBorderStyle::Dialog, 520, 480, owner), Document(document) {
+  SetCaption("Compare");
+  FreeOnClose();
+  TWinControl* client = this;
+  Names = new TLabel(client, {8, 8, 504, 16});
+  Rows = new TTable(client, {8, 30, 504, 380},
+                    {"#", "This", "R G B", "Other", "R G B", "Distance", ""});
+  Rows->SetRowCount(PaletteSize);
+  OnlyDifferences = new TCheckBox(client, "Only differences", {8, 418, 160, 20});
+  OnlyDifferences->OnClick = [this] { Refresh(); };
+  ThresholdEdit = new TLabeledEdit(client, "Threshold (distance)", {180, 432, 80, 20});
+  ThresholdEdit->SetText("");
+  SelectDifferencesButton = new TButton(client, "Select differences", {270, 430, 120, 25});
+  SelectDifferencesButton->OnClick = [this] { SelectDifferencesClick(); };
+  TakeButton = new TButton(client, "Take from the other", {395, 430, 117, 25});
+  TakeButton->OnClick = [this] { Document.TakeFromOther(); };
+}
+
+// A threshold typed in the window counts from now on; none when the box is empty.
+void TCompareWindow::SelectDifferencesClick() {
+  const std::string text = ThresholdEdit->Text();
+  Document.SetCompareThreshold(text.empty() ? std::nullopt : std::optional<double>(StrToInt(text)));
+  Document.SelectDifferences();
+}
+
+void TCompareWindow::Refresh() {
+  if (!Document.Comparing()) return;
+  Names->SetCaption(ExtractName(Document.Path()) + " beside " + ExtractName(Document.OtherPath()));
+  const std::vector<TEntryComparison> rows = Document.Comparison();
+  for (const TEntryComparison& row : rows) {
+    char distance[16];
+    std::snprintf(distance, sizeof distance, "%.1f", row.Distance);
+    Rows->SetCell(row.Index, Index, IntToStr(row.Index));
+    Rows->SetCellColor(row.Index, OurSwatch, row.Ours);
+    Rows->SetCell(row.Index, OurChannels, Channels(row.Ours));
+    Rows->SetCellColor(row.Index, TheirSwatch, row.Theirs);
+    Rows->SetCell(row.Index, TheirChannels, Channels(row.Theirs));
+    Rows->SetCell(row.Index, Distance, distance);
+    Rows->SetCell(row.Index, Mark, row.Differs ? "\u2260" : "");
+    Rows->SetRowHidden(row.Index, OnlyDifferences->Checked() && !row.Differs);
+  }
+  TakeButton->SetEnabled(Document.Commands().TakeFromOther);
+}
