@@ -180,6 +180,41 @@ void Commands_SwitchEncodingShowingFileColours(benchmark::State& state) {
   }
 }
 
+// Comparing: the sample beside a variant, the Compare window open and following each edit.
+struct TComparingWindow : TOpenWindow {
+  TComparingWindow() {
+    const std::string variant =
+        (std::filesystem::temp_directory_path() / "tinvar-bench-variant.col").string();
+    std::ofstream out(variant, std::ios::binary);
+    for (int i = 0; i < 512; ++i) out.put(static_cast<char>(i * 37 + (i % 7 == 0)));
+    out.close();
+    TModalSeam::AnswerOpen(variant);
+    Window.CompareItem->Click();
+  }
+};
+
+void Commands_SelectDifferences(benchmark::State& state) {
+  TComparingWindow open;
+  for (auto _ : state) open.Window.SelectDifferencesItem->Click();
+}
+
+void Commands_TakeFromOther(benchmark::State& state) {
+  TComparingWindow open;
+  for (auto _ : state) {
+    state.PauseTiming();
+    open.Window.Document().Change("", [](TPalette& palette) { palette[0] ^= 0x0F0F0F; });
+    open.TickAll();
+    state.ResumeTiming();
+    open.Window.TakeFromOtherItem->Click();
+  }
+}
+
+// File/Open Recent of the sample, as File/Open is measured.
+void Commands_OpenRecent(benchmark::State& state) {
+  TOpenWindow open;
+  for (auto _ : state) open.Window.OpenRecent(SamplePath());
+}
+
 // An Edit command on all 256 entries ticked; the ticks are set again, untimed, before each
 // run, since the command's redraw clears them.
 void OnAllTicked(benchmark::State& state, TMenuItem* TMainWindow::*command) {
@@ -441,6 +476,9 @@ BENCHMARK(Commands_SnapToFileColours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_SnapToFileColoursBgr555be)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_DrawFileColoursBgr444be)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_SwitchEncodingShowingFileColours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_SelectDifferences)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_TakeFromOther)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_OpenRecent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_GradientRgb)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_GradientPerceptual)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_SortByLightness)->Unit(benchmark::kMicrosecond);

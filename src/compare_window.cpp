@@ -44,19 +44,35 @@ void TCompareWindow::SelectDifferencesClick() {
 
 void TCompareWindow::Refresh() {
   if (!Document.Comparing()) return;
-  Names->SetCaption(ExtractName(Document.Path()) + " beside " + ExtractName(Document.OtherPath()));
-  const std::vector<TEntryComparison> rows = Document.Comparison();
-  for (const TEntryComparison& row : rows) {
-    char distance[16];
-    std::snprintf(distance, sizeof distance, "%.1f", row.Distance);
-    Rows->SetCell(row.Index, Index, IntToStr(row.Index));
-    Rows->SetCellColor(row.Index, OurSwatch, row.Ours);
-    Rows->SetCell(row.Index, OurChannels, Channels(row.Ours));
-    Rows->SetCellColor(row.Index, TheirSwatch, row.Theirs);
-    Rows->SetCell(row.Index, TheirChannels, Channels(row.Theirs));
-    Rows->SetCell(row.Index, Distance, distance);
-    Rows->SetCell(row.Index, Mark, row.Differs ? "\u2260" : "");
-    Rows->SetRowHidden(row.Index, OnlyDifferences->Checked() && !row.Differs);
+  const std::string names =
+      ExtractName(Document.Path()) + " beside " + ExtractName(Document.OtherPath());
+  if (Names->Caption() != names) Names->SetCaption(names);
+  const bool onlyDifferences = OnlyDifferences->Checked();
+  const bool filterChanged = onlyDifferences != ShownOnlyDifferences;
+  ShownOnlyDifferences = onlyDifferences;
+  for (const TEntryComparison& row : Document.Comparison()) {
+    std::optional<TEntryComparison>& shown = Shown[static_cast<std::size_t>(row.Index)];
+    const bool same = shown && shown->Ours == row.Ours && shown->Theirs == row.Theirs &&
+                      shown->Differs == row.Differs;
+    if (!same) ShowRow(row);
+    if (!same || filterChanged) Rows->SetRowHidden(row.Index, onlyDifferences && !row.Differs);
+    shown = row;
   }
-  TakeButton->SetEnabled(Document.Commands().TakeFromOther);
+  SetTakeEnabled(Document.Commands().TakeFromOther);
+}
+
+void TCompareWindow::ShowRow(const TEntryComparison& row) {
+  char distance[16];
+  std::snprintf(distance, sizeof distance, "%.1f", row.Distance);
+  Rows->SetCell(row.Index, Index, IntToStr(row.Index));
+  Rows->SetCellColor(row.Index, OurSwatch, row.Ours);
+  Rows->SetCell(row.Index, OurChannels, Channels(row.Ours));
+  Rows->SetCellColor(row.Index, TheirSwatch, row.Theirs);
+  Rows->SetCell(row.Index, TheirChannels, Channels(row.Theirs));
+  Rows->SetCell(row.Index, Distance, distance);
+  Rows->SetCell(row.Index, Mark, row.Differs ? "\u2260" : "");
+}
+
+void TCompareWindow::SetTakeEnabled(bool enabled) {
+  if (TakeButton->Enabled() != enabled) TakeButton->SetEnabled(enabled);
 }

@@ -18,11 +18,16 @@ class TCompareWindow : public TForm {
   TButton* SelectDifferencesButton;
   TButton* TakeButton;
 
-  // Shows the comparison as the document holds it now.
+  // Shows the comparison as the document holds it now, rewriting only the rows that changed.
   void Refresh();
+  void SetTakeEnabled(bool enabled);
 
  private:
   void SelectDifferencesClick();
+  void ShowRow(const TEntryComparison& row);
 
   TPaletteDocument& Document;
+  std::vector<std::optional<TEntryComparison>> Shown =
+      std::vector<std::optional<TEntryComparison>>(PaletteSize);
+  bool ShownOnlyDifferences = false;
 };

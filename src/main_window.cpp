@@ -115,11 +115,14 @@ void TMainWindow::CommandsChanged() {
     EncodingItems[k]->SetChecked(Encodings()[k] == Doc.Encoding());
   }
   FileColoursItem->SetChecked(c.ShowFileColours);
-  // The comparison follows the encoding and the threshold, and Take follows the ticks.
-  if (TCompareWindow* compare = CompareView.Get()) compare->Refresh();
+  if (TCompareWindow* compare = CompareView.Get()) compare->SetTakeEnabled(c.TakeFromOther);
   SetModified(Doc.Modified());
   UndoItem->SetCaption(c.UndoCaption);
   RedoItem->SetCaption(c.RedoCaption);
+}
+
+void TMainWindow::ComparisonChanged() {
+  if (TCompareWindow* compare = CompareView.Get()) compare->Refresh();
 }
 
 void TMainWindow::NameChanged() {

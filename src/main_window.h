@@ -140,6 +140,7 @@ class TMainWindow : public TForm, private TDocumentObserver {
   void CommandsChanged() override;
   void NameChanged() override;
   void FocusChanged() override;
+  void ComparisonChanged() override;
 
   TPaletteDocument Doc;
   std::vector<std::string> Recent;

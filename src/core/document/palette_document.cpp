@@ -193,6 +193,7 @@ void TPaletteDocument::SetEncoding(const TEntryEncoding& encoding) {
   EntryEncoding = encoding;
   if (FileColoursShown) Redisplay();
   CommandsChanged();
+  if (Observer) Observer->ComparisonChanged();
 }
 
 void TPaletteDocument::ToggleFileColours() {
@@ -466,12 +467,14 @@ std::string TPaletteDocument::CompareWith(const std::string& path,
   OtherPalette = imported.Palette;
   OtherFile = path;
   CommandsChanged();
+  if (Observer) Observer->ComparisonChanged();
   return imported.Note;
 }
 
 void TPaletteDocument::SetCompareThreshold(std::optional<double> threshold) {
   Threshold = threshold;
   CommandsChanged();
+  if (Observer) Observer->ComparisonChanged();
 }
 
 std::vector<TEntryComparison> TPaletteDocument::Comparison() const {

@@ -43,6 +43,8 @@ class TDocumentObserver {
   // The path, the caption or the title changed.
   virtual void NameChanged() = 0;
   virtual void FocusChanged() = 0;
+  // The palette compared with, the encoding or the threshold changed.
+  virtual void ComparisonChanged() {}
 };
 
 // Which commands the window offers now, decided in one place.
