@@ -93,6 +93,27 @@ scenario_file_on_the_command_line() {
   echo "ok: tinvar FILE opens the file"
 }
 
+# A GIMP palette saved for a display that stores BGR555 high byte first: imported, the
+# encoding chosen in View > Encoding, saved as 256 entries of that display's words.
+scenario_encoding_for_a_display() {
+  { echo "GIMP Palette"; echo "255 0 0"; for _ in $(seq 255); do echo "0 0 0"; done; } >"$work/red.gpl"
+  file_menu 3                                  # File > Import...
+  answer_file_dialog "Open" "$work/red.gpl"
+  [ -n "$(wait_window "Tinvar red\.gpl")" ] || fail "the GIMP palette was not imported"
+  focus_main
+  local before
+  before=$(program_windows)
+  xdotool mousemove $((window_x + 93)) $((window_y + 8)) click 1   # View
+  wait_until 10 more_windows_than "$before" || fail "the View menu did not open"
+  xdotool key Down Down Right                  # Encoding >
+  wait_until 10 more_windows_than $((before + 1)) || fail "the Encoding menu did not open"
+  for _ in $(seq 9); do xdotool key Down; done  # BGR555, high byte first
+  xdotool key Return
+  { printf '\x00\x1f'; head -c 510 /dev/zero; } >"$work/expected.col"
+  save_file_expecting "$work/display.col" "$work/expected.col"
+  echo "ok: a GIMP palette saved in BGR555, high byte first"
+}
+
 # Quitting with an unsaved edit asks first; Save (the default) saves through File/Save's
 # dialog, and the program then ends. The title shows the mark while the edit is unsaved.
 scenario_quit_with_an_unsaved_edit() {
@@ -124,4 +145,5 @@ scenario_red_up_ten_percent
 scenario_undo_and_redo
 scenario_gradient
 scenario_file_on_the_command_line
+scenario_encoding_for_a_display
 scenario_quit_with_an_unsaved_edit
