@@ -32,7 +32,7 @@
 #include <set>
 #include <string>
 
-#include "core/formats.h"
+#include "core/formats/formats.h"
 #include "framework/application.h"
 #include "framework/dialogs.h"
 #include "framework/image_codec.h"

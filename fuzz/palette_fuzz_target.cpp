@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-#include "core/formats.h"
+#include "core/formats/formats.h"
 #include "core/io_error.h"
 #include "core/palette_file.h"
 

@@ -2,7 +2,7 @@
 // menus, and which handler or document command each event goes to.
 #include <tuple>
 
-#include "core/formats.h"
+#include "core/formats/formats.h"
 #include "main_window.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/formats.h"
+#include "core/formats/formats.h"
 
 namespace {
 

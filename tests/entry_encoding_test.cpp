@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/formats.h"
+#include "core/formats/formats.h"
 #include "core/palette_entry.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The formats of other programs: each reader on small files made here, each writer byte for
 // byte, round trips of real-looking palettes, and every kind of malformed input. Images
 // need Qt's image library and are tested with the window layer.
-#include "core/formats.h"
+#include "core/formats/formats.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "core/formats.h"
+#include "core/formats/formats.h"
 #include "framework/image_codec.h"
 #include "window_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/formats.h"
+#include "core/formats/formats.h"
 
 struct TConversion {
   std::vector<std::string> Inputs;

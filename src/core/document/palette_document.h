@@ -18,7 +18,7 @@
 
 #include "core/compare.h"
 #include "core/entry_encoding.h"
-#include "core/formats.h"
+#include "core/formats/formats.h"
 #include "core/palette_entry.h"
 #include "core/undo_history.h"
 
