@@ -87,8 +87,11 @@ void TMainWindow::Highlighted() {
   }
 }
 
+// Controls take what the document says is enabled; only a change of it costs anything.
 void TMainWindow::CommandsChanged() {
   const TCommandStates c = Doc.Commands();
+  if (Applied == c) return;
+  Applied = c;
   SelectAllButton->SetEnabled(c.SelectAll);
   SelectAllButton->SetCaption(c.SelectAllCaption);
   OneColorButton->SetEnabled(c.OneColor);
@@ -112,11 +115,11 @@ void TMainWindow::CommandsChanged() {
   FilePathItem->SetCaption(c.FilePathCaption);
   for (std::size_t k = 0; k < EncodingItems.size(); ++k) {
     EncodingItems[k]->SetEnabled(c.Encoding);
-    EncodingItems[k]->SetChecked(Encodings()[k] == Doc.Encoding());
+    EncodingItems[k]->SetChecked(Encodings()[k] == c.ChosenEncoding);
   }
   FileColoursItem->SetChecked(c.ShowFileColours);
   if (TCompareWindow* compare = CompareView.Get()) compare->SetTakeEnabled(c.TakeFromOther);
-  SetModified(Doc.Modified());
+  SetModified(c.Modified);
   UndoItem->SetCaption(c.UndoCaption);
   RedoItem->SetCaption(c.RedoCaption);
 }

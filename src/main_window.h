@@ -9,6 +9,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,8 @@ class TMainWindow : public TForm, private TDocumentObserver {
 
   TPaletteDocument Doc;
   std::vector<std::string> Recent;
+  // The states the controls show now.
+  std::optional<TCommandStates> Applied;
   // Swatches that carry a highlight border now: a redraw repaints them with the changed ones.
   std::bitset<PaletteSize> Bordered;
 };

@@ -310,7 +310,8 @@ void Replace(TSaveCalls& calls, const TTarget& target, std::span<const std::uint
 
 constexpr const char* BackupMagic = "tinvar-rewrite";
 
-std::string BackupFolder() {
+// The folder of backups; created on the way to a backup, never just to look into it.
+std::string BackupFolder(bool create) {
   const char* cache = std::getenv("XDG_CACHE_HOME");
   const char* home = std::getenv("HOME");
   std::string base;
@@ -323,6 +324,7 @@ std::string BackupFolder() {
   }
   const std::string folder = base + "/tinvar/rewrites";
   std::error_code ignored;
+  if (!create) return fs::is_directory(folder, ignored) ? folder : std::string();
   fs::create_directories(folder, ignored);
   // Old bytes of the user's files are nobody else's business.
   if (::chmod(folder.c_str(), 0700) != 0) return {};
@@ -352,7 +354,7 @@ class TRewriteBackup {
   TRewriteBackup(TSaveCalls& calls, const std::string& target, const struct stat& info,
                  std::span<const std::uint8_t> old)
       : Calls(calls) {
-    const std::string folder = BackupFolder();
+    const std::string folder = BackupFolder(true);
     if (folder.empty()) return;
     const std::string name = TemporaryName(folder);
     const int fd = Calls.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -433,7 +435,7 @@ std::optional<std::string> RestoreBackup(TSaveCalls& calls, const std::string& b
 
 std::vector<std::string> RecoverRewrites(TSaveCalls& calls) {
   std::vector<std::string> messages;
-  const std::string folder = BackupFolder();
+  const std::string folder = BackupFolder(false);
   if (folder.empty()) return messages;
   std::error_code ignored;
   for (const auto& entry : fs::directory_iterator(folder, ignored)) {

@@ -60,6 +60,8 @@ TCommandStates TPaletteDocument::Commands() const {
   c.ShowFileColours = FileColoursShown;
   c.SelectDifferences = Drawn && Comparing();
   c.TakeFromOther = editable && Comparing() && ticked >= 1;
+  c.Modified = Modified();
+  c.ChosenEncoding = EntryEncoding;
   return c;
 }
 

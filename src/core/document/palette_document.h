@@ -75,7 +75,10 @@ struct TCommandStates {
   bool Encoding = false;
   bool ShowFileColours = false;
   bool SelectDifferences = false;
-  bool TakeFromOther = false;  // the check of View/Show file colours
+  bool TakeFromOther = false;
+  bool Modified = false;  // the title's mark
+  TEntryEncoding ChosenEncoding =
+      OwnEncoding;  // the radio item of View/Encoding  // the check of View/Show file colours
   friend bool operator==(const TCommandStates&, const TCommandStates&) = default;
 };
 
