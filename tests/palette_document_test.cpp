@@ -265,6 +265,54 @@ TEST_F(Document, AFailedOpenNamesTheFileAndKeepsThePalette) {
   EXPECT_TRUE(Doc.History().CanUndo());
 }
 
+TEST_F(Document, TickingCopyingAndNamingCommands) {
+  Doc.SelectAll();
+  EXPECT_EQ(Doc.TickedCount(), 256);
+  EXPECT_EQ(Doc.Commands().SelectAllCaption, "Deselect all");
+  Doc.SelectAll();
+  EXPECT_EQ(Doc.TickedCount(), 0);
+
+  Doc.DropColor(20, Doc.Working()[19]);  // 20 now repeats 19's file word
+  Doc.SelectDuplicates();
+  std::vector<int> ticked;
+  for (int i = 0; i < PaletteSize; ++i) {
+    if (Doc.Ticks()[i]) ticked.push_back(i);
+  }
+  // The greys repeat in fours (8-bit to 5-bit), and 20 now repeats 19.
+  EXPECT_EQ(ticked.front(), 1);
+  EXPECT_TRUE(Doc.Ticks()[20]);
+  EXPECT_EQ(Doc.CopyColours().size(), ticked.size());
+  Doc.SetTicks({});
+  Doc.FocusEntry(9);
+  EXPECT_EQ(Doc.CopyColours(), std::vector<TColor>{Doc.Working()[9]}) << "the focused entry";
+
+  EXPECT_EQ(Doc.Caption(), "Tinvar greys.col");
+  Doc.ToggleCaptionPath();
+  EXPECT_EQ(Doc.Caption(), "Tinvar " + Path);
+  EXPECT_EQ(Doc.Title(), "Tinvar greys.col") << "the title names the file alone";
+  EXPECT_EQ(Doc.Commands().FilePathCaption, "File name");
+}
+
+TEST_F(Document, ImportTakesAnyFormatAndRawEntriesInTheirEncoding) {
+  const TEntryEncoding bgr = *EncodingNamed("bgr565be");
+  const auto raw = EncodePalette(Greys(), bgr);
+  const std::string path =
+      Folder.Write("greys.bin", std::vector<std::uint8_t>(raw.begin(), raw.end()));
+  EXPECT_EQ(Doc.Import(path, bgr), "");
+  EXPECT_EQ(Doc.Working(), Greys());
+  EXPECT_EQ(Doc.Encoding(), bgr);
+  EXPECT_FALSE(Doc.History().CanUndo()) << "a new file, a new history";
+  EXPECT_FALSE(Doc.Modified());
+
+  const std::string gpl = Folder.Write("two.gpl", {'G', 'I', 'M', 'P', ' ', 'P', 'a', 'l', 'e', 't',
+                                                   't', 'e', '\n', '1', ' ', '2', ' ', '3', '\n'});
+  EXPECT_EQ(Doc.OpenAny(gpl),
+            "two.gpl holds 1 colours, fewer than 256: the remaining entries are black.");
+  EXPECT_EQ(Doc.Working()[0], JoinColor({1, 2, 3}));
+  EXPECT_EQ(Doc.Encoding(), OwnEncoding);
+  EXPECT_EQ(Doc.Format(), TFormat::Gpl);
+}
+
 TEST_F(Document, TheFocusStaysInTheGrid) {
   const std::vector<std::pair<TFocusMove, int>> moves = {
       {TFocusMove::Left, 0},   {TFocusMove::Up, 0},    {TFocusMove::Right, 1},
