@@ -3,6 +3,8 @@
 // the process floor bare_qt_window --same-controls.
 #pragma once
 
+#include <QActionGroup>
+
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -70,9 +72,11 @@ inline void BuildSameControls(QMainWindow& window) {
   QFont listFont(QStringLiteral("DejaVu Sans Condensed"));
   listFont.setPixelSize(11);
   list->setFont(listFont);
-  // The menus as the editor has them: "-" is a separator, "+" an item with a shortcut.
+  // The menus as the editor has them: "-" is a separator, "+" an item with a shortcut, "r"
+  // a submenu of recent files (empty: a separator and one item), "e" a submenu of twelve
+  // radio items, "c" a check item.
   const std::pair<const char*, const char*> menus[] = {
-      {"File", "++-+.-+"}, {"Edit", ".-+++-++.....-++"}, {"View", "."}, {"About", "."}};
+      {"File", "++-+.r.-+"}, {"Edit", ".-+++-++.....-++-.."}, {"View", ".-ec"}, {"About", "."}};
   for (const auto& [title, items] : menus) {
     QMenu* menu = window.menuBar()->addMenu(QString::fromLatin1(title));
     for (const char* item = items; *item != 0; ++item) {
@@ -80,8 +84,25 @@ inline void BuildSameControls(QMainWindow& window) {
         menu->addSeparator();
         continue;
       }
+      if (*item == 'r') {
+        QMenu* recent = menu->addMenu(QStringLiteral("Recent"));
+        recent->addSeparator();
+        recent->addAction(QStringLiteral("Clear"))->setEnabled(false);
+        continue;
+      }
+      if (*item == 'e') {
+        QMenu* choices = menu->addMenu(QStringLiteral("Encoding"));
+        auto* group = new QActionGroup(choices);
+        for (int k = 0; k < 12; ++k) {
+          QAction* choice = choices->addAction(QStringLiteral("Choice"));
+          choice->setCheckable(true);
+          group->addAction(choice);
+        }
+        continue;
+      }
       QAction* action = menu->addAction(QStringLiteral("Item"));
       if (*item == '+') action->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F1")));
+      if (*item == 'c') action->setCheckable(true);
     }
   }
 }
