@@ -139,8 +139,10 @@ void Commands_Redo(benchmark::State& state) {
   }
 }
 
-void Commands_SnapToFileColours(benchmark::State& state) {
+// Snap to file colours, in the program's own encoding or another chosen first.
+void SnapToFileColours(benchmark::State& state, const char* encoding) {
   TOpenWindow open;
+  open.Window.Document().SetEncoding(*EncodingNamed(encoding));
   for (auto _ : state) {
     state.PauseTiming();
     open.Window.Document().Change("", [](TPalette& palette) { palette.fill(0x3366FF); });
@@ -149,17 +151,14 @@ void Commands_SnapToFileColours(benchmark::State& state) {
   }
 }
 
+void Commands_SnapToFileColours(benchmark::State& state) {
+  SnapToFileColours(state, "rgb565le");
+}
+
 // The same commands with another entry encoding chosen: Snap, the redraw of the colours a
 // BGR 4-4-4 display holds, and the switch between two displays with their colours shown.
 void Commands_SnapToFileColoursBgr555be(benchmark::State& state) {
-  TOpenWindow open;
-  open.Window.Document().SetEncoding(*EncodingNamed("bgr555be"));
-  for (auto _ : state) {
-    state.PauseTiming();
-    open.Window.Document().Change("", [](TPalette& palette) { palette.fill(0x3366FF); });
-    state.ResumeTiming();
-    open.Window.SnapItem->Click();
-  }
+  SnapToFileColours(state, "bgr555be");
 }
 
 void Commands_DrawFileColoursBgr444be(benchmark::State& state) {

@@ -3,14 +3,10 @@
 #include <cstdio>
 
 #include "core/numbers.h"
+#include "core/palette_view.h"
 #include "core/path_names.h"
 
 namespace {
-
-std::string Channels(TColor color) {
-  const TRgbBytes rgb = SplitColor(color);
-  return IntToStr(rgb.Red) + " " + IntToStr(rgb.Green) + " " + IntToStr(rgb.Blue);
-}
 
 enum TColumn { Index, OurSwatch, OurChannels, TheirSwatch, TheirChannels, Distance, Mark };
 
@@ -66,9 +62,9 @@ void TCompareWindow::ShowRow(const TEntryComparison& row) {
   std::snprintf(distance, sizeof distance, "%.1f", row.Distance);
   Rows->SetCell(row.Index, Index, IntToStr(row.Index));
   Rows->SetCellColor(row.Index, OurSwatch, row.Ours);
-  Rows->SetCell(row.Index, OurChannels, Channels(row.Ours));
+  Rows->SetCell(row.Index, OurChannels, ChannelsText(row.Ours));
   Rows->SetCellColor(row.Index, TheirSwatch, row.Theirs);
-  Rows->SetCell(row.Index, TheirChannels, Channels(row.Theirs));
+  Rows->SetCell(row.Index, TheirChannels, ChannelsText(row.Theirs));
   Rows->SetCell(row.Index, Distance, distance);
   Rows->SetCell(row.Index, Mark, row.Differs ? "\u2260" : "");
 }

@@ -341,9 +341,7 @@ void TMainWindow::SetRecentFiles(const std::vector<std::string>& files) {
 void TMainWindow::ShowRecentFiles() {
   OpenRecentMenu->Clear();
   for (const std::string& path : Recent) {
-    std::string caption;
-    for (const char c : path) caption += c == '&' ? std::string("&&") : std::string(1, c);
-    OpenRecentMenu->Add(caption)->OnClick = [this, path] { OpenRecent(path); };
+    OpenRecentMenu->Add(path)->OnClick = [this, path] { OpenRecent(path); };
   }
   OpenRecentMenu->AddSeparator();
   ClearRecentItem = OpenRecentMenu->Add("Clear list");

@@ -3,6 +3,7 @@
 // and focus on an image, files dropped on a window, menu shortcuts and separators, the
 // clipboard), each driven through real Qt events.
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
 #include <QListView>
 #include <QMimeData>
@@ -180,6 +181,17 @@ TEST_F(Layer, MenusTakeShortcutsAndSeparators) {
   QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
   QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(redone, 2);
+}
+
+// A caption with "&" shows as written, not as a mnemonic that hides it.
+TEST_F(Layer, AMenuCaptionShowsAsWritten) {
+  TMenuItem* item = Window.AddMenu("Files")->Add("salt&pepper");
+  EXPECT_EQ(item->Caption(), "salt&pepper");
+  QStringList shown;
+  for (const QAction* action : Window.WidgetForTesting()->findChildren<QAction*>()) {
+    shown << action->iconText();  // the text as a menu shows it, mnemonics taken out
+  }
+  EXPECT_TRUE(shown.contains(QStringLiteral("salt&pepper"))) << shown.join(u',').toStdString();
 }
 
 TEST_F(Layer, TheClipboardCarriesTextAndOneColour) {

@@ -62,6 +62,11 @@ TEST_F(RecentFiles, OpenedAndSavedFilesAreKeptNewestFirstAcrossRuns) {
   EXPECT_EQ(MainForm->RecentFiles(), std::vector<std::string>{});
 }
 
+TEST_F(RecentFiles, ANameIsShownAsWrittenAmpersandsIncluded) {
+  const std::string path = OpenSample("salt&pepper.col");
+  EXPECT_EQ(MenuCaptions().front(), path);
+}
+
 TEST_F(RecentFiles, AGoneFileIsTakenOffWithANote) {
   const std::string gone = OpenSample("gone.col");
   OpenSample("stays.col");

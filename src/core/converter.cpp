@@ -158,18 +158,13 @@ int DiffPalettes(const std::string& first, const std::string& second, std::optio
     errors << error.what() << '\n';
     return 2;
   }
-  const auto channels = [](TColor colour) {
-    const TRgbBytes rgb = SplitColor(colour);
-    return std::to_string(rgb.Red) + " " + std::to_string(rgb.Green) + " " +
-           std::to_string(rgb.Blue);
-  };
   bool differ = false;
   for (const TEntryComparison& row : ComparePalettes(ours, theirs, std::nullopt, threshold)) {
     if (!row.Differs) continue;
     differ = true;
     char distance[16];
     std::snprintf(distance, sizeof distance, "%.1f", row.Distance);
-    out << row.Index << '\t' << channels(row.Ours) << '\t' << channels(row.Theirs) << '\t'
+    out << row.Index << '\t' << ChannelsText(row.Ours) << '\t' << ChannelsText(row.Theirs) << '\t'
         << distance << '\n';
   }
   return differ ? 1 : 0;

@@ -69,9 +69,9 @@ std::array<std::uint8_t, PaletteFileSize> EncodePalette(const TPalette& palette,
   return bytes;
 }
 
-void WritePaletteFile(const std::string& path, const TPalette& palette) {
-  TSaveCalls calls;
-  WritePaletteFile(path, palette, calls);
+void WritePaletteFile(const std::string& path, const TPalette& palette,
+                      const TEntryEncoding& encoding) {
+  WriteFileSafely(path, EncodePalette(palette, encoding));
 }
 
 void WritePaletteFile(const std::string& path, const TPalette& palette, TSaveCalls& calls) {

@@ -46,5 +46,6 @@ std::array<std::uint8_t, PaletteFileSize> EncodePalette(
     const TPalette& palette, const TEntryEncoding& encoding = OwnEncoding);
 
 // Encodes the palette and replaces the file at path safely (see WriteFileSafely).
-void WritePaletteFile(const std::string& path, const TPalette& palette);
+void WritePaletteFile(const std::string& path, const TPalette& palette,
+                      const TEntryEncoding& encoding = OwnEncoding);
 void WritePaletteFile(const std::string& path, const TPalette& palette, TSaveCalls& calls);

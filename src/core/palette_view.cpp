@@ -43,20 +43,16 @@ std::string FileWordText(TColor color, const TEntryEncoding& encoding) {
   return hex;
 }
 
-namespace {
-
-std::string Channels(TColor color) {
+std::string ChannelsText(TColor color) {
   const TRgbBytes rgb = SplitColor(color);
   return std::to_string(rgb.Red) + " " + std::to_string(rgb.Green) + " " + std::to_string(rgb.Blue);
 }
 
-}  // namespace
-
 std::string EntryHint(int index, TColor color, const TEntryEncoding& encoding) {
-  std::string hint = "#" + std::to_string(index) + ": " + Channels(color) +
+  std::string hint = "#" + std::to_string(index) + ": " + ChannelsText(color) +
                      "\nHEX value in file: " + FileWordText(color, encoding);
   if (encoding != OwnEncoding) hint += " (" + EncodingTitle(encoding) + ")";
   const TColor saved = EncodedColor(color, encoding);
-  if (saved != color) hint += "\nThe file will hold " + Channels(saved);
+  if (saved != color) hint += "\nThe file will hold " + ChannelsText(saved);
   return hint;
 }

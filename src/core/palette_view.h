@@ -21,6 +21,8 @@ bool IsEntry(std::int32_t index);
 TRect CellRect(int index);
 // "№17; 0 252 0"
 std::string ListLine(int index, TColor color);
+// "200 100 48": a colour's red, green and blue.
+std::string ChannelsText(TColor color);
 // An entry's two file bytes as four hexadecimal digits in file order: "E007".
 std::string FileWordText(TColor color, const TEntryEncoding& encoding = OwnEncoding);
 // What the pointer shows over an entry: its index and colour, its file bytes, and what the

@@ -149,6 +149,19 @@ bool ProcessIsAlive(pid_t pid) {
   return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
+// Whether a name is one of our files ("." TemporaryPrefix, a process id, "-", six letters)
+// left by a process that has ended: only such a file is ours to remove or put back.
+bool LeftByEndedSave(const std::string& name) {
+  const std::string prefix = TemporaryPrefix;
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  const char* first = name.data() + prefix.size();
+  const char* last = name.data() + name.size();
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(first, last, pid);
+  if (error != std::errc() || end == last || *end != '-' || last - end != 7) return false;
+  return pid > 0 && !ProcessIsAlive(pid);
+}
+
 // Removes the files that saves of ours, killed part-way, left in the folder: names of our
 // pattern, owned by this user, whose process is gone. Once a folder for each run of the
 // program is enough: a leftover is only ever made by a process that has died. Nothing here
@@ -161,16 +174,9 @@ void RemoveLeftovers(TSaveCalls& calls, const std::string& folder) {
   };
   const std::unique_ptr<DIR, TDirCloser> dir(::opendir(folder.c_str()));
   if (!dir) return;
-  const std::string prefix = TemporaryPrefix;
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string name = entry->d_name;
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    const char* first = name.data() + prefix.size();
-    const char* last = name.data() + name.size();
-    pid_t pid = 0;
-    const auto [end, error] = std::from_chars(first, last, pid);
-    if (error != std::errc() || end == last || *end != '-' || last - end != 7) continue;
-    if (pid <= 0 || ProcessIsAlive(pid)) continue;
+    if (!LeftByEndedSave(name)) continue;
     const std::string path = (fs::path(folder) / name).string();
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
@@ -405,7 +411,8 @@ std::optional<std::string> RestoreBackup(TSaveCalls& calls, const std::string& b
   const std::size_t end = text.find('\n');
   unsigned long long dev = 0, ino = 0, length = 0;
   if (end == std::string::npos ||
-      std::sscanf(text.c_str(), "tinvar-rewrite %llu %llu %llu", &dev, &ino, &length) != 3 ||
+      std::sscanf(text.c_str(), (std::string(BackupMagic) + " %llu %llu %llu").c_str(), &dev, &ino,
+                  &length) != 3 ||
       end + 1 + length > content.size()) {
     return std::string("it is no backup of this program's");
   }
@@ -439,13 +446,7 @@ std::vector<std::string> RecoverRewrites(TSaveCalls& calls) {
   if (folder.empty()) return messages;
   std::error_code ignored;
   for (const auto& entry : fs::directory_iterator(folder, ignored)) {
-    const std::string name = entry.path().filename().string();
-    const std::string prefix = TemporaryPrefix;
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    pid_t pid = 0;
-    const auto [end, error] =
-        std::from_chars(name.data() + prefix.size(), name.data() + name.size(), pid);
-    if (error != std::errc() || pid <= 0 || ProcessIsAlive(pid)) continue;
+    if (!LeftByEndedSave(entry.path().filename().string())) continue;
     if (const std::optional<std::string> problem = RestoreBackup(calls, entry.path().string())) {
       messages.push_back(
           "tinvar: a save that rewrote a file in place was cut short, and its old "

@@ -29,10 +29,6 @@ QString ToQString(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-void Place(QWidget* widget, TBounds bounds) {
-  widget->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
-}
-
 // Passes the Up and Down keys of an edit box to its up-down control as steps.
 class TArrowKeyFilter : public QObject {
  public:
@@ -55,6 +51,12 @@ class TArrowKeyFilter : public QObject {
 };
 
 }  // namespace
+
+void QtSide::Place(QWidget* widget, TBounds bounds) {
+  widget->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+}
+
+using QtSide::Place;
 
 TQtBound::TQtBound(QObject* object)
     : Object(object), Link(new QtSide::LifeLink(object, [this] {

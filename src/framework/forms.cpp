@@ -25,6 +25,15 @@ QString ToQString(const std::string& text) {
   return QString::fromStdString(text);
 }
 
+// A menu entry's caption shows as written: Qt would take "&" for a mnemonic, so it is
+// doubled on the way in and undone on the way out.
+QString MenuText(const std::string& caption) {
+  return ToQString(caption).replace(u'&', QStringLiteral("&&"));
+}
+std::string CaptionOf(const QAction* action) {
+  return action->text().replace(QStringLiteral("&&"), QStringLiteral("&")).toStdString();
+}
+
 // Local files among what is dragged, as the system names them: any name the file system
 // allows survives, whatever its encoding.
 std::vector<std::string> DroppedPaths(const QMimeData* data) {
@@ -79,10 +88,10 @@ TMenuItem::TMenuItem(QAction* action) : TQtBound(action), Action(action) {
 }
 
 std::string TMenuItem::Caption() const {
-  return Action->text().toStdString();
+  return CaptionOf(Action);
 }
 void TMenuItem::SetCaption(const std::string& caption) {
-  Action->setText(ToQString(caption));
+  Action->setText(MenuText(caption));
 }
 bool TMenuItem::Enabled() const {
   return Action->isEnabled();
@@ -119,7 +128,7 @@ std::vector<std::string> TMenuItem::ShortCuts() const {
 TMenu::TMenu(QMenu* menu) : TQtBound(menu), Menu(menu) {}
 
 TMenu* TMenu::AddSubmenu(const std::string& caption) {
-  auto* submenu = new QMenu(ToQString(caption), Menu);
+  auto* submenu = new QMenu(MenuText(caption), Menu);
   Menu->addMenu(submenu);
   return new TMenu(submenu);
 }
@@ -133,7 +142,7 @@ void TMenu::Clear() {
 }
 
 TMenuItem* TMenu::Add(const std::string& caption) {
-  auto* action = new QAction(ToQString(caption), Menu);
+  auto* action = new QAction(MenuText(caption), Menu);
   Menu->addAction(action);
   return new TMenuItem(action);
 }
@@ -158,7 +167,7 @@ void TMenu::AddSeparator() {
 std::vector<std::string> TMenu::ItemCaptions() const {
   std::vector<std::string> captions;
   for (const QAction* action : Menu->actions()) {
-    captions.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    captions.push_back(action->isSeparator() ? "-" : CaptionOf(action));
   }
   return captions;
 }

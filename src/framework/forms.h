@@ -15,7 +15,7 @@ namespace QtSide {
 class FormWindow;
 }
 
-// A menu command.
+// A menu command. Its caption shows as written, "&" included.
 class TMenuItem : public TQtBound {
  public:
   std::string Caption() const;

@@ -32,6 +32,7 @@ class LifeLink : public QObject {
 }  // namespace QtSide
 
 class QWidget;
+struct TBounds;
 class TControl;
 class TWinControl;
 
@@ -44,5 +45,12 @@ class Access {
   static QWidget* Of(const TWinControl* parent);
   static QWidget* WidgetOf(const TControl* control);
 };
+
+}  // namespace QtSide
+
+namespace QtSide {
+
+// Puts a control's widget at its bounds in its parent.
+void Place(QWidget* widget, TBounds bounds);
 
 }  // namespace QtSide

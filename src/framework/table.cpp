@@ -8,13 +8,7 @@
 #include "framework/qt_colors.h"
 #include "framework/qt_link.h"
 
-namespace {
-
-void Place(QWidget* widget, TBounds bounds) {
-  widget->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
-}
-
-}  // namespace
+using QtSide::Place;
 
 TTable::TTable(TWinControl* parent, TBounds bounds, const std::vector<std::string>& headings)
     : TControl(new QTableWidget(QtSide::Access::Of(parent))),

@@ -125,11 +125,14 @@ std::string TPaletteDocument::OpenOwn(const std::string& path) {
 
 namespace {
 
-// The palette a file's bytes hold in whatever format they are.
+// The palette a file's bytes hold: raw entries in the encoding given, or whatever format
+// the content and the name tell. Sets the format and encoding read.
 TImportedPalette ReadAnyFormat(const std::string& path, std::span<const std::uint8_t> bytes,
-                               const TImageCodec& images, TFormat& format) {
-  format = DetectFormat(bytes, path);
-  return ReadPaletteAs(format, bytes, ExtractName(path), images);
+                               const TImageCodec& images, std::optional<TEntryEncoding> rawEncoding,
+                               TFormat& format, TEntryEncoding& encoding) {
+  format = rawEncoding ? TFormat::Raw : DetectFormat(bytes, path);
+  encoding = rawEncoding.value_or(OwnEncoding);
+  return ReadPaletteAs(format, bytes, ExtractName(path), images, encoding);
 }
 
 }  // namespace
@@ -138,15 +141,11 @@ std::string TPaletteDocument::Import(const std::string& path,
                                      std::optional<TEntryEncoding> rawEncoding) {
   NameFile(path);
   const std::vector<std::uint8_t> bytes = ReadWholeFile(path, LargestPaletteFile);
-  if (rawEncoding) {
-    const TImportedPalette imported =
-        ReadPaletteAs(TFormat::Raw, bytes, ExtractName(path), Images, *rawEncoding);
-    Load(imported.Palette, TFormat::Raw, *rawEncoding);
-    return imported.Note;
-  }
   TFormat format = TFormat::Own;
-  const TImportedPalette imported = ReadAnyFormat(path, bytes, Images, format);
-  Load(imported.Palette, format, OwnEncoding);
+  TEntryEncoding encoding = OwnEncoding;
+  const TImportedPalette imported =
+      ReadAnyFormat(path, bytes, Images, rawEncoding, format, encoding);
+  Load(imported.Palette, format, encoding);
   return imported.Note;
 }
 
@@ -171,15 +170,16 @@ std::string TPaletteDocument::OpenAny(const std::string& path) {
   if (own) return OpenOwn(path);
   NameFile(path);
   TFormat format = TFormat::Own;
-  const TImportedPalette imported = ReadAnyFormat(path, bytes, Images, format);
-  Load(imported.Palette, format, OwnEncoding);
+  TEntryEncoding encoding = OwnEncoding;
+  const TImportedPalette imported =
+      ReadAnyFormat(path, bytes, Images, std::nullopt, format, encoding);
+  Load(imported.Palette, format, encoding);
   return imported.Note;
 }
 
 void TPaletteDocument::Save(const std::string& path) {
   if (!Drawn) return;
-  const auto bytes = EncodePalette(WorkingPalette, EntryEncoding);
-  WriteFileSafely(path, bytes);
+  WritePaletteFile(path, WorkingPalette, EntryEncoding);
   CleanPalette = WorkingPalette;
   CommandsChanged();
 }
@@ -463,9 +463,9 @@ std::string TPaletteDocument::CompareWith(const std::string& path,
                                           std::optional<TEntryEncoding> rawEncoding) {
   const std::vector<std::uint8_t> bytes = ReadWholeFile(path, LargestPaletteFile);
   TFormat format = TFormat::Raw;
+  TEntryEncoding encoding = OwnEncoding;
   const TImportedPalette imported =
-      rawEncoding ? ReadPaletteAs(TFormat::Raw, bytes, ExtractName(path), Images, *rawEncoding)
-                  : ReadAnyFormat(path, bytes, Images, format);
+      ReadAnyFormat(path, bytes, Images, rawEncoding, format, encoding);
   OtherPalette = imported.Palette;
   OtherFile = path;
   CommandsChanged();
