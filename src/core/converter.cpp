@@ -16,28 +16,6 @@
 
 namespace {
 
-// Reads a palette from a file in its own format or the one given; the note, if any, goes
-// to the error stream.
-TPalette ReadPaletteFrom(const std::string& path, std::optional<TFormat> from,
-                         const TEntryEncoding& encoding, const TImageCodec& images,
-                         std::ostream& errors) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = ReadWholeFile(path, LargestPaletteFile);
-  } catch (const EInOutError& error) {
-    throw EFormatError(path + ": " + error.what());
-  }
-  const TFormat format = from ? *from : DetectFormat(bytes, path);
-  try {
-    const TImportedPalette imported =
-        ReadPaletteAs(format, bytes, ExtractName(path), images, encoding);
-    if (!imported.Note.empty()) errors << path << ": " << imported.Note << '\n';
-    return imported.Palette;
-  } catch (const EInOutError& error) {
-    throw EFormatError(path + ": " + error.what());
-  }
-}
-
 std::string OutputFor(const TConversion& conversion, const std::string& input, TFormat to) {
   if (conversion.OutputDir.empty()) return conversion.Output;
   const std::filesystem::path name(ExtractName(input));
@@ -86,7 +64,7 @@ std::string ConvertOne(const TConversion& conversion, const std::string& input,
     throw EFormatError(std::string(FormatInfo(*to).Name) + ": read, never written");
   }
   const TPalette palette =
-      ReadPaletteFrom(input, conversion.From, conversion.FromEncoding, images, errors);
+      ReadAnyPalette(input, conversion.From, conversion.FromEncoding, images, errors);
   const std::string output = OutputFor(conversion, input, *to);
   const std::vector<std::uint8_t> bytes =
       WritePaletteAs(*to, palette, output, images, conversion.ToEncoding);
@@ -107,6 +85,26 @@ std::string ConvertOne(const TConversion& conversion, const std::string& input,
 }
 
 }  // namespace
+
+TPalette ReadAnyPalette(const std::string& path, std::optional<TFormat> from,
+                        const TEntryEncoding& encoding, const TImageCodec& images,
+                        std::ostream& errors) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = ReadWholeFile(path, LargestPaletteFile);
+  } catch (const EInOutError& error) {
+    throw EFormatError(path + ": " + error.what());
+  }
+  const TFormat format = from ? *from : DetectFormat(bytes, path);
+  try {
+    const TImportedPalette imported =
+        ReadPaletteAs(format, bytes, ExtractName(path), images, encoding);
+    if (!imported.Note.empty()) errors << path << ": " << imported.Note << '\n';
+    return imported.Palette;
+  } catch (const EInOutError& error) {
+    throw EFormatError(path + ": " + error.what());
+  }
+}
 
 int ConvertPalettes(const TConversion& conversion, const TImageCodec& images,
                     std::ostream& errors) {
@@ -133,7 +131,7 @@ int PrintPaletteInfo(const std::string& path, std::optional<TFormat> from,
                      const TEntryEncoding& fromEncoding, const TEntryEncoding& wordsIn,
                      const TImageCodec& images, std::ostream& out, std::ostream& errors) {
   try {
-    const TPalette palette = ReadPaletteFrom(path, from, fromEncoding, images, errors);
+    const TPalette palette = ReadAnyPalette(path, from, fromEncoding, images, errors);
     for (int i = 0; i < PaletteSize; ++i) {
       const TRgbBytes rgb = SplitColor(palette[i]);
       out << i << '\t' << int{rgb.Red} << '\t' << int{rgb.Green} << '\t' << int{rgb.Blue} << '\t'
@@ -152,8 +150,8 @@ int DiffPalettes(const std::string& first, const std::string& second, std::optio
   TPalette ours{};
   TPalette theirs{};
   try {
-    ours = ReadPaletteFrom(first, from, fromEncoding, images, errors);
-    theirs = ReadPaletteFrom(second, from, fromEncoding, images, errors);
+    ours = ReadAnyPalette(first, from, fromEncoding, images, errors);
+    theirs = ReadAnyPalette(second, from, fromEncoding, images, errors);
   } catch (const std::exception& error) {
     errors << error.what() << '\n';
     return 2;

@@ -20,6 +20,13 @@ struct TConversion {
   TEntryEncoding ToEncoding = OwnEncoding;
 };
 
+// Reads a palette from a file in the format given, or the one its content tells (raw entries
+// in encoding); the note, if any, goes to the error stream. Throws EFormatError naming the
+// file.
+TPalette ReadAnyPalette(const std::string& path, std::optional<TFormat> from,
+                        const TEntryEncoding& encoding, const TImageCodec& images,
+                        std::ostream& errors);
+
 // Converts every input; a failure is named on the error stream and the others still
 // convert. Returns 0 when every file converted, 1 when any failed.
 int ConvertPalettes(const TConversion& conversion, const TImageCodec& images, std::ostream& errors);

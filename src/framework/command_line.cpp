@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "core/converter.h"
+#include "core/picture/picture_commands.h"
 #include "core/version.h"
 #include "framework/image_codec.h"
 
@@ -26,6 +27,12 @@ const char* Usage =
     "  tinvar diff [--from F] [--threshold D] A B\n"
     "                                         entries whose colours differ; status 0 same,\n"
     "                                         1 different, 2 trouble\n"
+    "  tinvar remap [--from F] [--encoding E] [--dither none|fs|bayer] IMAGE PALETTE OUT.png\n"
+    "                                         IMAGE as an indexed PNG of PALETTE's colours as\n"
+    "                                         E (rgb565le unless raw) holds them\n"
+    "  tinvar quantize [--colours N] [--to F] IMAGE OUT\n"
+    "                                         a palette of the N (256) colours, as the file\n"
+    "                                         holds them, that represent IMAGE best\n"
     "  tinvar --help | --version\n";
 
 std::string FormatList() {
@@ -110,6 +117,41 @@ std::optional<TFormat> FormatOption(const QCommandLineParser& parser, const QStr
   return format;
 }
 
+// remap and quantize: the options they take, checked, and the command run.
+int RunPictureCommand(const std::string& command, const QCommandLineParser& parser,
+                      const std::vector<std::string>& files, const TConversion& conversion,
+                      const TEntryEncoding& wordsIn) {
+  if (parser.isSet("output-dir") || parser.isSet("threshold")) {
+    return UsageError(command + " takes no --output-dir nor --threshold");
+  }
+  if (command == "remap") {
+    if (files.size() != 3 || parser.isSet("to") || parser.isSet("colours")) {
+      return UsageError("remap takes IMAGE, PALETTE and OUT.png");
+    }
+    TRemapJob job{files[0], files[1], files[2], conversion.From, conversion.FromEncoding};
+    job.Encoding = parser.isSet("encoding") || conversion.From ? wordsIn : OwnEncoding;
+    if (parser.isSet("dither")) {
+      const std::optional<TDither> dither = DitherNamed(parser.value("dither").toStdString());
+      if (!dither) return UsageError("--dither takes none, fs or bayer");
+      job.Dither = *dither;
+    }
+    return RemapPictureFile(job, QtImageCodec(), std::cerr);
+  }
+  if (files.size() != 2 || parser.isSet("from") || parser.isSet("encoding") ||
+      parser.isSet("dither")) {
+    return UsageError("quantize takes IMAGE and OUT");
+  }
+  TQuantizeJob job{files[0], files[1], PaletteSize, conversion.To, conversion.ToEncoding};
+  if (parser.isSet("colours")) {
+    bool number = false;
+    job.Colours = parser.value("colours").toInt(&number);
+    if (!number || job.Colours < 1 || job.Colours > PaletteSize) {
+      return UsageError("--colours takes a number from 1 to 256");
+    }
+  }
+  return QuantizePictureFile(job, QtImageCodec(), std::cerr);
+}
+
 int RunCommand(const QStringList& arguments, const TRawArguments& raw) {
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -118,9 +160,12 @@ int RunCommand(const QStringList& arguments, const TRawArguments& raw) {
   const QCommandLineOption outputDir("output-dir", "folder for the outputs", "DIR");
   const QCommandLineOption encodingOption("encoding", "the entry encoding info shows", "E");
   const QCommandLineOption thresholdOption("threshold", "the least distance diff reports", "D");
+  const QCommandLineOption ditherOption("dither", "how remap dithers", "D");
+  const QCommandLineOption coloursOption("colours", "how many colours quantize makes", "N");
   const QCommandLineOption help({"h", "help"}, "this text");
   const QCommandLineOption version("version", "the version");
-  parser.addOptions({from, to, outputDir, encodingOption, thresholdOption, help, version});
+  parser.addOptions({from, to, outputDir, encodingOption, thresholdOption, ditherOption,
+                     coloursOption, help, version});
   if (!parser.parse(arguments)) return UsageError(parser.errorText().toStdString());
   if (parser.isSet(help)) {
     std::cout << Product::Description << "\n\n" << Usage << "\n" << FormatList();
@@ -148,6 +193,11 @@ int RunCommand(const QStringList& arguments, const TRawArguments& raw) {
   }
   if (badFormat) return UsageError("unknown format; see tinvar --help for the formats");
 
+  if (command == "remap" || command == "quantize") {
+    return RunPictureCommand(command.toStdString(), parser, files, conversion, wordsIn);
+  }
+  if (parser.isSet(ditherOption)) return UsageError("--dither is for remap");
+  if (parser.isSet(coloursOption)) return UsageError("--colours is for quantize");
   if (command == "diff") {
     if (files.size() != 2 || parser.isSet(to) || parser.isSet(outputDir)) {
       return UsageError("diff takes two files, A and B");
@@ -210,7 +260,8 @@ TStartUp RunCommandLine(int argc, char** argv) {
   const QStringList& arguments = raw.ForParser();
   const QStringList rest = arguments.mid(1);
   const bool command =
-      !rest.isEmpty() && (rest[0] == "convert" || rest[0] == "info" || rest[0] == "diff");
+      !rest.isEmpty() && (rest[0] == "convert" || rest[0] == "info" || rest[0] == "diff" ||
+                          rest[0] == "remap" || rest[0] == "quantize");
   const bool askedForText =
       rest.contains("--help") || rest.contains("-h") || rest.contains("--version");
   if (command || askedForText) {

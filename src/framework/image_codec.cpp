@@ -15,24 +15,34 @@ namespace {
 // An image this large is no palette: refuse it before decoding it.
 constexpr qint64 MostPixels = 4096 * 4096;
 
-std::vector<TColor> ReadColours(std::span<const std::uint8_t> bytes, const std::string& name) {
+// Decodes an image of at most mostPixels, by its header before any decoding; a larger one is
+// refused with the message tooLarge.
+QImage Decode(std::span<const std::uint8_t> bytes, const std::string& name, qint64 mostPixels,
+              const std::string& tooLarge, const std::string& expected) {
   const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                                   static_cast<qsizetype>(bytes.size()));
   QBuffer buffer;
   buffer.setData(data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
-  const std::string expected = "; expected a PNG, GIF or BMP image";
+  reader.setAutoTransform(true);
   const QSize size = reader.size();
   const std::optional<long long> declared = DeclaredImagePixels(bytes);
-  if ((declared && *declared > MostPixels) ||
-      (size.isValid() && static_cast<qint64>(size.width()) * size.height() > MostPixels)) {
-    throw EFormatError(name + ": an image too large for a palette" + expected);
+  if ((declared && *declared > mostPixels) ||
+      (size.isValid() && static_cast<qint64>(size.width()) * size.height() > mostPixels)) {
+    throw EFormatError(name + ": " + tooLarge);
   }
   QImage image;
   if (!reader.read(&image)) {
     throw EFormatError(name + ": " + reader.errorString().toStdString() + expected);
   }
+  return image;
+}
+
+std::vector<TColor> ReadColours(std::span<const std::uint8_t> bytes, const std::string& name) {
+  const std::string expected = "; expected a PNG, GIF or BMP image";
+  const QImage image =
+      Decode(bytes, name, MostPixels, "an image too large for a palette" + expected, expected);
   std::vector<TColor> colours;
   if (!image.colorTable().isEmpty()) {
     for (const QRgb rgb : image.colorTable()) colours.push_back(FromQRgb(rgb));
@@ -55,12 +65,35 @@ std::vector<TColor> ReadColours(std::span<const std::uint8_t> bytes, const std::
   return colours;
 }
 
-std::vector<std::uint8_t> WritePng(const TPalette& palette) {
-  QImage image(16, 16, QImage::Format_Indexed8);
-  QList<QRgb> table;
-  for (const TColor colour : palette) table << ToQRgb(colour);
-  image.setColorTable(table);
-  for (int i = 0; i < PaletteSize; ++i) image.setPixel(i % 16, i / 16, static_cast<uint>(i));
+// Any picture: its pixels' colours, and an indexed picture's indices too.
+TPicture ReadPicture(std::span<const std::uint8_t> bytes, const std::string& name) {
+  const QImage image = Decode(bytes, name, LargestPicturePixels,
+                              "a picture of more than " + std::to_string(LargestPicturePixels) +
+                                  " pixels (8192 x 4096), the most read",
+                              "; expected a PNG, GIF, BMP or JPEG picture");
+  TPicture picture;
+  picture.Width = image.width();
+  picture.Height = image.height();
+  const auto count = static_cast<std::size_t>(picture.Width) * picture.Height;
+  picture.Pixels.resize(count);
+  const QImage plain = image.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < plain.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(plain.constScanLine(y));
+    TColor* out = picture.Pixels.data() + static_cast<std::size_t>(y) * picture.Width;
+    for (int x = 0; x < plain.width(); ++x) out[x] = FromQRgb(row[x]);
+  }
+  if (image.format() == QImage::Format_Indexed8) {
+    picture.Indices.resize(count);
+    for (int y = 0; y < image.height(); ++y) {
+      const uchar* row = image.constScanLine(y);
+      std::copy(row, row + image.width(),
+                picture.Indices.begin() + static_cast<std::ptrdiff_t>(y) * picture.Width);
+    }
+  }
+  return picture;
+}
+
+std::vector<std::uint8_t> Encode(const QImage& image) {
   QByteArray data;
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
@@ -69,9 +102,32 @@ std::vector<std::uint8_t> WritePng(const TPalette& palette) {
   return {data.begin(), data.end()};
 }
 
+std::vector<std::uint8_t> WriteIndexedPng(int width, int height,
+                                          const std::vector<std::uint8_t>& indices,
+                                          const TPalette& palette) {
+  QImage image(width, height, QImage::Format_Indexed8);
+  QList<QRgb> table;
+  for (const TColor colour : palette) table << ToQRgb(colour);
+  image.setColorTable(table);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = indices.data() + static_cast<std::size_t>(y) * width;
+    std::copy(row, row + width, image.scanLine(y));
+  }
+  return Encode(image);
+}
+
+std::vector<std::uint8_t> WritePng(const TPalette& palette) {
+  QImage image(16, 16, QImage::Format_Indexed8);
+  QList<QRgb> table;
+  for (const TColor colour : palette) table << ToQRgb(colour);
+  image.setColorTable(table);
+  for (int i = 0; i < PaletteSize; ++i) image.setPixel(i % 16, i / 16, static_cast<uint>(i));
+  return Encode(image);
+}
+
 }  // namespace
 
 const TImageCodec& QtImageCodec() {
-  static const TImageCodec codec{ReadColours, WritePng};
+  static const TImageCodec codec{ReadColours, WritePng, ReadPicture, WriteIndexedPng};
   return codec;
 }

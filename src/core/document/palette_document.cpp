@@ -1,6 +1,7 @@
 #include "core/document/palette_document.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "core/channel.h"
 #include "core/io_error.h"
@@ -9,6 +10,8 @@
 #include "core/palette_ops.h"
 #include "core/palette_view.h"
 #include "core/path_names.h"
+#include "core/picture/picture_commands.h"
+#include "core/picture/quantize.h"
 #include "core/safe_write.h"
 
 namespace {
@@ -60,6 +63,9 @@ TCommandStates TPaletteDocument::Commands() const {
   c.ShowFileColours = FileColoursShown;
   c.SelectDifferences = Drawn && Comparing();
   c.TakeFromOther = editable && Comparing() && ticked >= 1;
+  c.ImagePreview = Drawn;
+  c.ExportPicture = c.SelectUnused = Drawn && HasPicture();
+  c.PaletteFromPicture = editable;
   c.Modified = Modified();
   c.ChosenEncoding = EntryEncoding;
   return c;
@@ -512,4 +518,95 @@ std::string TPaletteDocument::EntryBytesText(int entry) const {
 std::string TPaletteDocument::EntryHintText(int entry) const {
   if (!Drawn || entry < 0 || entry >= PaletteSize) return {};
   return EntryHint(entry, WorkingPalette[entry], EntryEncoding);
+}
+
+void TPaletteDocument::OpenPicture(const std::string& path) {
+  SetPicture(ReadPictureFile(path, Images), path);
+}
+
+void TPaletteDocument::SetPicture(TPicture picture, const std::string& path) {
+  PictureData = std::move(picture);
+  PictureFile = path;
+  RemappedFor.reset();
+  Remapped.clear();
+  CommandsChanged();
+  if (Observer) Observer->PictureChanged();
+}
+
+void TPaletteDocument::ClosePicture() {
+  if (!PictureData) return;
+  PictureData.reset();
+  PictureFile.clear();
+  RemappedFor.reset();
+  Remapped = {};
+  CommandsChanged();
+  if (Observer) Observer->PictureChanged();
+}
+
+void TPaletteDocument::SetDither(TDither dither) {
+  if (dither == PictureDither) return;
+  PictureDither = dither;
+  if (Observer) Observer->PictureChanged();
+}
+
+TPalette TPaletteDocument::PictureColours() const {
+  return FileColours(ShownPalette, EntryEncoding);
+}
+
+const std::vector<std::uint8_t>& TPaletteDocument::PictureEntries() const {
+  static const std::vector<std::uint8_t> none;
+  if (!PictureData) return none;
+  if (PictureData->Indexed()) return PictureData->Indices;
+  // Remapped again only when the colours or the dithering changed: an edit of colours the
+  // picture does not come near still costs one look-up a pixel.
+  const std::pair<TPalette, TDither> key{PictureColours(), PictureDither};
+  if (RemappedFor != key) {
+    Remapped = RemapPicture(*PictureData, key.first, PictureDither);
+    RemappedFor = key;
+  }
+  return Remapped;
+}
+
+std::optional<int> TPaletteDocument::PixelEntry(int x, int y) const {
+  if (!PictureData || x < 0 || y < 0 || x >= PictureData->Width || y >= PictureData->Height) {
+    return std::nullopt;
+  }
+  return PictureEntries()[static_cast<std::size_t>(y) * PictureData->Width + x];
+}
+
+std::string TPaletteDocument::PixelHintText(int x, int y) const {
+  const std::optional<int> entry = PixelEntry(x, y);
+  return entry ? EntryHintText(*entry) : std::string();
+}
+
+void TPaletteDocument::SelectUnused() {
+  if (!Drawn || !PictureData) return;
+  const TPalette colours = FileColours(WorkingPalette, EntryEncoding);
+  const std::array<bool, PaletteSize> unused =
+      UnusedEntries(PixelEntries(*PictureData, colours, PictureDither));
+  std::copy(unused.begin(), unused.end(), TickMarks.begin());
+  if (Observer) Observer->TicksChanged();
+  Highlight();
+}
+
+void TPaletteDocument::PaletteFromPicture() {
+  if (!Editable() || !PictureData) return;
+  std::vector<int> entries = TickedEntries();
+  if (entries.empty()) {
+    entries.resize(PaletteSize);
+    std::iota(entries.begin(), entries.end(), 0);
+  }
+  const std::vector<TColor> colours =
+      QuantizeColours(PictureData->Pixels, static_cast<int>(entries.size()), EntryEncoding);
+  Change("Palette from picture", [&](TPalette& palette) {
+    for (std::size_t k = 0; k < colours.size(); ++k) palette[entries[k]] = colours[k];
+  });
+}
+
+void TPaletteDocument::ExportPicture(const std::string& path) const {
+  if (!Drawn || !PictureData) return;
+  const TPalette colours = FileColours(WorkingPalette, EntryEncoding);
+  const std::vector<std::uint8_t> entries = PixelEntries(*PictureData, colours, PictureDither);
+  WriteFileSafely(
+      path, Images.WriteIndexedPng(PictureData->Width, PictureData->Height, entries, colours));
 }

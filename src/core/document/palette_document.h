@@ -20,6 +20,7 @@
 #include "core/entry_encoding.h"
 #include "core/formats/formats.h"
 #include "core/palette_entry.h"
+#include "core/picture/remap.h"
 #include "core/undo_history.h"
 
 using TTicks = std::array<bool, PaletteSize>;
@@ -45,6 +46,8 @@ class TDocumentObserver {
   virtual void FocusChanged() = 0;
   // The palette compared with, the encoding or the threshold changed.
   virtual void ComparisonChanged() {}
+  // The preview's picture or its dithering changed, or it was closed.
+  virtual void PictureChanged() {}
 };
 
 // Which commands the window offers now, decided in one place.
@@ -76,6 +79,10 @@ struct TCommandStates {
   bool ShowFileColours = false;
   bool SelectDifferences = false;
   bool TakeFromOther = false;
+  bool ImagePreview = false;
+  bool ExportPicture = false;
+  bool SelectUnused = false;
+  bool PaletteFromPicture = false;
   bool Modified = false;  // the title's mark
   TEntryEncoding ChosenEncoding =
       OwnEncoding;  // the radio item of View/Encoding  // the check of View/Show file colours
@@ -199,6 +206,36 @@ class TPaletteDocument {
   // The ticked entries take the other palette's colours: one step of undo.
   void TakeFromOther();
 
+  // The picture of the image preview, shown through the palette. An indexed picture's
+  // pixels show the entries of their indices; any other picture's the entry nearest to each
+  // pixel in OKLab, among the colours as the file holds them, dithered as chosen.
+  // Throws EFormatError naming the file.
+  void OpenPicture(const std::string& path);
+  void SetPicture(TPicture picture, const std::string& path);
+  void ClosePicture();
+  bool HasPicture() const { return PictureData.has_value(); }
+  const TPicture& Picture() const { return *PictureData; }
+  const std::string& PicturePath() const { return PictureFile; }
+  TDither Dither() const { return PictureDither; }
+  void SetDither(TDither dither);
+  // The colour each entry shows in the preview: the palette last drawn (a channel preview
+  // included) as the file holds it.
+  TPalette PictureColours() const;
+  // The entry of each pixel, row by row, under PictureColours().
+  const std::vector<std::uint8_t>& PictureEntries() const;
+  // The entry a pixel shows, and what the pointer tells of it; nothing outside the picture.
+  std::optional<int> PixelEntry(int x, int y) const;
+  std::string PixelHintText(int x, int y) const;
+  // Ticks the entries that no pixel of the picture uses under the working palette.
+  void SelectUnused();
+  // The ticked entries (all 256 when none is ticked) take the colours that represent the
+  // picture best as the file's encoding holds them: one step of undo. When the picture has
+  // fewer colours than entries, the entries past them keep theirs.
+  void PaletteFromPicture();
+  // The picture as an indexed PNG whose colour table is the working palette (never a
+  // preview) as the file holds it.
+  void ExportPicture(const std::string& path) const;
+
   // What a right click and the pointer tell of an entry.
   std::string EntryBytesText(int entry) const;
   std::string EntryHintText(int entry) const;
@@ -236,6 +273,12 @@ class TPaletteDocument {
   std::optional<TPalette> OtherPalette;
   std::string OtherFile;
   std::optional<double> Threshold;
+  std::optional<TPicture> PictureData;
+  std::string PictureFile;
+  TDither PictureDither = TDither::None;
+  // The entries of a picture that is not indexed, kept for the colours they were found for.
+  mutable std::optional<std::pair<TPalette, TDither>> RemappedFor;
+  mutable std::vector<std::uint8_t> Remapped;
   bool Drawn = false;
   bool ClearedSinceDraw = false;
   bool SelectAllNext = true;

@@ -283,6 +283,28 @@ std::string ExportDialogFilter() {
   return Filter(ExportChoices()).substr(1);
 }
 
+namespace {
+
+// A JPEG's frame header (a start-of-frame marker, SOF0 to SOF15 but for DHT, JPG and DAC)
+// gives its height and width; the segments before it are stepped over by their lengths.
+std::optional<long long> JpegFramePixels(std::span<const std::uint8_t> b) {
+  const auto be16 = [&](std::size_t at) { return static_cast<long long>(b[at] << 8 | b[at + 1]); };
+  std::size_t at = 2;
+  while (at + 4 <= b.size() && b[at] == 0xFF) {
+    const std::uint8_t marker = b[at + 1];
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (at + 9 > b.size()) return std::nullopt;
+      return be16(at + 5) * be16(at + 7);
+    }
+    at += 2 + static_cast<std::size_t>(be16(at + 2));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<long long> DeclaredImagePixels(std::span<const std::uint8_t> b) {
   const auto be32 = [&](std::size_t at) {
     return static_cast<long long>(
@@ -300,5 +322,6 @@ std::optional<long long> DeclaredImagePixels(std::span<const std::uint8_t> b) {
     const long long height = std::llabs(static_cast<std::int32_t>(Le32(b, 22)));
     return width * height;
   }
+  if (StartsWith(b, "\xFF\xD8")) return JpegFramePixels(b);
   return std::nullopt;
 }

@@ -16,6 +16,7 @@
 
 #include "core/entry_encoding.h"
 #include "core/palette_entry.h"
+#include "core/picture/picture.h"
 
 // Raw is 256 entries of two bytes in any entry encoding (the program's own is one): content
 // cannot tell the encodings apart, so the user names it.
@@ -52,6 +53,12 @@ struct TImageCodec {
       ReadColours;
   // A 16 x 16 indexed PNG whose pixel i has index i.
   std::function<std::vector<std::uint8_t>(const TPalette& palette)> WritePng;
+  // A picture to show through a palette: PNG, GIF, BMP or JPEG. Throws EFormatError.
+  std::function<TPicture(std::span<const std::uint8_t> bytes, const std::string& name)> ReadPicture;
+  // An indexed PNG of width x height pixels, whose colour table is the palette.
+  std::function<std::vector<std::uint8_t>(
+      int width, int height, const std::vector<std::uint8_t>& indices, const TPalette& palette)>
+      WriteIndexedPng;
 };
 
 // The format of a file: by its content where the format has a header or magic, then by its
@@ -83,7 +90,8 @@ std::vector<std::uint8_t> WritePaletteAs(TFormat format, const TPalette& palette
                                          const TEntryEncoding& encoding = OwnEncoding);
 
 // The pixels an image's header says its canvas holds (a GIF's logical screen, a BMP's
-// absolute height), read before any decoding; nothing for bytes that are no image header.
+// absolute height, a JPEG's frame), read before any decoding; nothing for bytes that are no
+// image header.
 std::optional<long long> DeclaredImagePixels(std::span<const std::uint8_t> bytes);
 
 // A choice of the Import and Export dialogs: a format, and for raw entries their encoding.

@@ -1,0 +1,161 @@
+// The picture benchmark: the palettes that tinvar quantize, pngquant and ImageMagick make for
+// the same photographs, each scored the same way, and quantize's time beside pngquant's on a
+// large photograph, all in one run.
+//
+// Score: the mean OKLab distance x 100 from every pixel to its nearest palette colour as an
+// RGB565 file holds it (the program's rule: each channel's low bits dropped), no dithering.
+// Lower is better. Every row prints; one that cannot be measured reads "error", and the run
+// then exits 1.
+//
+// Usage: tinvar_picture_bench TINVAR WORKDIR BIG.png PHOTO.png...
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/converter.h"
+#include "core/formats/formats.h"
+#include "core/palette_entry.h"
+#include "core/path_names.h"
+#include "core/picture/quantize.h"
+#include "framework/image_codec.h"
+
+namespace {
+
+std::string Quoted(const std::string& word) {
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs a command line, its output discarded; the seconds it took, or none when it failed.
+std::optional<double> Run(const std::string& command) {
+  const auto start = std::chrono::steady_clock::now();
+  const int status = std::system((command + " >/dev/null 2>&1").c_str());
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return took.count();
+}
+
+// The fastest of three runs: the least the machine's other work added.
+std::optional<double> Fastest(const std::string& command) {
+  std::optional<double> best;
+  for (int i = 0; i < 3; ++i) {
+    const std::optional<double> t = Run(command);
+    if (!t) return std::nullopt;
+    best = best ? std::min(*best, *t) : *t;
+  }
+  return best;
+}
+
+// The colours of a palette file or an indexed picture, as RGB565 holds them.
+std::optional<std::vector<TColor>> StoredColours(const std::string& path) {
+  try {
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path, LargestPaletteFile);
+    const TFormat format = DetectFormat(bytes, path);
+    std::vector<TColor> colours;
+    if (format == TFormat::Image) {
+      colours = QtImageCodec().ReadColours(bytes, path);
+    } else {
+      const TImportedPalette read = ReadPaletteAs(format, bytes, path, QtImageCodec());
+      colours.assign(read.Palette.begin(), read.Palette.begin() + read.Colours);
+    }
+    for (TColor& c : colours) c = FileColor(c);
+    return colours;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<double> Score(const std::vector<TColor>& pixels, const std::string& palette) {
+  const std::optional<std::vector<TColor>> colours = StoredColours(palette);
+  if (!colours) return std::nullopt;
+  return MeanDistance(pixels, *colours);
+}
+
+std::string Figure(std::optional<double> value, const char* format = "%.3f") {
+  if (!value) return "error";
+  char text[32];
+  std::snprintf(text, sizeof text, format, *value);
+  return text;
+}
+
+std::optional<double> Ratio(std::optional<double> a, std::optional<double> b) {
+  if (!a || !b || *b == 0) return std::nullopt;
+  return *a / *b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: %s TINVAR WORKDIR BIG.png PHOTO.png...\n", argv[0]);
+    return 2;
+  }
+  const std::string tinvar = argv[1];
+  const std::string work = argv[2];
+  const std::string big = argv[3];
+  bool failed = false;
+
+  std::printf(
+      "Palette quality: mean OKLab distance x 100 to the nearest RGB565 colour (lower "
+      "is better)\n");
+  std::printf("%-18s %10s %10s %12s %16s\n", "photograph", "tinvar", "pngquant", "ImageMagick",
+              "tinvar/pngquant");
+  double sumOurs = 0;
+  double sumPngquant = 0;
+  for (int i = 4; i < argc; ++i) {
+    const std::string photo = argv[i];
+    const std::string name = ExtractName(photo);
+    std::vector<TColor> pixels;
+    try {
+      pixels = QtImageCodec().ReadPicture(ReadWholeFile(photo, LargestPictureFile), photo).Pixels;
+    } catch (const std::exception&) {
+    }
+    const std::string ours = work + "/tinvar.col";
+    const std::string pngquant = work + "/pngquant.png";
+    const std::string magick = work + "/magick.png";
+    std::optional<double> ourScore;
+    std::optional<double> pngquantScore;
+    std::optional<double> magickScore;
+    if (!pixels.empty()) {
+      if (Run(Quoted(tinvar) + " quantize " + Quoted(photo) + " " + Quoted(ours))) {
+        ourScore = Score(pixels, ours);
+      }
+      if (Run("pngquant 256 --nofs --force --output " + Quoted(pngquant) + " " + Quoted(photo))) {
+        pngquantScore = Score(pixels, pngquant);
+      }
+      if (Run("convert " + Quoted(photo) + " -colors 256 +dither PNG8:" + Quoted(magick))) {
+        magickScore = Score(pixels, magick);
+      }
+    }
+    const std::optional<double> ratio = Ratio(ourScore, pngquantScore);
+    std::printf("%-18s %10s %10s %12s %16s\n", name.c_str(), Figure(ourScore).c_str(),
+                Figure(pngquantScore).c_str(), Figure(magickScore).c_str(), Figure(ratio).c_str());
+    if (!ourScore || !pngquantScore || !magickScore) failed = true;
+    if (ourScore && pngquantScore) {
+      sumOurs += *ourScore;
+      sumPngquant += *pngquantScore;
+    }
+  }
+  std::printf("%-18s %10s %10s %12s %16s   (goal: below 0.95)\n", "mean", "", "", "",
+              Figure(Ratio(sumOurs, sumPngquant)).c_str());
+
+  std::printf("\nQuantize speed on %s, whole process, fastest of three (seconds)\n",
+              ExtractName(big).c_str());
+  const std::optional<double> ourTime =
+      Fastest(Quoted(tinvar) + " quantize " + Quoted(big) + " " + Quoted(work + "/big.col"));
+  const std::optional<double> pngquantTime =
+      Fastest("pngquant 256 --force --output " + Quoted(work + "/big_pq.png") + " " + Quoted(big));
+  std::printf("%-18s %10s %10s %16s   (goal: below 1)\n", "", "tinvar", "pngquant",
+              "tinvar/pngquant");
+  std::printf("%-18s %10s %10s %16s\n", "quantize", Figure(ourTime).c_str(),
+              Figure(pngquantTime).c_str(), Figure(Ratio(ourTime, pngquantTime)).c_str());
+  if (!ourTime || !pngquantTime) failed = true;
+  return failed ? 1 : 0;
+}

@@ -1,0 +1,44 @@
+// Nearest colours in OKLab: the search that the preview's remap, the quantiser and the
+// quality score share.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "core/color.h"
+
+// OKLab in single precision: the searches compare millions of distances.
+struct TLab {
+  float L = 0;
+  float A = 0;
+  float B = 0;
+};
+
+TLab LabOf(TColor color);
+// A colour whose channels (0..255) need not be whole, as a histogram's mean is.
+TLab LabOfRgb(double red, double green, double blue);
+
+inline float SquaredDistance(const TLab& p, const TLab& q) {
+  const float dl = p.L - q.L;
+  const float da = p.A - q.A;
+  const float db = p.B - q.B;
+  return dl * dl + da * da + db * db;
+}
+
+// The nearest of a set of colours to any colour: the lowest position among equally near
+// ones, as a scan from the first would find. The set is kept sorted by lightness and a
+// search walks out from the query's lightness, stopping once lightness alone is farther
+// than the best found.
+class TNearestSearch {
+ public:
+  explicit TNearestSearch(std::span<const TLab> colours);
+  // The position in the given set, and the squared distance to it.
+  int Nearest(const TLab& query, float* squaredDistance = nullptr) const;
+
+ private:
+  struct TSorted {
+    TLab Lab;
+    int Position;
+  };
+  std::vector<TSorted> Sorted;
+};

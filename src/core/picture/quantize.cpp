@@ -1,0 +1,449 @@
+#include "core/picture/quantize.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+#include <unordered_set>
+
+#include "core/palette_ops.h"
+#include "core/picture/oklab_search.h"
+
+namespace {
+
+// A cell of the histogram: the mean colour of its pixels, weighed by how many there are.
+struct TPoint {
+  TLab Lab;
+  double Weight = 0;
+};
+
+// Cells of 7 bits a channel: finer cells give better centres (6 bits cost about 1% of the
+// score). A cell's sums are kept as the dropped bit's count, so 16 bytes hold a cell.
+constexpr int CellBits = 7;
+
+// A cell's pixels: how many, and how many had each channel's dropped bit set.
+struct TCell {
+  std::uint32_t Count = 0;
+  std::array<std::uint32_t, 3> Odd{};
+};
+
+std::uint32_t CellKey(TColor c) {
+  const auto r = static_cast<std::uint32_t>(c & 0xFF);
+  const auto g = static_cast<std::uint32_t>((c >> 8) & 0xFF);
+  const auto b = static_cast<std::uint32_t>((c >> 16) & 0xFF);
+  return (r >> 1) << (2 * CellBits) | (g >> 1) << CellBits | (b >> 1);
+}
+
+void AddPixel(TCell& cell, TColor c) {
+  ++cell.Count;
+  cell.Odd[0] += static_cast<std::uint32_t>(c & 1);
+  cell.Odd[1] += static_cast<std::uint32_t>((c >> 8) & 1);
+  cell.Odd[2] += static_cast<std::uint32_t>((c >> 16) & 1);
+}
+
+TPoint PointOf(std::uint32_t key, const TCell& cell) {
+  constexpr std::uint32_t mask = (1 << CellBits) - 1;
+  const auto n = static_cast<double>(cell.Count);
+  const auto channel = [&](std::uint32_t field, std::size_t k) {
+    return static_cast<double>(field << 1) + cell.Odd[k] / n;
+  };
+  return {LabOfRgb(channel(key >> (2 * CellBits), 0), channel((key >> CellBits) & mask, 1),
+                   channel(key & mask, 2)),
+          n};
+}
+
+// The occupied cells in the order of their keys. A large picture counts into a table of
+// every cell (32 MiB); a small one sorts its pixels by cell instead, which costs less than
+// the table's pages.
+std::vector<TPoint> Histogram(std::span<const TColor> pixels) {
+  constexpr std::size_t cellCount = std::size_t{1} << (3 * CellBits);
+  std::vector<TPoint> points;
+  if (pixels.size() >= cellCount / 4) {
+    std::vector<TCell> cells(cellCount);
+    for (const TColor c : pixels) AddPixel(cells[CellKey(c)], c);
+    for (std::uint32_t key = 0; key < cellCount; ++key) {
+      if (cells[key].Count != 0) points.push_back(PointOf(key, cells[key]));
+    }
+    return points;
+  }
+  std::vector<std::pair<std::uint32_t, TColor>> keyed;
+  keyed.reserve(pixels.size());
+  for (const TColor c : pixels) keyed.emplace_back(CellKey(c), c);
+  std::sort(keyed.begin(), keyed.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < keyed.size();) {
+    TCell cell;
+    std::size_t end = i;
+    for (; end < keyed.size() && keyed[end].first == keyed[i].first; ++end) {
+      AddPixel(cell, keyed[end].second);
+    }
+    points.push_back(PointOf(keyed[i].first, cell));
+    i = end;
+  }
+  return points;
+}
+
+float Axis(const TLab& lab, int axis) {
+  return axis == 0 ? lab.L : axis == 1 ? lab.A : lab.B;
+}
+
+// Running sums of a run of points, from which a box's mean and squared error follow.
+struct TMoments {
+  double Weight = 0;
+  std::array<double, 3> Sum{};
+  double Squares = 0;
+  void Add(const TPoint& p, double sign = 1) {
+    const double w = sign * p.Weight;
+    Weight += w;
+    double squares = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+      const double v = Axis(p.Lab, axis);
+      Sum[static_cast<std::size_t>(axis)] += w * v;
+      squares += v * v;
+    }
+    Squares += w * squares;
+  }
+  double Error() const {
+    if (Weight <= 0) return 0;
+    const double s = Sum[0] * Sum[0] + Sum[1] * Sum[1] + Sum[2] * Sum[2];
+    return std::max(0.0, Squares - s / Weight);
+  }
+  TLab Mean() const {
+    return {static_cast<float>(Sum[0] / Weight), static_cast<float>(Sum[1] / Weight),
+            static_cast<float>(Sum[2] / Weight)};
+  }
+};
+
+struct TBox {
+  std::size_t Begin = 0;
+  std::size_t End = 0;
+  TMoments Moments;
+};
+
+TMoments MomentsOf(const std::vector<TPoint>& points, const std::vector<std::size_t>& order,
+                   std::size_t begin, std::size_t end) {
+  TMoments m;
+  for (std::size_t i = begin; i < end; ++i) m.Add(points[order[i]]);
+  return m;
+}
+
+// Splits a box along its widest axis where the two halves leave the least squared error.
+std::pair<TBox, TBox> Split(const TBox& box, const std::vector<TPoint>& points,
+                            std::vector<std::size_t>& order) {
+  const TLab mean = box.Moments.Mean();
+  std::array<double, 3> spread{};
+  for (std::size_t i = box.Begin; i < box.End; ++i) {
+    const TPoint& p = points[order[i]];
+    for (int axis = 0; axis < 3; ++axis) {
+      const double d = Axis(p.Lab, axis) - Axis(mean, axis);
+      spread[static_cast<std::size_t>(axis)] += p.Weight * d * d;
+    }
+  }
+  const int axis =
+      static_cast<int>(std::max_element(spread.begin(), spread.end()) - spread.begin());
+  const auto first = order.begin() + static_cast<std::ptrdiff_t>(box.Begin);
+  const auto last = order.begin() + static_cast<std::ptrdiff_t>(box.End);
+  std::sort(first, last, [&](std::size_t a, std::size_t b) {
+    const float va = Axis(points[a].Lab, axis);
+    const float vb = Axis(points[b].Lab, axis);
+    return va != vb ? va < vb : a < b;
+  });
+  TMoments left;
+  TMoments right = box.Moments;
+  double bestError = INFINITY;
+  std::size_t bestCut = box.Begin + 1;
+  for (std::size_t cut = box.Begin + 1; cut < box.End; ++cut) {
+    left.Add(points[order[cut - 1]]);
+    right.Add(points[order[cut - 1]], -1);
+    const double error = left.Error() + right.Error();
+    if (error < bestError) {
+      bestError = error;
+      bestCut = cut;
+    }
+  }
+  return {TBox{box.Begin, bestCut, MomentsOf(points, order, box.Begin, bestCut)},
+          TBox{bestCut, box.End, MomentsOf(points, order, bestCut, box.End)}};
+}
+
+// Boxes split, the one of largest error first, until there are count of them or none can
+// split; their means and weights.
+std::vector<TBox> Boxes(const std::vector<TPoint>& points, int count) {
+  std::vector<std::size_t> order(points.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::vector<TBox> boxes;
+  if (points.empty()) return boxes;
+  boxes.push_back({0, points.size(), MomentsOf(points, order, 0, points.size())});
+  while (static_cast<int>(boxes.size()) < count) {
+    std::size_t chosen = boxes.size();
+    double largest = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      if (boxes[i].End - boxes[i].Begin < 2) continue;
+      if (chosen == boxes.size() || boxes[i].Moments.Error() > largest) {
+        chosen = i;
+        largest = boxes[i].Moments.Error();
+      }
+    }
+    if (chosen == boxes.size()) break;
+    auto [left, right] = Split(boxes[chosen], points, order);
+    boxes[chosen] = left;
+    boxes.push_back(right);
+  }
+  return boxes;
+}
+
+// The colours of an encoding: each field's value widened by shifting, as a file is read.
+struct TFieldGrid {
+  std::array<int, 3> Bits;
+  explicit TFieldGrid(const TEntryEncoding& e) : Bits{e.RedBits, e.GreenBits, e.BlueBits} {}
+  int Field(TColor c, int channel) const {
+    return ((c >> (8 * channel)) & 0xFF) >> (8 - Bits[static_cast<std::size_t>(channel)]);
+  }
+  int Top(int channel) const { return (1 << Bits[static_cast<std::size_t>(channel)]) - 1; }
+  TColor Color(const std::array<int, 3>& fields) const {
+    TColor c = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+      const auto ch = static_cast<std::size_t>(channel);
+      c |= (fields[ch] << (8 - Bits[ch])) << (8 * channel);
+    }
+    return c;
+  }
+};
+
+// Each centre moved to the nearest colour of the encoding not taken by a heavier centre:
+// the fields around the centre's own, farther out only when all those are taken.
+std::vector<TColor> Snap(const std::vector<TLab>& centres, const std::vector<double>& weights,
+                         const TFieldGrid& grid) {
+  std::vector<std::size_t> order(centres.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return weights[a] > weights[b]; });
+  std::vector<TColor> snapped(centres.size());
+  std::unordered_set<TColor> taken;
+  for (const std::size_t i : order) {
+    const TLab& centre = centres[i];
+    const TColor near = FromOkLab({centre.L, centre.A, centre.B});
+    std::array<int, 3> mid{};
+    for (int channel = 0; channel < 3; ++channel) {
+      mid[static_cast<std::size_t>(channel)] = grid.Field(near, channel);
+    }
+    float best = INFINITY;
+    TColor chosen = 0;
+    for (int reach = 1; best == INFINITY; ++reach) {
+      std::array<int, 3> f{};
+      for (f[0] = std::max(0, mid[0] - reach); f[0] <= std::min(grid.Top(0), mid[0] + reach);
+           ++f[0]) {
+        for (f[1] = std::max(0, mid[1] - reach); f[1] <= std::min(grid.Top(1), mid[1] + reach);
+             ++f[1]) {
+          for (f[2] = std::max(0, mid[2] - reach); f[2] <= std::min(grid.Top(2), mid[2] + reach);
+               ++f[2]) {
+            const TColor candidate = grid.Color(f);
+            if (taken.count(candidate) != 0) continue;
+            const float d = SquaredDistance(LabOf(candidate), centre);
+            if (d < best) {
+              best = d;
+              chosen = candidate;
+            }
+          }
+        }
+      }
+    }
+    taken.insert(chosen);
+    snapped[i] = chosen;
+  }
+  return snapped;
+}
+
+std::vector<TColor> DarkestFirst(std::vector<TColor> colours) {
+  std::vector<std::pair<TLab, TColor>> keyed;
+  for (const TColor c : colours) keyed.emplace_back(LabOf(c), c);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    return a.first.L != b.first.L ? a.first.L < b.first.L : a.second < b.second;
+  });
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = keyed[i].second;
+  return colours;
+}
+
+struct TStart {
+  std::vector<TPoint> Points;
+  std::vector<TLab> Centres;
+  std::vector<double> Weights;
+};
+
+TStart Start(std::span<const TColor> pixels, int count) {
+  TStart start{Histogram(pixels), {}, {}};
+  for (const TBox& box : Boxes(start.Points, std::max(count, 0))) {
+    start.Centres.push_back(box.Moments.Mean());
+    start.Weights.push_back(box.Moments.Weight);
+  }
+  return start;
+}
+
+// Rounds of k-means with free centres settle the boxes first; rounds on the encoding's
+// colours follow until no cell changes its colour.
+constexpr int FreeRounds = 5;
+constexpr int MostRounds = 24;
+constexpr int MostRefinements = 8;
+
+// Each cell's nearest colour and its cost there (weight x distance); the total.
+double Assign(const std::vector<TPoint>& points, const std::vector<TLab>& labs,
+              std::vector<int>& owner, std::vector<double>& cost, bool& moved) {
+  const TNearestSearch search(labs);
+  double total = 0;
+  moved = false;
+  for (std::size_t p = 0; p < points.size(); ++p) {
+    float d2 = 0;
+    const int nearest = search.Nearest(points[p].Lab, &d2);
+    cost[p] = points[p].Weight * std::sqrt(static_cast<double>(d2));
+    total += cost[p];
+    moved = moved || owner[p] != nearest;
+    owner[p] = nearest;
+  }
+  return total;
+}
+
+std::vector<TLab> LabsOf(const std::vector<TColor>& colours) {
+  std::vector<TLab> labs;
+  labs.reserve(colours.size());
+  for (const TColor c : colours) labs.push_back(LabOf(c));
+  return labs;
+}
+
+// Lloyd's step: each centre to the mean of the cells it won; a centre that won none goes to
+// the cell that costs most where it is.
+void MoveCentres(const std::vector<TPoint>& points, const std::vector<int>& owner,
+                 const std::vector<double>& cost, std::vector<TLab>& centres,
+                 std::vector<double>& weights) {
+  std::vector<TMoments> won(centres.size());
+  for (std::size_t p = 0; p < points.size(); ++p) {
+    won[static_cast<std::size_t>(owner[p])].Add(points[p]);
+  }
+  std::vector<std::size_t> costliest;
+  std::size_t next = 0;
+  for (std::size_t c = 0; c < centres.size(); ++c) {
+    if (won[c].Weight > 0) {
+      centres[c] = won[c].Mean();
+      weights[c] = won[c].Weight;
+      continue;
+    }
+    if (costliest.empty()) {
+      costliest.resize(points.size());
+      std::iota(costliest.begin(), costliest.end(), std::size_t{0});
+      std::stable_sort(costliest.begin(), costliest.end(),
+                       [&](std::size_t a, std::size_t b) { return cost[a] > cost[b]; });
+    }
+    centres[c] = points[costliest[next++ % costliest.size()]].Lab;
+    weights[c] = 0;
+  }
+}
+
+// Moves each colour to a neighbouring colour of the encoding (a field one step up or down)
+// not in the palette when that lowers the cost of the cells it holds; cells may then only
+// get nearer, so every accepted move lowers the whole cost. Repeats while any move helps.
+void Refine(const std::vector<TPoint>& points, const TFieldGrid& grid,
+            std::vector<TColor>& palette) {
+  std::vector<int> owner(points.size(), -1);
+  std::vector<double> cost(points.size());
+  bool moved = false;
+  Assign(points, LabsOf(palette), owner, cost, moved);
+  std::unordered_set<TColor> taken(palette.begin(), palette.end());
+  for (int pass = 0; pass < MostRefinements; ++pass) {
+    std::vector<std::vector<std::size_t>> held(palette.size());
+    for (std::size_t p = 0; p < points.size(); ++p) {
+      held[static_cast<std::size_t>(owner[p])].push_back(p);
+    }
+    bool improved = false;
+    for (std::size_t c = 0; c < palette.size(); ++c) {
+      if (held[c].empty()) continue;
+      const auto costAt = [&](const TLab& lab) {
+        double total = 0;
+        for (const std::size_t p : held[c]) {
+          total += points[p].Weight *
+                   std::sqrt(static_cast<double>(SquaredDistance(points[p].Lab, lab)));
+        }
+        return total;
+      };
+      double best = costAt(LabOf(palette[c]));
+      TColor chosen = palette[c];
+      std::array<int, 3> mid{};
+      for (int channel = 0; channel < 3; ++channel) {
+        mid[static_cast<std::size_t>(channel)] = grid.Field(palette[c], channel);
+      }
+      std::array<int, 3> f{};
+      for (f[0] = std::max(0, mid[0] - 1); f[0] <= std::min(grid.Top(0), mid[0] + 1); ++f[0]) {
+        for (f[1] = std::max(0, mid[1] - 1); f[1] <= std::min(grid.Top(1), mid[1] + 1); ++f[1]) {
+          for (f[2] = std::max(0, mid[2] - 1); f[2] <= std::min(grid.Top(2), mid[2] + 1); ++f[2]) {
+            const TColor candidate = grid.Color(f);
+            if (taken.count(candidate) != 0) continue;
+            const double here = costAt(LabOf(candidate));
+            if (here < best) {
+              best = here;
+              chosen = candidate;
+            }
+          }
+        }
+      }
+      if (chosen == palette[c]) continue;
+      taken.erase(palette[c]);
+      taken.insert(chosen);
+      palette[c] = chosen;
+      improved = true;
+    }
+    if (!improved) break;
+    Assign(points, LabsOf(palette), owner, cost, moved);
+  }
+}
+
+}  // namespace
+
+std::vector<TColor> StartingColours(std::span<const TColor> pixels, int count,
+                                    const TEntryEncoding& encoding) {
+  const TStart start = Start(pixels, count);
+  return DarkestFirst(Snap(start.Centres, start.Weights, TFieldGrid(encoding)));
+}
+
+std::vector<TColor> QuantizeColours(std::span<const TColor> pixels, int count,
+                                    const TEntryEncoding& encoding) {
+  TStart start = Start(pixels, count);
+  const TFieldGrid grid(encoding);
+  const std::vector<TPoint>& points = start.Points;
+  std::vector<TLab>& centres = start.Centres;
+  std::vector<double>& weights = start.Weights;
+  if (centres.empty()) return {};
+  std::vector<int> owner(points.size(), -1);
+  std::vector<double> cost(points.size());
+  bool moved = false;
+  // The starting palette is the first one measured, so the result is never worse.
+  std::vector<TColor> best = Snap(centres, weights, grid);
+  double bestCost = Assign(points, LabsOf(best), owner, cost, moved);
+  for (int round = 0; round < FreeRounds; ++round) {
+    Assign(points, centres, owner, cost, moved);
+    if (!moved) break;
+    MoveCentres(points, owner, cost, centres, weights);
+  }
+  for (int round = 0; round < MostRounds; ++round) {
+    const std::vector<TColor> palette = Snap(centres, weights, grid);
+    const double total = Assign(points, LabsOf(palette), owner, cost, moved);
+    if (total < bestCost) {
+      bestCost = total;
+      best = palette;
+    }
+    if (!moved && round > 0) break;
+    MoveCentres(points, owner, cost, centres, weights);
+  }
+  Refine(points, grid, best);
+  return DarkestFirst(best);
+}
+
+double MeanDistance(std::span<const TColor> pixels, std::span<const TColor> palette) {
+  if (pixels.empty() || palette.empty()) return 0;
+  std::vector<TLab> labs;
+  for (const TColor c : palette) labs.push_back(LabOf(c));
+  const TNearestSearch search(labs);
+  double total = 0;
+  for (const TColor pixel : pixels) {
+    float d2 = 0;
+    search.Nearest(LabOf(pixel), &d2);
+    total += std::sqrt(static_cast<double>(d2));
+  }
+  return 100 * total / static_cast<double>(pixels.size());
+}

@@ -1,0 +1,29 @@
+// A palette made from a picture, chosen for the file rather than the screen: the colours
+// minimise the distance in OKLab between each pixel and its nearest palette colour as the
+// file's encoding holds it.
+//
+// The pixels are first counted in cells of 6 bits a channel, each cell standing for the mean
+// of its pixels. Boxes of cells are split, the one of largest squared error first, where the
+// split leaves the least error (Wu's rule, along the box's widest axis), until there are as
+// many boxes as colours asked for. Then k-means in OKLab: before each assignment every
+// centre moves to the nearest colour the encoding can hold that no heavier centre took, so
+// the colours are exactly those a file stores and all distinct. The best palette seen is
+// kept: never worse than the boxes it started from. The same pixels give the same palette.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "core/color.h"
+#include "core/entry_encoding.h"
+
+// At most count colours (fewer when the picture has fewer distinct cells), darkest first.
+std::vector<TColor> QuantizeColours(std::span<const TColor> pixels, int count,
+                                    const TEntryEncoding& encoding);
+// The boxes' colours that k-means starts from, moved to the encoding as it moves them.
+std::vector<TColor> StartingColours(std::span<const TColor> pixels, int count,
+                                    const TEntryEncoding& encoding);
+
+// The mean OKLab distance x 100 from each pixel to its nearest colour of the palette: the
+// quality score (lower is better) the benchmark compares quantisers by.
+double MeanDistance(std::span<const TColor> pixels, std::span<const TColor> palette);
