@@ -64,6 +64,7 @@ void TMainWindow::PaletteDrawn(const TEntrySet& changed) {
   }
   Bordered.reset();
   if (TCompareWindow* compare = CompareView.Get()) compare->Refresh();
+  if (TPictureWindow* preview = PreviewView.Get()) preview->ColoursChanged();
 }
 
 void TMainWindow::TicksChanged() {
@@ -99,17 +100,29 @@ void TMainWindow::CommandsChanged() {
   ChannelPanel->SetVisible(c.ChannelPanelShown);
   ApplyButton->SetVisible(c.ApplyShown);
   ApplyButton->SetEnabled(c.Apply);
-  for (auto [menuItem, enabled] :
-       {std::pair{SaveItem, c.Save}, std::pair{ExportItem, c.Export},
-        std::pair{CancelAllItem, c.CancelAll}, std::pair{FilePathItem, c.FilePath},
-        std::pair{UndoItem, c.Undo}, std::pair{RedoItem, c.Redo}, std::pair{SnapItem, c.Snap},
-        std::pair{GradientRgbItem, c.Gradient}, std::pair{GradientPerceptualItem, c.Gradient},
-        std::pair{SortByLightnessItem, c.Reorder}, std::pair{SortByHueItem, c.Reorder},
-        std::pair{ReverseItem, c.Reorder}, std::pair{SwapItem, c.Swap},
-        std::pair{SelectDuplicatesItem, c.SelectDuplicates}, std::pair{CopyItem, c.Copy},
-        std::pair{PasteItem, c.Paste}, std::pair{CompareItem, c.Encoding},
-        std::pair{SelectDifferencesItem, c.SelectDifferences},
-        std::pair{TakeFromOtherItem, c.TakeFromOther}}) {
+  for (auto [menuItem, enabled] : {std::pair{SaveItem, c.Save},
+                                   std::pair{ExportItem, c.Export},
+                                   std::pair{CancelAllItem, c.CancelAll},
+                                   std::pair{FilePathItem, c.FilePath},
+                                   std::pair{UndoItem, c.Undo},
+                                   std::pair{RedoItem, c.Redo},
+                                   std::pair{SnapItem, c.Snap},
+                                   std::pair{GradientRgbItem, c.Gradient},
+                                   std::pair{GradientPerceptualItem, c.Gradient},
+                                   std::pair{SortByLightnessItem, c.Reorder},
+                                   std::pair{SortByHueItem, c.Reorder},
+                                   std::pair{ReverseItem, c.Reorder},
+                                   std::pair{SwapItem, c.Swap},
+                                   std::pair{SelectDuplicatesItem, c.SelectDuplicates},
+                                   std::pair{CopyItem, c.Copy},
+                                   std::pair{PasteItem, c.Paste},
+                                   std::pair{CompareItem, c.Encoding},
+                                   std::pair{SelectDifferencesItem, c.SelectDifferences},
+                                   std::pair{TakeFromOtherItem, c.TakeFromOther},
+                                   std::pair{ExportPictureItem, c.ExportPicture},
+                                   std::pair{SelectUnusedItem, c.SelectUnused},
+                                   std::pair{PaletteFromPictureItem, c.PaletteFromPicture},
+                                   std::pair{ImagePreviewItem, c.ImagePreview}}) {
     menuItem->SetEnabled(enabled);
   }
   FilePathItem->SetCaption(c.FilePathCaption);
@@ -124,8 +137,14 @@ void TMainWindow::CommandsChanged() {
   RedoItem->SetCaption(c.RedoCaption);
 }
 
+// The encoding, too, changes the colours the preview shows.
 void TMainWindow::ComparisonChanged() {
   if (TCompareWindow* compare = CompareView.Get()) compare->Refresh();
+  if (TPictureWindow* preview = PreviewView.Get()) preview->ColoursChanged();
+}
+
+void TMainWindow::PictureChanged() {
+  if (TPictureWindow* preview = PreviewView.Get()) preview->PictureChanged();
 }
 
 void TMainWindow::NameChanged() {
@@ -408,4 +427,31 @@ void TMainWindow::SwatchGridDropColor(int x, int y, TColor color) {
   if (!Doc.PaletteShown()) return;
   const std::int32_t i = CellIndex(x, y);
   if (IsEntry(i)) Doc.DropColor(i, color);
+}
+
+bool TMainWindow::OpenPicture() {
+  if (!PictureDialog.Execute()) return false;
+  Doc.OpenPicture(PictureDialog.FileName);
+  if (PreviewView.IsNull()) PreviewView = new TPictureWindow(this, Doc);
+  PreviewView->PictureChanged();
+  PreviewView->Show();
+  return true;
+}
+
+void TMainWindow::ImagePreviewClick() {
+  if (!Doc.PaletteShown()) return;
+  OpenPicture();
+}
+
+void TMainWindow::PaletteFromPictureClick() {
+  if (!Doc.Commands().PaletteFromPicture) return;
+  if (!Doc.HasPicture() && !OpenPicture()) return;
+  Doc.PaletteFromPicture();
+}
+
+// The picture as the working palette shows it, in an indexed PNG.
+void TMainWindow::ExportPictureClick() {
+  if (!Doc.Commands().ExportPicture) return;
+  if (!PictureSaveDialog.Execute()) return;
+  Doc.ExportPicture(PictureSaveDialog.FileName);
 }

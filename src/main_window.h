@@ -20,6 +20,7 @@
 #include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "framework/image.h"
+#include "picture_window.h"
 
 class TMainWindow : public TForm, private TDocumentObserver {
  public:
@@ -63,6 +64,10 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TMenuItem* CompareItem;
   TMenuItem* SelectDifferencesItem;
   TMenuItem* TakeFromOtherItem;
+  TMenuItem* ExportPictureItem;
+  TMenuItem* SelectUnusedItem;
+  TMenuItem* PaletteFromPictureItem;
+  TMenuItem* ImagePreviewItem;
   TMenuItem* ClearRecentItem = nullptr;
   TMenuItem* QuitItem;
   TMenuItem* UndoItem;
@@ -84,11 +89,15 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TOpenDialog ImportDialog;
   TSaveDialog ExportDialog;
   TOpenDialog CompareDialog;
+  TOpenDialog PictureDialog;
+  TSaveDialog PictureSaveDialog;
 
   // The About window last opened; no window once it has closed.
   TFormRef<TAboutWindow> LatestAbout;
   // The Compare window, while it is open.
   TFormRef<TCompareWindow> CompareView;
+  // The Image preview, while it is open.
+  TFormRef<TPictureWindow> PreviewView;
   // Where the last press on the swatch grid was; clicks and double clicks use it.
   int LastPressX = 0;
   int LastPressY = 0;
@@ -117,6 +126,11 @@ class TMainWindow : public TForm, private TDocumentObserver {
   const std::vector<std::string>& RecentFiles() const { return Recent; }
   void OpenRecent(const std::string& path);
   void CompareClick();
+  // View/Image preview: a picture, chosen in a dialog, shown through the palette.
+  void ImagePreviewClick();
+  // Edit/Palette from picture: the preview's picture, or one chosen when there is none.
+  void PaletteFromPictureClick();
+  void ExportPictureClick();
 
  private:
   void CreateControls();
@@ -142,6 +156,9 @@ class TMainWindow : public TForm, private TDocumentObserver {
   void NameChanged() override;
   void FocusChanged() override;
   void ComparisonChanged() override;
+  void PictureChanged() override;
+  // Asks for a picture and shows it in the preview; false when none was opened.
+  bool OpenPicture();
 
   TPaletteDocument Doc;
   std::vector<std::string> Recent;

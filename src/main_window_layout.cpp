@@ -92,6 +92,9 @@ void TMainWindow::CreateControls() {
   ImportDialog.Filter = ImportDialogFilter();
   ExportDialog.Filter = ExportDialogFilter();
   CompareDialog.Filter = ImportDialogFilter();
+  PictureDialog.Filter = "Pictures (*.png *.gif *.bmp *.jpg *.jpeg)|*.png;*.gif;*.bmp;*.jpg;*.jpeg";
+  PictureSaveDialog.DefaultExt = "png";
+  PictureSaveDialog.Filter = "Indexed PNG picture (*.png)|*.png";
 }
 
 void TMainWindow::CreateMenus() {
@@ -120,6 +123,7 @@ void TMainWindow::CreateMenus() {
   ExportItem = item(FileMenu, "Export...", [this] { ExportClick(); });
   OpenRecentMenu = FileMenu->AddSubmenu("Open Recent");
   CompareItem = item(FileMenu, "Compare with...", [this] { CompareClick(); });
+  ExportPictureItem = item(FileMenu, "Export picture...", [this] { ExportPictureClick(); });
   FileMenu->AddSeparator();
   QuitItem = item(FileMenu, "Quit", [this] { Close(); }, {"Ctrl+Q"});
   EditMenu->AddSeparator();
@@ -142,6 +146,10 @@ void TMainWindow::CreateMenus() {
   EditMenu->AddSeparator();
   SelectDifferencesItem = item(EditMenu, "Select differences", [this] { Doc.SelectDifferences(); });
   TakeFromOtherItem = item(EditMenu, "Take from the other", [this] { Doc.TakeFromOther(); });
+  EditMenu->AddSeparator();
+  SelectUnusedItem = item(EditMenu, "Select unused", [this] { Doc.SelectUnused(); });
+  PaletteFromPictureItem =
+      item(EditMenu, "Palette from picture...", [this] { PaletteFromPictureClick(); });
   ViewMenu->AddSeparator();
   EncodingMenu = ViewMenu->AddSubmenu("Encoding");
   for (const TEntryEncoding& encoding : Encodings()) {
@@ -151,5 +159,7 @@ void TMainWindow::CreateMenus() {
   }
   FileColoursItem = ViewMenu->AddCheckItem("Show file colours");
   FileColoursItem->OnClick = [this] { Doc.ToggleFileColours(); };
+  ViewMenu->AddSeparator();
+  ImagePreviewItem = item(ViewMenu, "Image preview...", [this] { ImagePreviewClick(); });
   CommandsChanged();
 }

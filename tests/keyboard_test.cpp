@@ -108,15 +108,33 @@ TEST_F(Keyboard, MenuCommandsHaveTheirStandardShortcuts) {
   EXPECT_EQ(MainForm->RedoItem->ShortCuts(), (std::vector<std::string>{"Ctrl+Shift+Z", "Ctrl+Y"}));
   EXPECT_EQ(MainForm->FileMenu->ItemCaptions(),
             (std::vector<std::string>{"Open", "Save", "-", "Import...", "Export...", "Open Recent",
-                                      "Compare with...", "-", "Quit"}));
-  EXPECT_EQ(
-      MainForm->EditMenu->ItemCaptions(),
-      (std::vector<std::string>{"Cancel all", "-", "Undo", "Redo", "Snap to file colours", "-",
-                                "Gradient (RGB)", "Gradient (perceptual)", "Sort by lightness",
-                                "Sort by hue", "Reverse", "Swap", "Select duplicates", "-", "Copy",
-                                "Paste", "-", "Select differences", "Take from the other"}));
+                                      "Compare with...", "Export picture...", "-", "Quit"}));
+  EXPECT_EQ(MainForm->EditMenu->ItemCaptions(),
+            (std::vector<std::string>{"Cancel all",
+                                      "-",
+                                      "Undo",
+                                      "Redo",
+                                      "Snap to file colours",
+                                      "-",
+                                      "Gradient (RGB)",
+                                      "Gradient (perceptual)",
+                                      "Sort by lightness",
+                                      "Sort by hue",
+                                      "Reverse",
+                                      "Swap",
+                                      "Select duplicates",
+                                      "-",
+                                      "Copy",
+                                      "Paste",
+                                      "-",
+                                      "Select differences",
+                                      "Take from the other",
+                                      "-",
+                                      "Select unused",
+                                      "Palette from picture..."}));
   EXPECT_EQ(MainForm->ViewMenu->ItemCaptions(),
-            (std::vector<std::string>{"File path", "-", "Encoding", "Show file colours"}));
+            (std::vector<std::string>{"File path", "-", "Encoding", "Show file colours", "-",
+                                      "Image preview..."}));
   EXPECT_EQ(MainForm->GradientRgbItem->ShortCuts(), std::vector<std::string>{"Ctrl+G"});
   EXPECT_EQ(MainForm->GradientPerceptualItem->ShortCuts(),
             std::vector<std::string>{"Ctrl+Shift+G"});

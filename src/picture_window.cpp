@@ -1,0 +1,83 @@
+#include "picture_window.h"
+
+#include "core/numbers.h"
+#include "core/path_names.h"
+
+namespace {
+
+constexpr int PreviewWidth = 660;
+constexpr int PreviewHeight = 500;
+constexpr int StatusHeight = 22;
+
+const TDither DitherChoices[] = {TDither::None, TDither::FloydSteinberg, TDither::Bayer};
+
+}  // namespace
+
+TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
+    : TForm(TBorderStyle::Single, PreviewWidth, PreviewHeight, owner), Document(document) {
+  SetCaption("Image preview");
+  FreeOnClose();
+  TWinControl* client = this;
+  View = new TPictureView(client, {0, 0, PreviewWidth, PreviewHeight - StatusHeight});
+  View->OnPixelClick = [this](int x, int y, TShiftState shift) { PixelClick(x, y, shift); };
+  View->OnPixelMove = [this](int x, int y, TShiftState) {
+    View->SetHint(Document.PixelHintText(x, y));
+  };
+  Status = new TLabel(client, {6, PreviewHeight - StatusHeight + 3, PreviewWidth - 12, 16});
+
+  ZoomMenu = AddMenu("Zoom");
+  for (const int zoom : {1, 2, 4, 8, 0}) {
+    TMenuItem* item = ZoomMenu->AddRadioItem(zoom == 0 ? "Fit" : IntToStr(zoom) + "\u00d7");
+    item->OnClick = [this, zoom] { View->SetZoom(zoom); };
+    ZoomItems.push_back(item);
+  }
+  ZoomItems.front()->SetChecked(true);
+  DitherMenu = AddMenu("Dithering");
+  for (const char* caption : {"None", "Floyd\u2013Steinberg", "Ordered (8 \u00d7 8 Bayer)"}) {
+    TMenuItem* item = DitherMenu->AddRadioItem(caption);
+    const TDither dither = DitherChoices[DitherItems.size()];
+    item->OnClick = [this, dither] { Document.SetDither(dither); };
+    DitherItems.push_back(item);
+  }
+  // The picture is the preview's: closing the preview lets it go.
+  OnCloseQuery = [this] {
+    Document.ClosePicture();
+    return true;
+  };
+  PictureChanged();
+}
+
+void TPictureWindow::PictureChanged() {
+  if (!Document.HasPicture()) return;
+  const TPicture& picture = Document.Picture();
+  SetCaption("Image preview - " + ExtractName(Document.PicturePath()));
+  Status->SetCaption(IntToStr(picture.Width) + " \u00d7 " + IntToStr(picture.Height) +
+                     (picture.Indexed() ? ", indexed: each pixel shows the entry of its index"
+                                        : ", each pixel shows its nearest entry"));
+  for (std::size_t i = 0; i < DitherItems.size(); ++i) {
+    DitherItems[i]->SetEnabled(!picture.Indexed());
+    DitherItems[i]->SetChecked(DitherChoices[i] == Document.Dither());
+  }
+  View->SetPicture(picture.Width, picture.Height, Document.PictureEntries());
+  RemappedFor.reset();
+  ColoursChanged();
+}
+
+void TPictureWindow::ColoursChanged() {
+  if (!Document.HasPicture()) return;
+  const TPalette colours = Document.PictureColours();
+  // An indexed picture keeps its pixels; any other picture's nearest entries may change.
+  if (!Document.Picture().Indexed() && RemappedFor != colours) {
+    const TPicture& picture = Document.Picture();
+    View->SetPicture(picture.Width, picture.Height, Document.PictureEntries());
+    RemappedFor = colours;
+  }
+  View->SetColours(colours);
+}
+
+void TPictureWindow::PixelClick(int x, int y, TShiftState shift) {
+  const std::optional<int> entry = Document.PixelEntry(x, y);
+  if (!entry) return;
+  Document.FocusEntry(*entry);
+  if (shift.Ctrl) Document.ToggleTick(*entry);
+}

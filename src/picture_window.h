@@ -1,0 +1,34 @@
+// The Image preview: a picture shown through the working palette, following every edit and
+// the channel panel's preview. It belongs to the main window and is not modal; a click on a
+// pixel focuses its entry in the main window, and with Ctrl ticks it too.
+#pragma once
+
+#include <optional>
+
+#include "core/document/palette_document.h"
+#include "framework/forms.h"
+#include "framework/picture_view.h"
+
+class TPictureWindow : public TForm {
+ public:
+  TPictureWindow(TForm* owner, TPaletteDocument& document);
+
+  TPictureView* View;
+  TLabel* Status;
+  TMenu* ZoomMenu;
+  std::vector<TMenuItem*> ZoomItems;  // 1x, 2x, 4x, 8x, Fit
+  TMenu* DitherMenu;
+  std::vector<TMenuItem*> DitherItems;  // none, Floyd-Steinberg, ordered
+
+  // Shows the document's picture and dithering as they are now.
+  void PictureChanged();
+  // Recolours the picture after the palette shown or its encoding changed.
+  void ColoursChanged();
+
+ private:
+  void PixelClick(int x, int y, TShiftState shift);
+
+  TPaletteDocument& Document;
+  // The colours the entries of a picture that is not indexed were last shown for.
+  std::optional<TPalette> RemappedFor;
+};

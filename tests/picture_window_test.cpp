@@ -1,0 +1,203 @@
+// View/Image preview and the picture commands: an indexed picture recolours with every edit
+// and with the channel panel's preview, a truecolour one shows its nearest entries, a click
+// focuses (Ctrl: ticks) the pixel's entry and the hint names it, Select unused, Palette from
+// picture as one step of undo, and Export picture's indexed PNG.
+#include <QImage>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+
+#include "core/picture/remap.h"
+#include "framework/image_codec.h"
+#include "window_fixture.h"
+
+namespace {
+
+class PicturePreview : public MainWindowTest {
+ protected:
+  // An indexed sprite of 4 x 2 pixels using entries 3, 9, 3, 40 / 9, 9, 200, 3, written as
+  // the program writes an indexed PNG. (Qt writes a table of the 256 greys in order as a
+  // grey picture, no longer indexed, so the table is not that.)
+  std::string Sprite() {
+    TPalette table{};
+    for (int i = 0; i < PaletteSize; ++i) table[i] = i | (255 - i) << 8;
+    return Folder.Write("sprite.png",
+                        QtImageCodec().WriteIndexedPng(4, 2, {3, 9, 3, 40, 9, 9, 200, 3}, table));
+  }
+  // A truecolour picture whose pixels are the sample's entries 20 and 21 as the file holds
+  // them, and pure red.
+  std::string Photo() {
+    QImage image(3, 1, QImage::Format_RGB32);
+    const auto rgb = [](TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+    image.setPixel(0, 0, rgb(Doc().Working()[20]));
+    image.setPixel(1, 0, rgb(Doc().Working()[21]));
+    image.setPixel(2, 0, qRgb(255, 0, 0));
+    const std::string path = Folder / "photo.png";
+    image.save(QString::fromStdString(path));
+    return path;
+  }
+  TPictureWindow& Preview(const std::string& picture) {
+    TModalSeam::AnswerOpen(picture);
+    MainForm->ImagePreviewItem->Click();
+    EXPECT_FALSE(MainForm->PreviewView.IsNull());
+    return *MainForm->PreviewView.Get();
+  }
+  QWidget* Canvas(TPictureWindow& preview) {
+    return static_cast<QScrollArea*>(preview.View->WidgetForTesting())->widget();
+  }
+  QPoint At(TPictureWindow& preview, int x, int y) {
+    const double scale = preview.View->Scale();
+    return {static_cast<int>((x + 0.5) * scale), static_cast<int>((y + 0.5) * scale)};
+  }
+  static void ZoomItemNamed(TPictureWindow& preview, const std::string& caption) {
+    for (TMenuItem* item : preview.ZoomItems) {
+      if (item->Caption() == caption) return item->Click();
+    }
+    ADD_FAILURE() << "no zoom " << caption;
+  }
+  std::vector<int> Ticked() {
+    std::vector<int> ticked;
+    for (int i = 0; i < PaletteSize; ++i) {
+      if (MainForm->EntryList->Checked(i)) ticked.push_back(i);
+    }
+    return ticked;
+  }
+};
+
+TEST_F(PicturePreview, AnIndexedPictureShowsTheWorkingPaletteAndFollowsEveryEdit) {
+  OpenSample();
+  EXPECT_FALSE(MainForm->SelectUnusedItem->Enabled());
+  TPictureWindow& preview = Preview(Sprite());
+  EXPECT_TRUE(preview.Showing());
+  EXPECT_FALSE(preview.Modal());
+  EXPECT_EQ(preview.Caption(), "Image preview - sprite.png");
+  EXPECT_EQ(preview.Status->Caption(),
+            "4 \u00d7 2, indexed: each pixel shows the entry of its index");
+  EXPECT_EQ(preview.View->PixelColor(0, 0), Doc().Working()[3]);
+  EXPECT_EQ(preview.View->PixelColor(2, 1), Doc().Working()[200]);
+
+  MainForm->Document().DropColor(3, JoinColor({255, 0, 0}));
+  EXPECT_EQ(preview.View->PixelColor(0, 0), JoinColor({248, 0, 0})) << "as the file holds it";
+  EXPECT_EQ(preview.View->PixelColor(3, 1), JoinColor({248, 0, 0}));
+
+  // The channel panel's preview shows at once; its Cancel takes it back.
+  MainForm->EntryList->SetChecked(9, true);
+  MainForm->EntryListClickCheck();
+  MainForm->ChannelButton->Click();
+  const TColor before = preview.View->PixelColor(1, 0);
+  QTest::mouseClick(MainForm->RedUpDown->WidgetForTesting()->findChild<QToolButton*>("Up"),
+                    Qt::LeftButton);
+  EXPECT_NE(preview.View->PixelColor(1, 0), before);
+  MainForm->ChannelCancelButton->Click();
+  EXPECT_EQ(preview.View->PixelColor(1, 0), before);
+}
+
+TEST_F(PicturePreview, AClickFocusesThePixelsEntryCtrlTicksItAndTheHintNamesIt) {
+  OpenSample();
+  TPictureWindow& preview = Preview(Sprite());
+  ZoomItemNamed(preview, "4\u00d7");
+  EXPECT_EQ(preview.View->Scale(), 4);
+  QTest::mouseClick(Canvas(preview), Qt::LeftButton, Qt::NoModifier, At(preview, 3, 0));
+  EXPECT_EQ(Doc().FocusedEntry(), 40);
+  EXPECT_TRUE(Ticked().empty());
+  QTest::mouseClick(Canvas(preview), Qt::LeftButton, Qt::ControlModifier, At(preview, 2, 1));
+  EXPECT_EQ(Doc().FocusedEntry(), 200);
+  EXPECT_EQ(Ticked(), std::vector<int>{200});
+  QTest::mouseMove(Canvas(preview), At(preview, 0, 1));
+  EXPECT_EQ(preview.View->Hint(), Doc().EntryHintText(9));
+  ZoomItemNamed(preview, "Fit");
+  EXPECT_GT(preview.View->Scale(), 8) << "a 4 x 2 picture fills the window";
+}
+
+TEST_F(PicturePreview, SelectUnusedTicksWhatNoPixelUses) {
+  OpenSample();
+  Preview(Sprite());
+  EXPECT_TRUE(MainForm->SelectUnusedItem->Enabled());
+  MainForm->SelectUnusedItem->Click();
+  const std::vector<int> ticked = Ticked();
+  EXPECT_EQ(ticked.size(), 252u);
+  for (const int used : {3, 9, 40, 200}) {
+    EXPECT_FALSE(MainForm->EntryList->Checked(used)) << used;
+  }
+}
+
+TEST_F(PicturePreview, ATruecolourPictureShowsItsNearestEntriesDitheredAsChosen) {
+  OpenSample();
+  TPictureWindow& preview = Preview(Photo());
+  EXPECT_EQ(preview.Status->Caption(), "3 \u00d7 1, each pixel shows its nearest entry");
+  EXPECT_EQ(Doc().PixelEntry(0, 0), 20);
+  EXPECT_EQ(Doc().PixelEntry(1, 0), 21);
+  EXPECT_EQ(preview.View->PixelColor(1, 0), Doc().Working()[21]);
+  // Entry 21 turned black: its pixel goes to another entry, the nearest now.
+  MainForm->Document().DropColor(21, 0);
+  EXPECT_NE(Doc().PixelEntry(1, 0), 21);
+  EXPECT_EQ(preview.View->PixelColor(1, 0), Doc().Working()[*Doc().PixelEntry(1, 0)]);
+  preview.DitherItems[2]->Click();
+  EXPECT_EQ(Doc().Dither(), TDither::Bayer);
+  EXPECT_TRUE(preview.DitherItems[2]->Checked());
+}
+
+TEST_F(PicturePreview, PaletteFromPictureFillsTheTickedEntriesAsOneStep) {
+  OpenSample();
+  // No picture yet: it asks for one and shows it.
+  MainForm->EntryList->SetChecked(7, true);
+  MainForm->EntryList->SetChecked(8, true);
+  MainForm->EntryListClickCheck();
+  const TPalette before = Doc().Working();
+  QImage image(2, 1, QImage::Format_RGB32);
+  image.setPixel(0, 0, qRgb(248, 0, 0));
+  image.setPixel(1, 0, qRgb(0, 0, 248));
+  const std::string path = Folder / "two.png";
+  image.save(QString::fromStdString(path));
+  TModalSeam::AnswerOpen(path);
+  MainForm->PaletteFromPictureItem->Click();
+  ASSERT_FALSE(MainForm->PreviewView.IsNull());
+  // Colours RGB565 holds come back exactly, darkest first.
+  EXPECT_EQ(Doc().Working()[7], JoinColor({0, 0, 248}));
+  EXPECT_EQ(Doc().Working()[8], JoinColor({248, 0, 0}));
+  EXPECT_EQ(Doc().Working()[6], before[6]);
+  EXPECT_EQ(MainForm->UndoItem->Caption(), "Undo Palette from picture");
+  MainForm->UndoItem->Click();
+  EXPECT_EQ(Doc().Working(), before);
+}
+
+TEST_F(PicturePreview, ExportPictureWritesTheWorkingPaletteAsTheFileHoldsIt) {
+  OpenSample();
+  Preview(Sprite());
+  MainForm->Document().DropColor(9, JoinColor({255, 255, 255}));
+  const std::string out = Folder / "out.png";
+  TModalSeam::AnswerSave(out);
+  MainForm->ExportPictureItem->Click();
+  const QImage written(QString::fromStdString(out));
+  ASSERT_EQ(written.format(), QImage::Format_Indexed8);
+  ASSERT_EQ(written.colorCount(), 256);
+  EXPECT_EQ(written.pixelIndex(0, 0), 3);
+  EXPECT_EQ(written.pixelIndex(2, 1), 200);
+  EXPECT_EQ(written.color(9), qRgb(248, 252, 248));
+  for (int i = 0; i < PaletteSize; ++i) {
+    const TColor c = EncodedColor(Doc().Working()[i], OwnEncoding);
+    ASSERT_EQ(written.color(i), qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF)) << i;
+  }
+}
+
+TEST_F(PicturePreview, ABadPictureIsNamedAndClosingThePreviewLetsThePictureGo) {
+  OpenSample();
+  TModalSeam::AnswerOpen(Folder.Write("broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3}));
+  MainForm->ImagePreviewItem->Click();
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Error);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Text.rfind(Folder / "broken.png: ", 0), 0u)
+      << TModalSeam::Boxes()[0].Text;
+  EXPECT_TRUE(MainForm->PreviewView.IsNull());
+
+  TPictureWindow& preview = Preview(Sprite());
+  preview.Close();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(MainForm->PreviewView.IsNull());
+  EXPECT_FALSE(Doc().HasPicture());
+  EXPECT_FALSE(MainForm->SelectUnusedItem->Enabled());
+  EXPECT_FALSE(MainForm->ExportPictureItem->Enabled());
+}
+
+}  // namespace
