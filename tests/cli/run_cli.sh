@@ -25,7 +25,7 @@ run() {
     fail "tinvar $*: status $status, not $want; it said: $(cat err.txt)"
   elif [ -z "$pattern" ] && [ -s err.txt ]; then
     fail "tinvar $*: unexpected standard error: $(cat err.txt)"
-  elif [ -n "$pattern" ] && ! grep -qE "$pattern" err.txt; then
+  elif [ -n "$pattern" ] && ! grep -qE -- "$pattern" err.txt; then
     fail "tinvar $*: standard error '$(cat err.txt)' does not match '$pattern'"
   else
     pass
@@ -162,6 +162,45 @@ for args in "info sample.col" "--help" "--version"; do
     pass
   fi
 done
+
+# remap: a picture as an indexed PNG of a palette's colours as the file holds them. The
+# palette's own picture (pixel i has entry i) comes back with the same colours; quantize of
+# it gives back its colours, exactly, since RGB565 holds them; a photograph is quantised.
+run 0 "" convert --to png sample.col sample.png
+run 0 "" remap sample.png sample.col remapped.png
+run 0 "" diff remapped.png sample.col
+[ "$(convert remapped.png rgb:- | md5sum)" = "$(convert sample.png rgb:- | md5sum)" ] ||
+  fail "remap changed the colours of the palette's own picture"
+convert -size 96x64 gradient:red-blue photo.png
+for dither in none fs bayer; do
+  run 0 "" remap --dither "$dither" photo.png sample.col "photo-$dither.png"
+  [ "$(identify -format '%wx%h %[type]' "photo-$dither.png")" = "96x64 Palette" ] ||
+    fail "remap --dither $dither: $(identify "photo-$dither.png")"
+done
+cmp -s photo-none.png photo-fs.png && fail "Floyd-Steinberg changed nothing"
+run 0 "" quantize sample.png q.col
+[ "$(stat -c %s q.col)" -eq 512 ] || fail "quantize wrote $(stat -c %s q.col) bytes"
+run 0 "" info q.col
+cut -f2-4 out.txt | grep -vx "$(printf '0\t0\t0')" | sort >quantised.txt
+run 0 "" info sample.col
+cut -f2-4 out.txt | sort -u >sample-colours.txt
+cmp -s quantised.txt sample-colours.txt || fail "quantize did not give back the palette's colours"
+run 0 "" quantize --colours 16 --to gpl photo.png q16.gpl
+[ "$(grep -cvE '^(GIMP|Name|Columns|#| *0 +0 +0\s)' q16.gpl)" -le 16 ] || fail "quantize --colours 16: $(head q16.gpl)"
+run 0 "" quantize --to bgr555be photo.png q.bin
+[ "$(stat -c %s q.bin)" -eq 512 ] || fail "quantize --to bgr555be wrote $(stat -c %s q.bin) bytes"
+# What is wrong is said, and nothing is left behind.
+run 1 "missing.png" remap missing.png sample.col never.png
+run 1 "sample.col: .*expected a PNG, GIF, BMP or JPEG picture" quantize sample.col never.col
+printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x27\x10\0\0\x27\x10' >huge.png
+run 1 "huge.png: a picture of 100000000 pixels; the largest read is 33554432" quantize huge.png never.col
+run 1 "never.xyz: the name does not tell the format" quantize photo.png never.xyz
+[ -e never.png ] || [ -e never.col ] || [ -e never.xyz ] && fail "a failed command left its output"
+run 2 "--dither takes none, fs or bayer" remap --dither atkinson photo.png sample.col x.png
+run 2 "--colours takes a number from 1 to 256" quantize --colours 0 photo.png x.col
+run 2 "remap takes IMAGE, PALETTE and OUT.png" remap photo.png sample.col
+run 2 "quantize takes IMAGE and OUT" quantize photo.png
+run 2 "--dither is for remap" convert --dither fs sample.col x.gpl
 
 # Usage errors.
 run 2 "convert takes INPUT and OUTPUT" convert sample.col
