@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,6 +34,7 @@
 #include <string>
 
 #include "core/formats/formats.h"
+#include "core/picture/remap.h"
 #include "framework/application.h"
 #include "framework/dialogs.h"
 #include "framework/image_codec.h"
@@ -340,6 +342,186 @@ void Format_ReadAndWrite(benchmark::State& state) {
   }
 }
 
+// ---- Pictures ----
+
+// A picture with the look of a photograph: gradients in two directions and a little noise,
+// the same every run.
+TPicture PhotoLike(int width, int height) {
+  TPicture picture{width, height, {}, {}};
+  picture.Pixels.reserve(static_cast<std::size_t>(width) * height);
+  unsigned noise = 12345;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      noise = noise * 1103515245 + 12345;
+      const int n = static_cast<int>((noise >> 16) % 9) - 4;
+      const auto channel = [n](int v) { return std::clamp(v + n, 0, 255); };
+      picture.Pixels.push_back(channel(x * 255 / width) | channel(y * 255 / height) << 8 |
+                               channel((x / 3 + y / 2) % 256) << 16);
+    }
+  }
+  return picture;
+}
+
+// The same photograph as a PNG file, for the commands that read one.
+std::string PhotoFile(int width, int height) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("tinvar-bench-" + std::to_string(width) + ".png"))
+          .string();
+  if (!std::filesystem::exists(path)) {
+    const TPicture photo = PhotoLike(width, height);
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const TColor c = photo.Pixels[static_cast<std::size_t>(y) * width + x];
+        image.setPixel(x, y, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+      }
+    }
+    image.save(QString::fromStdString(path));
+  }
+  return path;
+}
+
+// A 1920 x 1080 indexed picture in the preview, at 1x.
+struct TPreviewOpen {
+  TPreviewOpen() {
+    TPicture picture{1920, 1080, {}, {}};
+    picture.Indices.resize(1920 * 1080);
+    for (std::size_t i = 0; i < picture.Indices.size(); ++i) {
+      picture.Indices[i] = static_cast<std::uint8_t>((i % 1920) / 8 + i / 1920 / 64);
+    }
+    picture.Pixels.assign(picture.Indices.size(), 0);
+    open.Window.Document().SetPicture(std::move(picture), "sprites.png");
+    open.Window.PreviewView = new TPictureWindow(&open.Window, open.Window.Document());
+    open.Window.PreviewView->Show();
+    Exposed = QTest::qWaitForWindowExposed(open.Window.PreviewView->WidgetForTesting());
+  }
+  bool Exposed = false;
+  QWidget* Canvas() {
+    return static_cast<QScrollArea*>(open.Window.PreviewView->View->WidgetForTesting())->widget();
+  }
+  TOpenWindow open;
+};
+
+// The live recolour: the preview's colour table changes and the picture is painted again.
+void Picture_Recolour1080p(benchmark::State& state) {
+  TPreviewOpen preview;
+  if (!preview.Exposed) state.SkipWithError("window not exposed");
+  TPalette colours = preview.open.Window.Document().PictureColours();
+  bool flip = false;
+  for (auto _ : state) {
+    colours[7] = flip ? 0x0000F8 : 0x00F800;
+    flip = !flip;
+    preview.open.Window.PreviewView->View->SetColours(colours);
+    preview.Canvas()->repaint();
+  }
+}
+
+// Its floor: repainting the same indexed picture at 1x in a window of the same size.
+void Floor_Repaint1080p(benchmark::State& state) {
+  TPreviewOpen preview;
+  const QSize size = preview.open.Window.PreviewView->View->WidgetForTesting()->size();
+  QImage picture(1920, 1080, QImage::Format_Indexed8);
+  picture.setColorCount(256);
+  for (int i = 0; i < 256; ++i) picture.setColor(i, qRgb(i, 255 - i, i / 2));
+  picture.fill(7);
+  struct TPlain : QWidget {
+    QImage* Picture = nullptr;
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, *Picture); }
+  } plain;
+  plain.Picture = &picture;
+  plain.resize(size);
+  plain.show();
+  if (!QTest::qWaitForWindowExposed(&plain)) state.SkipWithError("window not exposed");
+  for (auto _ : state) plain.repaint();
+}
+
+// The remap of a truecolour picture: the nearest-entry table built for the palette, then a
+// look-up a pixel.
+void Picture_Remap1080p(benchmark::State& state) {
+  const TPicture photo = PhotoLike(1920, 1080);
+  TPalette colours{};
+  for (int i = 0; i < PaletteSize; ++i) colours[i] = EncodedColor(i * 0x010305, OwnEncoding);
+  for (auto _ : state) benchmark::DoNotOptimize(RemapPicture(photo, colours, TDither::None));
+}
+
+// Its floor: one look-up a pixel in a table already built.
+void Floor_TableLookup1080p(benchmark::State& state) {
+  const TPicture photo = PhotoLike(1920, 1080);
+  std::vector<std::uint8_t> table(65536);
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::uint8_t>(i * 7);
+  std::vector<std::uint8_t> entries(photo.Pixels.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < photo.Pixels.size(); ++i) {
+      entries[i] = table[TNearestEntries::CellOf(photo.Pixels[i])];
+    }
+    benchmark::DoNotOptimize(entries.data());
+  }
+}
+
+// View/Image preview of a 640 x 400 photograph: read, remapped and shown.
+void Picture_ImagePreview(benchmark::State& state) {
+  TOpenWindow open;
+  const std::string photo = PhotoFile(640, 400);
+  for (auto _ : state) {
+    TModalSeam::AnswerOpen(photo);
+    open.Window.ImagePreviewItem->Click();
+  }
+}
+
+// Its floor: Qt reading the same PNG.
+void Floor_ReadPng640(benchmark::State& state) {
+  const QString photo = QString::fromStdString(PhotoFile(640, 400));
+  for (auto _ : state) benchmark::DoNotOptimize(QImage(photo).bits());
+}
+
+void Picture_SelectUnused(benchmark::State& state) {
+  TPreviewOpen preview;
+  for (auto _ : state) preview.open.Window.SelectUnusedItem->Click();
+}
+
+// File/Export picture of the 1920 x 1080 picture, and its floor: Qt writing the same
+// indexed PNG.
+void Picture_ExportPicture(benchmark::State& state) {
+  TPreviewOpen preview;
+  const std::string out =
+      (std::filesystem::temp_directory_path() / "tinvar-bench-out.png").string();
+  for (auto _ : state) {
+    TModalSeam::AnswerSave(out);
+    preview.open.Window.ExportPictureItem->Click();
+  }
+}
+void Floor_WritePng1080p(benchmark::State& state) {
+  TPreviewOpen preview;
+  const TPicture& picture = preview.open.Window.Document().Picture();
+  const std::string out =
+      (std::filesystem::temp_directory_path() / "tinvar-bench-floor.png").string();
+  for (auto _ : state) {
+    QImage image(picture.Width, picture.Height, QImage::Format_Indexed8);
+    image.setColorCount(256);
+    for (int y = 0; y < picture.Height; ++y) {
+      std::copy_n(picture.Indices.data() + static_cast<std::size_t>(y) * picture.Width,
+                  picture.Width, image.scanLine(y));
+    }
+    image.save(QString::fromStdString(out));
+  }
+}
+
+// Edit/Palette from picture on a 640 x 400 photograph, every entry filled, and its floor:
+// pngquant making its 256 colours of the same picture, as a process.
+void Picture_PaletteFromPicture(benchmark::State& state) {
+  TOpenWindow open;
+  TModalSeam::AnswerOpen(PhotoFile(640, 400));
+  open.Window.ImagePreviewItem->Click();
+  for (auto _ : state) open.Window.PaletteFromPictureItem->Click();
+}
+void Floor_Pngquant640(benchmark::State& state) {
+  const std::string command = "pngquant 256 --force --output /tmp/tinvar-bench-pq.png '" +
+                              PhotoFile(640, 400) + "' >/dev/null 2>&1";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) state.SkipWithError("pngquant failed");
+  }
+}
+
 // The irreducible work of a redraw: 256 checkable lines and 256 swatches, straight with Qt.
 void Floor_ListAndSwatches(benchmark::State& state) {
   QListWidget list;
@@ -487,6 +669,17 @@ BENCHMARK(Commands_SelectDuplicates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Copy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Paste)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_ListAndSwatches)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Picture_Recolour1080p)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Floor_Repaint1080p)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Picture_Remap1080p)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Floor_TableLookup1080p)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Picture_ImagePreview)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Floor_ReadPng640)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Picture_SelectUnused)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Picture_ExportPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Floor_WritePng1080p)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Picture_PaletteFromPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Floor_Pngquant640)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Convert_ThousandPalettes)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Floor_ReadAndWriteThousand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Format_ReadAndWrite)
@@ -538,13 +731,23 @@ bool PrintRatios(const std::map<std::string, double>& times, const std::set<std:
   const auto starts = [](const std::string& name, const char* prefix) {
     return name.rfind(prefix, 0) == 0;
   };
+  // The picture rows' floors and goals.
+  const std::map<std::string, std::pair<const char*, double>> pictures = {
+      {"Picture_Recolour1080p", {"Floor_Repaint1080p", 1.5}},
+      {"Picture_Remap1080p", {"Floor_TableLookup1080p", 3.0}},
+      {"Picture_ImagePreview", {"Floor_ReadPng640", 2.0}},
+      {"Picture_SelectUnused", {"Floor_ListAndSwatches", 1.5}},
+      {"Picture_ExportPicture", {"Floor_WritePng1080p", 1.5}},
+      {"Picture_PaletteFromPicture", {"Floor_Pngquant640", 1.0}}};
   const auto floor = [&](const std::string& name) {
+    if (pictures.count(name)) return pictures.at(name).first;
     if (starts(name, "StartUp_")) return "Floor_SameControlsWindow";
     if (starts(name, "Process_")) return "Floor_BareQtProcess";
     if (starts(name, "Convert_")) return "Floor_ReadAndWriteThousand";
     return "Floor_ListAndSwatches";
   };
   const auto goal = [&](const std::string& name) {
+    if (pictures.count(name)) return pictures.at(name).second;
     if (starts(name, "StartUp_")) return 1.05;
     if (starts(name, "Process_")) return 1.10;
     if (starts(name, "Convert_")) return 2.0;

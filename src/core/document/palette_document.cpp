@@ -529,6 +529,7 @@ void TPaletteDocument::SetPicture(TPicture picture, const std::string& path) {
   PictureFile = path;
   RemappedFor.reset();
   Remapped.clear();
+  Unused.reset();
   CommandsChanged();
   if (Observer) Observer->PictureChanged();
 }
@@ -539,6 +540,7 @@ void TPaletteDocument::ClosePicture() {
   PictureFile.clear();
   RemappedFor.reset();
   Remapped = {};
+  Unused.reset();
   CommandsChanged();
   if (Observer) Observer->PictureChanged();
 }
@@ -563,6 +565,7 @@ const std::vector<std::uint8_t>& TPaletteDocument::PictureEntries() const {
   if (RemappedFor != key) {
     Remapped = RemapPicture(*PictureData, key.first, PictureDither);
     RemappedFor = key;
+    Unused.reset();
   }
   return Remapped;
 }
@@ -581,9 +584,17 @@ std::string TPaletteDocument::PixelHintText(int x, int y) const {
 
 void TPaletteDocument::SelectUnused() {
   if (!Drawn || !PictureData) return;
+  std::array<bool, PaletteSize> unused{};
   const TPalette colours = FileColours(WorkingPalette, EntryEncoding);
-  const std::array<bool, PaletteSize> unused =
-      UnusedEntries(PixelEntries(*PictureData, colours, PictureDither));
+  if (PictureData->Indexed() || colours == PictureColours()) {
+    // The entries the preview shows now are the working palette's: what they leave unused
+    // is kept until they change.
+    const std::vector<std::uint8_t>& entries = PictureEntries();
+    if (!Unused) Unused = UnusedEntries(entries);
+    unused = *Unused;
+  } else {
+    unused = UnusedEntries(PixelEntries(*PictureData, colours, PictureDither));
+  }
   std::copy(unused.begin(), unused.end(), TickMarks.begin());
   if (Observer) Observer->TicksChanged();
   Highlight();

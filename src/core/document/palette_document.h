@@ -279,6 +279,9 @@ class TPaletteDocument {
   // The entries of a picture that is not indexed, kept for the colours they were found for.
   mutable std::optional<std::pair<TPalette, TDither>> RemappedFor;
   mutable std::vector<std::uint8_t> Remapped;
+  // The entries no pixel uses, for the entries above: an indexed picture's once, any other's
+  // whenever it is remapped.
+  mutable std::optional<std::array<bool, PaletteSize>> Unused;
   bool Drawn = false;
   bool ClearedSinceDraw = false;
   bool SelectAllNext = true;
