@@ -114,6 +114,34 @@ scenario_encoding_for_a_display() {
   echo "ok: a GIMP palette saved in BGR555, high byte first"
 }
 
+# A sprite sheet (the sample's own picture: pixel i has entry i) in View > Image preview;
+# entry 0 edited in the main window; File > Export picture writes the picture with the
+# edited colour, as the file holds it, in its colour table and in its first pixel.
+scenario_image_preview_and_export() {
+  "$binary" convert --to png "$work/sample.col" "$work/sprites.png"
+  cp "$work/sample.col" "$work/preview.col"
+  open_file "$work/preview.col"
+  menu_item 93 4                               # View > Image preview...
+  answer_file_dialog "Open" "$work/sprites.png"
+  [ -n "$(wait_window "Image preview - sprites\.png")" ] || fail "no preview of sprites.png"
+  focus_main
+  xdotool mousemove $((client_x + 8 + 6)) $((client_y + 8 + 6)) click --repeat 2 1  # edit entry 0
+  answer_colour_dialog "#c86432"
+  file_menu 7                                  # File > Export picture...
+  answer_file_dialog "Save As" "$work/sprites-out.png"
+  wait_until 10 test -s "$work/sprites-out.png" || fail "no picture was exported"
+  "$binary" info "$work/sprites-out.png" >"$work/exported.txt"
+  "$binary" info "$work/sample.col" >"$work/sample.txt"
+  [ "$(head -n 1 "$work/exported.txt" | cut -f2-4)" = "$(printf '200\t100\t48')" ] ||
+    fail "the exported colour table's entry 0: $(head -n 1 "$work/exported.txt")"
+  cmp <(tail -n +2 "$work/exported.txt") <(tail -n +2 "$work/sample.txt") ||
+    fail "the exported colour table's other entries differ from the palette"
+  [ "$(convert "$work/sprites-out.png" rgb:- | head -c 3 | od -An -tx1 | tr -d ' ')" = c86430 ] ||
+    fail "the exported picture's first pixel is not the edited entry"
+  save_file "$work/preview-saved.col"         # nothing left unsaved for what follows
+  echo "ok: image preview, edit, export picture"
+}
+
 # Quitting with an unsaved edit asks first; Save (the default) saves through File/Save's
 # dialog, and the program then ends. The title shows the mark while the edit is unsaved.
 scenario_quit_with_an_unsaved_edit() {
@@ -146,4 +174,5 @@ scenario_undo_and_redo
 scenario_gradient
 scenario_file_on_the_command_line
 scenario_encoding_for_a_display
+scenario_image_preview_and_export
 scenario_quit_with_an_unsaved_edit
