@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
     const std::optional<double> ratio = Ratio(ourScore, pngquantScore);
     std::printf("%-18s %10s %10s %12s %16s\n", name.c_str(), Figure(ourScore).c_str(),
                 Figure(pngquantScore).c_str(), Figure(magickScore).c_str(), Figure(ratio).c_str());
+    std::fflush(stdout);
     if (!ourScore || !pngquantScore || !magickScore) failed = true;
     if (ourScore && pngquantScore) {
       sumOurs += *ourScore;
