@@ -347,7 +347,7 @@ void Format_ReadAndWrite(benchmark::State& state) {
 // A picture with the look of a photograph: gradients in two directions and a little noise,
 // the same every run.
 TPicture PhotoLike(int width, int height) {
-  TPicture picture{width, height, {}, {}};
+  TPicture picture{width, height, {}, {}, {}};
   picture.Pixels.reserve(static_cast<std::size_t>(width) * height);
   unsigned noise = 12345;
   for (int y = 0; y < height; ++y) {
@@ -384,7 +384,7 @@ std::string PhotoFile(int width, int height) {
 // A 1920 x 1080 indexed picture in the preview, at 1x.
 struct TPreviewOpen {
   TPreviewOpen() {
-    TPicture picture{1920, 1080, {}, {}};
+    TPicture picture{1920, 1080, {}, {}, {}};
     picture.Indices.resize(1920 * 1080);
     for (std::size_t i = 0; i < picture.Indices.size(); ++i) {
       picture.Indices[i] = static_cast<std::uint8_t>((i % 1920) / 8 + i / 1920 / 64);

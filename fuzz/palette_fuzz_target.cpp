@@ -3,6 +3,7 @@
 //  - This program's own format: at most 256 entries stored, only content under 512 bytes
 //    of odd length refused, and 512 bytes or more reproduced byte for byte by decoding then
 //    encoding.
+//  - An image header's canvas (PNG, GIF, BMP, JPEG frame) is never negative.
 //  - The other formats: a palette, or a refusal as EFormatError; a palette read is written
 //    again and read back unchanged.
 // Built with libFuzzer to fuzz, and with replay_main.cpp to replay the corpus.
@@ -91,7 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       } catch (const EFormatError&) {
       }
     }
-    DeclaredImagePixels(content);
+    // A canvas is read from 16-bit fields (or a BMP's 32-bit ones): never negative.
+    const std::optional<long long> pixels = DeclaredImagePixels(content);
+    Require(!pixels || *pixels >= 0);
     return 0;
   }
   if (readers[choice] == TFormat::Own) {

@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 mkdir -p build-fuzz/corpus
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -Isrc fuzz/palette_fuzz_target.cpp src/core/*.cpp src/core/formats/*.cpp -o build-fuzz/palette_fuzzer
+  -Isrc fuzz/palette_fuzz_target.cpp src/core/*.cpp src/core/formats/*.cpp src/core/picture/*.cpp \
+  -o build-fuzz/palette_fuzzer
 cd build-fuzz
 status=0
 ./palette_fuzzer -max_total_time="$seconds" -max_len=2048 -print_final_stats=1 corpus ../fuzz/corpus \

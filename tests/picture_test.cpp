@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -22,7 +23,7 @@ TColor Grey(int level) {
 }
 
 TPicture Truecolour(int width, int height, std::vector<TColor> pixels) {
-  return TPicture{width, height, std::move(pixels), {}};
+  return TPicture{width, height, std::move(pixels), {}, {}};
 }
 
 // A picture with the look of a photograph: smooth gradients, two hues and noise.
@@ -214,6 +215,9 @@ TEST(PictureFile, RefusedBeforeDecodingWhenTooLarge) {
     }
   }
   EXPECT_THROW(ReadPictureFile(folder / "absent.png", noDecoder), EFormatError);
+  // The widest PNG canvas its fields can declare counts as the largest, never overflowing.
+  std::fill(png.begin() + 16, png.end(), 0xFF);
+  EXPECT_EQ(DeclaredImagePixels(png), std::numeric_limits<long long>::max());
 }
 
 // The document's picture commands, with a picture handed to it as the reader would.
@@ -231,7 +235,7 @@ class PictureDocument : public testing::Test {
 
 TEST_F(PictureDocument, IndexedPictureFollowsTheShownColoursAndTruecolourTheNearest) {
   EXPECT_FALSE(Doc.Commands().SelectUnused);
-  Doc.SetPicture(TPicture{2, 1, {0, 0}, {7, 200}}, "sprite.png");
+  Doc.SetPicture(TPicture{2, 1, {0, 0}, {7, 200}, {}}, "sprite.png");
   EXPECT_TRUE(Doc.Commands().SelectUnused && Doc.Commands().ExportPicture);
   EXPECT_EQ(Doc.PictureEntries(), (std::vector<std::uint8_t>{7, 200}));
   Doc.EditEntry(7, 0x0000FF);
@@ -255,7 +259,7 @@ TEST_F(PictureDocument, IndexedPictureFollowsTheShownColoursAndTruecolourTheNear
 }
 
 TEST_F(PictureDocument, SelectUnusedAndPaletteFromPicture) {
-  Doc.SetPicture(TPicture{3, 1, {0, 0, 0}, {1, 5, 1}}, "sprite.png");
+  Doc.SetPicture(TPicture{3, 1, {0, 0, 0}, {1, 5, 1}, {}}, "sprite.png");
   Doc.SelectUnused();
   int ticked = 0;
   for (int i = 0; i < PaletteSize; ++i) ticked += Doc.Ticks()[i] ? 1 : 0;
@@ -281,6 +285,13 @@ TEST_F(PictureDocument, SelectUnusedAndPaletteFromPicture) {
   EXPECT_EQ(Doc.Working()[0], red);
   EXPECT_EQ(Doc.Working()[1], EncodedColor(0xFFFFFF, OwnEncoding));
   EXPECT_EQ(Doc.Working()[2], before[2]);
+  // An indexed picture's entries take its own table's colours, index for index.
+  Doc.SetPicture(TPicture{2, 1, {red, 0}, {0, 1}, {red, 0x00FF00}}, "sprite.png");
+  Doc.SetTicks(TTicks{});
+  Doc.PaletteFromPicture();
+  EXPECT_EQ(Doc.Working()[0], red);
+  EXPECT_EQ(Doc.Working()[1], EncodedColor(0x00FF00, OwnEncoding));
+  EXPECT_EQ(Doc.Working()[2], before[2]) << "past the picture's table";
   Doc.ClosePicture();
   EXPECT_FALSE(Doc.HasPicture() || Doc.Commands().ExportPicture);
 }

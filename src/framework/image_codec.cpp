@@ -83,6 +83,7 @@ TPicture ReadPicture(std::span<const std::uint8_t> bytes, const std::string& nam
     for (int x = 0; x < plain.width(); ++x) out[x] = FromQRgb(row[x]);
   }
   if (image.format() == QImage::Format_Indexed8) {
+    for (const QRgb rgb : image.colorTable()) picture.ColourTable.push_back(FromQRgb(rgb));
     picture.Indices.resize(count);
     for (int y = 0; y < image.height(); ++y) {
       const uchar* row = image.constScanLine(y);

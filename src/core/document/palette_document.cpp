@@ -607,6 +607,16 @@ void TPaletteDocument::PaletteFromPicture() {
     entries.resize(PaletteSize);
     std::iota(entries.begin(), entries.end(), 0);
   }
+  if (PictureData->Indexed()) {
+    const std::vector<TColor>& table = PictureData->ColourTable;
+    Change("Palette from picture", [&](TPalette& palette) {
+      for (const int e : entries) {
+        if (static_cast<std::size_t>(e) < table.size())
+          palette[e] = EncodedColor(table[e], EntryEncoding);
+      }
+    });
+    return;
+  }
   const std::vector<TColor> colours =
       QuantizeColours(PictureData->Pixels, static_cast<int>(entries.size()), EntryEncoding);
   Change("Palette from picture", [&](TPalette& palette) {

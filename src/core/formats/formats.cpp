@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "core/formats/format_parts.h"
 #include "core/io_error.h"
@@ -310,7 +311,13 @@ std::optional<long long> DeclaredImagePixels(std::span<const std::uint8_t> b) {
     return static_cast<long long>(
         static_cast<std::uint32_t>(b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]));
   };
-  if (StartsWith(b, "\x89PNG\r\n\x1a\n") && b.size() >= 24) return be32(16) * be32(20);
+  // Two 32-bit fields may multiply past any count: such a canvas is as large as can be.
+  const auto product = [](long long width, long long height) {
+    return width != 0 && height > std::numeric_limits<long long>::max() / width
+               ? std::numeric_limits<long long>::max()
+               : width * height;
+  };
+  if (StartsWith(b, "\x89PNG\r\n\x1a\n") && b.size() >= 24) return product(be32(16), be32(20));
   // A GIF's frames are drawn on its logical screen, which the decoder allocates whole.
   if ((StartsWith(b, "GIF87a") || StartsWith(b, "GIF89a")) && b.size() >= 10) {
     return static_cast<long long>(Le16(b, 6)) * Le16(b, 8);

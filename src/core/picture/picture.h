@@ -15,6 +15,8 @@ struct TPicture {
   // An indexed picture's (PNG, GIF or BMP with a colour table) index of each pixel; empty for
   // any other picture.
   std::vector<std::uint8_t> Indices;
+  // An indexed picture's own colour table.
+  std::vector<TColor> ColourTable;
   bool Indexed() const { return !Indices.empty(); }
 };
 
