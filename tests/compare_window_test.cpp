@@ -18,13 +18,6 @@ class CompareWindow : public MainWindowTest {
     MainForm->CompareItem->Click();
     ASSERT_FALSE(MainForm->CompareView.IsNull());
   }
-  std::vector<int> Ticked() {
-    std::vector<int> ticked;
-    for (int i = 0; i < PaletteSize; ++i) {
-      if (MainForm->EntryList->Checked(i)) ticked.push_back(i);
-    }
-    return ticked;
-  }
 };
 
 TEST_F(CompareWindow, ShowsEveryEntryBesideTheOtherAndFollowsEachEdit) {
@@ -55,12 +48,12 @@ TEST_F(CompareWindow, ShowsEveryEntryBesideTheOtherAndFollowsEachEdit) {
 TEST_F(CompareWindow, SelectDifferencesAndTakeFromTheOtherAsOneStep) {
   CompareWithAVariant();
   MainForm->SelectDifferencesItem->Click();
-  EXPECT_EQ(Ticked(), (std::vector<int>{3, 9}));
+  EXPECT_EQ(TickedLines(), (std::vector<int>{3, 9}));
 
   TCompareWindow& view = *MainForm->CompareView.Get();
   view.ThresholdEdit->SetText("10");  // entry 9's one step is closer than that
   view.SelectDifferencesButton->Click();
-  EXPECT_EQ(Ticked(), std::vector<int>{3});
+  EXPECT_EQ(TickedLines(), std::vector<int>{3});
 
   const TPalette before = Doc().Working();
   EXPECT_TRUE(view.TakeButton->Enabled());

@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QToolButton>
 
-
 #include "core/picture/remap.h"
 #include "framework/image_codec.h"
 #include "window_fixture.h"
@@ -56,13 +55,6 @@ class PicturePreview : public MainWindowTest {
     }
     ADD_FAILURE() << "no zoom " << caption;
   }
-  std::vector<int> Ticked() {
-    std::vector<int> ticked;
-    for (int i = 0; i < PaletteSize; ++i) {
-      if (MainForm->EntryList->Checked(i)) ticked.push_back(i);
-    }
-    return ticked;
-  }
 };
 
 TEST_F(PicturePreview, AnIndexedPictureShowsTheWorkingPaletteAndFollowsEveryEdit) {
@@ -100,10 +92,10 @@ TEST_F(PicturePreview, AClickFocusesThePixelsEntryCtrlTicksItAndTheHintNamesIt) 
   EXPECT_EQ(preview.View->Scale(), 4);
   QTest::mouseClick(Canvas(preview), Qt::LeftButton, Qt::NoModifier, At(preview, 3, 0));
   EXPECT_EQ(Doc().FocusedEntry(), 40);
-  EXPECT_TRUE(Ticked().empty());
+  EXPECT_TRUE(TickedLines().empty());
   QTest::mouseClick(Canvas(preview), Qt::LeftButton, Qt::ControlModifier, At(preview, 2, 1));
   EXPECT_EQ(Doc().FocusedEntry(), 200);
-  EXPECT_EQ(Ticked(), std::vector<int>{200});
+  EXPECT_EQ(TickedLines(), std::vector<int>{200});
   QTest::mouseMove(Canvas(preview), At(preview, 0, 1));
   EXPECT_EQ(preview.View->Hint(), Doc().EntryHintText(9));
   ZoomItemNamed(preview, "Fit");
@@ -115,7 +107,7 @@ TEST_F(PicturePreview, SelectUnusedTicksWhatNoPixelUses) {
   Preview(Sprite());
   EXPECT_TRUE(MainForm->SelectUnusedItem->Enabled());
   MainForm->SelectUnusedItem->Click();
-  const std::vector<int> ticked = Ticked();
+  const std::vector<int> ticked = TickedLines();
   EXPECT_EQ(ticked.size(), 252u);
   for (const int used : {3, 9, 40, 200}) {
     EXPECT_FALSE(MainForm->EntryList->Checked(used)) << used;

@@ -34,6 +34,15 @@ inline TPaletteDocument& Doc() {
   return MainForm->Document();
 }
 
+// The list lines ticked now.
+inline std::vector<int> TickedLines() {
+  std::vector<int> ticked;
+  for (int i = 0; i < PaletteSize; ++i) {
+    if (MainForm->EntryList->Checked(i)) ticked.push_back(i);
+  }
+  return ticked;
+}
+
 class MainWindowTest : public testing::Test {
  protected:
   void SetUp() override {

@@ -54,15 +54,7 @@ std::optional<std::string> CollidingOutputs(const TConversion& conversion) {
 // Returns the file written.
 std::string ConvertOne(const TConversion& conversion, const std::string& input,
                        const TImageCodec& images, std::ostream& errors) {
-  std::optional<TFormat> to = conversion.To;
-  if (!to) to = FormatForWriting(conversion.Output);
-  if (!to) {
-    throw EFormatError(conversion.Output +
-                       ": the name does not tell the format; give one with --to");
-  }
-  if (!FormatInfo(*to).Writable) {
-    throw EFormatError(std::string(FormatInfo(*to).Name) + ": read, never written");
-  }
+  const std::optional<TFormat> to = OutputFormat(conversion.To, conversion.Output);
   const TPalette palette =
       ReadAnyPalette(input, conversion.From, conversion.FromEncoding, images, errors);
   const std::string output = OutputFor(conversion, input, *to);
@@ -85,6 +77,15 @@ std::string ConvertOne(const TConversion& conversion, const std::string& input,
 }
 
 }  // namespace
+
+TFormat OutputFormat(std::optional<TFormat> to, const std::string& output) {
+  if (!to) to = FormatForWriting(output);
+  if (!to) throw EFormatError(output + ": the name does not tell the format; give one with --to");
+  if (!FormatInfo(*to).Writable) {
+    throw EFormatError(std::string(FormatInfo(*to).Name) + ": read, never written");
+  }
+  return *to;
+}
 
 TPalette ReadAnyPalette(const std::string& path, std::optional<TFormat> from,
                         const TEntryEncoding& encoding, const TImageCodec& images,

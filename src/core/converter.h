@@ -20,6 +20,10 @@ struct TConversion {
   TEntryEncoding ToEncoding = OwnEncoding;
 };
 
+// The format an output is written in: the one given, or the one its name tells. Throws
+// EFormatError when neither tells one, or the format is read only.
+TFormat OutputFormat(std::optional<TFormat> to, const std::string& output);
+
 // Reads a palette from a file in the format given, or the one its content tells (raw entries
 // in encoding); the note, if any, goes to the error stream. Throws EFormatError naming the
 // file.

@@ -10,12 +10,6 @@
 
 namespace {
 
-// The sRGB transfer curve, from IEC 61966-2-1.
-double ToLinear(std::uint8_t channel) {
-  const double c = channel / 255.0;
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
 double FromLinear(double linear) {
   return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
 }
@@ -48,17 +42,24 @@ void SortEntries(TPalette& palette, std::span<const int> entries, Key key) {
 // OKLab as Björn Ottosson defines it in "A perceptual color space for image processing"
 // (2020, https://bottosson.github.io/posts/oklab/): linear sRGB to an LMS cone response,
 // a cube root, and a second matrix; the inverse undoes each step. The matrices are his.
-TOkLab ToOkLab(TColor color) {
-  const TRgbBytes rgb = SplitColor(color);
-  const double r = ToLinear(rgb.Red);
-  const double g = ToLinear(rgb.Green);
-  const double b = ToLinear(rgb.Blue);
+TOkLab LinearToOkLab(double r, double g, double b) {
   const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
   const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
   const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
   return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
           1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
           0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
+}
+
+double ChannelToLinear(double channel) {
+  const double c = channel / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+TOkLab ToOkLab(TColor color) {
+  const TRgbBytes rgb = SplitColor(color);
+  return LinearToOkLab(ChannelToLinear(rgb.Red), ChannelToLinear(rgb.Green),
+                       ChannelToLinear(rgb.Blue));
 }
 
 TColor FromOkLab(const TOkLab& lab) {

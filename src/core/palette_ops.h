@@ -18,6 +18,10 @@ struct TOkLab {
   double B = 0;
 };
 TOkLab ToOkLab(TColor color);
+// From linear sRGB (0..1 a channel), and a channel (0..255, whole or not) to linear by the
+// sRGB transfer curve of IEC 61966-2-1.
+TOkLab LinearToOkLab(double red, double green, double blue);
+double ChannelToLinear(double channel);
 // Back to a screen colour, each channel clamped to 0..255 and rounded half away from zero.
 TColor FromOkLab(const TOkLab& lab);
 

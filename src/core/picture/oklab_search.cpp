@@ -4,44 +4,35 @@
 #include <array>
 #include <cmath>
 
-namespace {
+#include "core/palette_ops.h"
 
-double Linear(double channel) {
-  const double c = channel / 255.0;
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
+namespace {
 
 // The linear value of each 8-bit channel, so that a pixel's OKLab costs three cube roots.
 const std::array<double, 256>& LinearTable() {
   static const std::array<double, 256> table = [] {
     std::array<double, 256> t{};
-    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = Linear(i);
+    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = ChannelToLinear(i);
     return t;
   }();
   return table;
 }
 
-// OKLab from linear sRGB, with Björn Ottosson's matrices (the same as the editor's ToOkLab).
-TLab LabOfLinear(double r, double g, double b) {
-  const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
-  const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
-  const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
-  return {static_cast<float>(0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s),
-          static_cast<float>(1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s),
-          static_cast<float>(0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s)};
+TLab Single(const TOkLab& lab) {
+  return {static_cast<float>(lab.L), static_cast<float>(lab.A), static_cast<float>(lab.B)};
 }
 
 }  // namespace
 
 TLab LabOf(TColor color) {
   const auto& linear = LinearTable();
-  return LabOfLinear(linear[static_cast<std::size_t>(color & 0xFF)],
-                     linear[static_cast<std::size_t>((color >> 8) & 0xFF)],
-                     linear[static_cast<std::size_t>((color >> 16) & 0xFF)]);
+  return Single(LinearToOkLab(linear[static_cast<std::size_t>(color & 0xFF)],
+                              linear[static_cast<std::size_t>((color >> 8) & 0xFF)],
+                              linear[static_cast<std::size_t>((color >> 16) & 0xFF)]));
 }
 
 TLab LabOfRgb(double red, double green, double blue) {
-  return LabOfLinear(Linear(red), Linear(green), Linear(blue));
+  return Single(LinearToOkLab(ChannelToLinear(red), ChannelToLinear(green), ChannelToLinear(blue)));
 }
 
 TNearestSearch::TNearestSearch(std::span<const TLab> colours) {

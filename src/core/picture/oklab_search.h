@@ -7,7 +7,8 @@
 
 #include "core/color.h"
 
-// OKLab in single precision: the searches compare millions of distances.
+// OKLab (as core/palette_ops.h converts it) in single precision: the searches compare
+// millions of distances.
 struct TLab {
   float L = 0;
   float A = 0;

@@ -1,6 +1,7 @@
 #include "core/picture/picture_commands.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/converter.h"
 #include "core/io_error.h"
@@ -53,8 +54,26 @@ std::vector<std::uint8_t> PixelEntries(const TPicture& picture, const TPalette& 
   return RemapPicture(picture, fileColours, dither);
 }
 
-int RemapPictureFile(const TRemapJob& job, const TImageCodec& images, std::ostream& errors) {
+namespace {
+
+// Runs a command's work: 0 when done, 1 with its message on the error stream.
+int Reported(const std::string& picture, const char* verb, std::ostream& errors,
+             const std::function<void()>& work) {
   try {
+    work();
+    return 0;
+  } catch (const EFormatError& error) {
+    errors << error.what() << '\n';
+  } catch (const std::bad_alloc&) {
+    errors << picture << ": too large to " << verb << " in the memory there is\n";
+  }
+  return 1;
+}
+
+}  // namespace
+
+int RemapPictureFile(const TRemapJob& job, const TImageCodec& images, std::ostream& errors) {
+  return Reported(job.Picture, "remap", errors, [&] {
     const TPalette palette =
         ReadAnyPalette(job.Palette, job.From, job.FromEncoding, images, errors);
     const TPicture picture = ReadPictureFile(job.Picture, images);
@@ -62,39 +81,20 @@ int RemapPictureFile(const TRemapJob& job, const TImageCodec& images, std::ostre
     const std::vector<std::uint8_t> entries = RemapPicture(picture, colours, job.Dither);
     WriteOutput(job.Output,
                 images.WriteIndexedPng(picture.Width, picture.Height, entries, colours));
-    return 0;
-  } catch (const EFormatError& error) {
-    errors << error.what() << '\n';
-  } catch (const std::bad_alloc&) {
-    errors << job.Picture << ": too large to remap in the memory there is\n";
-  }
-  return 1;
+  });
 }
 
 int QuantizePictureFile(const TQuantizeJob& job, const TImageCodec& images, std::ostream& errors) {
-  try {
-    std::optional<TFormat> to = job.To;
-    if (!to) to = FormatForWriting(job.Output);
-    if (!to) {
-      throw EFormatError(job.Output + ": the name does not tell the format; give one with --to");
-    }
-    if (!FormatInfo(*to).Writable) {
-      throw EFormatError(std::string(FormatInfo(*to).Name) + ": read, never written");
-    }
+  return Reported(job.Picture, "quantize", errors, [&] {
+    const TFormat to = OutputFormat(job.To, job.Output);
     // Raw entries and C headers keep the encoding given; every other format the program's
     // own 16-bit colours.
-    const bool ownWords = *to != TFormat::Raw && *to != TFormat::Header;
+    const bool ownWords = to != TFormat::Raw && to != TFormat::Header;
     const TEntryEncoding encoding = ownWords ? OwnEncoding : job.ToEncoding;
     const TPicture picture = ReadPictureFile(job.Picture, images);
     const std::vector<TColor> colours = QuantizeColours(picture.Pixels, job.Colours, encoding);
     TPalette palette{};
     std::copy(colours.begin(), colours.end(), palette.begin());
-    WriteOutput(job.Output, WritePaletteAs(*to, palette, job.Output, images, job.ToEncoding));
-    return 0;
-  } catch (const EFormatError& error) {
-    errors << error.what() << '\n';
-  } catch (const std::bad_alloc&) {
-    errors << job.Picture << ": too large to quantize in the memory there is\n";
-  }
-  return 1;
+    WriteOutput(job.Output, WritePaletteAs(to, palette, job.Output, images, job.ToEncoding));
+  });
 }
