@@ -17,7 +17,11 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${options[@]}" \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
   >/dev/null
 cmake --build build-asan
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+# intercept_tls_get_addr=0: GCC 12's sanitizer runtime takes a heap block that happens to sit
+# 16 bytes into a page for an old glibc's dynamic TLS header, and the leak checker's tracer
+# then dies at exit reading a bogus range (a test passes, then "Tracer caught signal 11").
+# Leak checking itself stays on.
+ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --timeout 1200
 
 echo "== fuzzing"
