@@ -474,9 +474,32 @@ void Floor_ReadPng640(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(QImage(photo).bits());
 }
 
+// Select unused again: what the picture leaves unused is kept until its entries change.
 void Picture_SelectUnused(benchmark::State& state) {
   TPreviewOpen preview;
   for (auto _ : state) preview.open.Window.SelectUnusedItem->Click();
+}
+
+// The first Select unused on a picture, which reads all its pixels' entries; and its floor:
+// one pass over the same entries marking those used.
+void Picture_SelectUnusedFirst(benchmark::State& state) {
+  TPreviewOpen preview;
+  TPaletteDocument& document = preview.open.Window.Document();
+  for (auto _ : state) {
+    state.PauseTiming();
+    document.SetPicture(TPicture(document.Picture()), "sprites.png");
+    state.ResumeTiming();
+    preview.open.Window.SelectUnusedItem->Click();
+  }
+}
+void Floor_ScanEntries1080p(benchmark::State& state) {
+  TPreviewOpen preview;
+  const std::vector<std::uint8_t>& entries = preview.open.Window.Document().Picture().Indices;
+  for (auto _ : state) {
+    std::array<bool, PaletteSize> used{};
+    for (const std::uint8_t e : entries) used[e] = true;
+    benchmark::DoNotOptimize(used.data());
+  }
 }
 
 // File/Export picture of the 1920 x 1080 picture, and its floor: Qt writing the same
@@ -676,6 +699,8 @@ BENCHMARK(Floor_TableLookup1080p)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Picture_ImagePreview)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_ReadPng640)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Picture_SelectUnused)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Picture_SelectUnusedFirst)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Floor_ScanEntries1080p)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Picture_ExportPicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_WritePng1080p)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Picture_PaletteFromPicture)->Unit(benchmark::kMicrosecond);
@@ -737,6 +762,7 @@ bool PrintRatios(const std::map<std::string, double>& times, const std::set<std:
       {"Picture_Remap1080p", {"Floor_TableLookup1080p", 3.0}},
       {"Picture_ImagePreview", {"Floor_ReadPng640", 2.0}},
       {"Picture_SelectUnused", {"Floor_ListAndSwatches", 1.5}},
+      {"Picture_SelectUnusedFirst", {"Floor_ScanEntries1080p", 1.5}},
       {"Picture_ExportPicture", {"Floor_WritePng1080p", 1.5}},
       {"Picture_PaletteFromPicture", {"Floor_Pngquant640", 1.0}}};
   const auto floor = [&](const std::string& name) {
