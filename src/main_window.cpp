@@ -431,9 +431,9 @@ void TMainWindow::SwatchGridDropColor(int x, int y, TColor color) {
 
 bool TMainWindow::OpenPicture() {
   if (!PictureDialog.Execute()) return false;
+  // An open preview hears of the new picture from the document; a new one shows it at once.
   Doc.OpenPicture(PictureDialog.FileName);
   if (PreviewView.IsNull()) PreviewView = new TPictureWindow(this, Doc);
-  PreviewView->PictureChanged();
   PreviewView->Show();
   return true;
 }

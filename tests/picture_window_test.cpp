@@ -83,6 +83,10 @@ TEST_F(PicturePreview, AnIndexedPictureShowsTheWorkingPaletteAndFollowsEveryEdit
   EXPECT_NE(preview.View->PixelColor(1, 0), before);
   MainForm->ChannelCancelButton->Click();
   EXPECT_EQ(preview.View->PixelColor(1, 0), before);
+
+  // Another encoding holds other colours: the preview shows what that file would hold.
+  MainForm->EncodingItems.back()->Click();  // BGR444, high byte first
+  EXPECT_EQ(preview.View->PixelColor(1, 0), EncodedColor(Doc().Working()[9], Encodings().back()));
 }
 
 TEST_F(PicturePreview, AClickFocusesThePixelsEntryCtrlTicksItAndTheHintNamesIt) {
@@ -171,6 +175,17 @@ TEST_F(PicturePreview, ExportPictureWritesTheWorkingPaletteAsTheFileHoldsIt) {
     const TColor c = EncodedColor(Doc().Working()[i], OwnEncoding);
     ASSERT_EQ(written.color(i), qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF)) << i;
   }
+
+  // A channel preview not applied is never exported.
+  MainForm->EntryList->SetChecked(9, true);
+  MainForm->EntryListClickCheck();
+  MainForm->ChannelButton->Click();
+  QTest::mouseClick(MainForm->BlueUpDown->WidgetForTesting()->findChild<QToolButton*>("Down"),
+                    Qt::LeftButton);
+  ASSERT_NE(Doc().Shown()[9], Doc().Working()[9]);
+  TModalSeam::AnswerSave(out);
+  MainForm->ExportPictureItem->Click();
+  EXPECT_EQ(QImage(QString::fromStdString(out)).color(9), qRgb(248, 252, 248));
 }
 
 TEST_F(PicturePreview, ABadPictureIsNamedAndClosingThePreviewLetsThePictureGo) {
