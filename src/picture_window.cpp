@@ -29,6 +29,7 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
   for (const int zoom : {1, 2, 4, 8, 0}) {
     TMenuItem* item = ZoomMenu->AddRadioItem(zoom == 0 ? "Fit" : IntToStr(zoom) + "\u00d7");
     item->OnClick = [this, zoom] { View->SetZoom(zoom); };
+    item->SetShortCuts({"Ctrl+" + IntToStr(zoom)});  // Ctrl+0 fits
     ZoomItems.push_back(item);
   }
   ZoomItems.front()->SetChecked(true);

@@ -104,6 +104,10 @@ TEST_F(PicturePreview, AClickFocusesThePixelsEntryCtrlTicksItAndTheHintNamesIt) 
   EXPECT_EQ(preview.View->Hint(), Doc().EntryHintText(9));
   ZoomItemNamed(preview, "Fit");
   EXPECT_GT(preview.View->Scale(), 8) << "a 4 x 2 picture fills the window";
+  // The keyboard zooms too: Ctrl+1, 2, 4, 8, and Ctrl+0 to fit.
+  QTest::keyClick(preview.WidgetForTesting(), Qt::Key_8, Qt::ControlModifier);
+  EXPECT_EQ(preview.View->Scale(), 8);
+  EXPECT_TRUE(preview.ZoomItems[3]->Checked());
 }
 
 TEST_F(PicturePreview, SelectUnusedTicksWhatNoPixelUses) {
@@ -199,6 +203,10 @@ TEST_F(PicturePreview, ABadPictureIsNamedAndClosingThePreviewLetsThePictureGo) {
   EXPECT_TRUE(MainForm->PreviewView.IsNull());
 
   TPictureWindow& preview = Preview(Sprite());
+  // Another picture takes the open preview's place.
+  EXPECT_EQ(&Preview(Photo()), &preview);
+  EXPECT_EQ(preview.Caption(), "Image preview - photo.png");
+  EXPECT_EQ(preview.View->PictureWidth(), 3);
   preview.Close();
   QCoreApplication::processEvents();
   EXPECT_TRUE(MainForm->PreviewView.IsNull());
