@@ -4,6 +4,8 @@
 //    of odd length refused, and 512 bytes or more reproduced byte for byte by decoding then
 //    encoding.
 //  - An image header's canvas (PNG, GIF, BMP, JPEG frame) is never negative.
+//  - A GIF read as a picture: refused with EFormatError, or an index and a colour for every
+//    pixel of its screen.
 //  - The other formats: a palette, or a refusal as EFormatError; a palette read is written
 //    again and read back unchanged.
 // Built with libFuzzer to fuzz, and with replay_main.cpp to replay the corpus.
@@ -16,6 +18,7 @@
 #include "core/formats/formats.h"
 #include "core/io_error.h"
 #include "core/palette_file.h"
+#include "core/picture/gif_reader.h"
 
 namespace {
 
@@ -63,6 +66,20 @@ void OtherFormat(TFormat format, std::span<const std::uint8_t> data) {
   Require(ReadPaletteAs(format, written, "fuzz", noImages).Palette == imported.Palette);
 }
 
+// A GIF as a picture: refused, or every pixel of the screen has an index and a colour. As
+// the program does, a screen larger than the fuzzer's memory is refused before decoding.
+void GifPicture(std::span<const std::uint8_t> data) {
+  const std::optional<long long> pixels = DeclaredImagePixels(data);
+  if (!pixels || *pixels > 1 << 20) return;
+  try {
+    const TPicture picture = ReadGifPicture(data, "fuzz.gif");
+    const auto count = static_cast<std::size_t>(picture.Width) * picture.Height;
+    Require(count > 0 && picture.Indices.size() == count && picture.Pixels.size() == count);
+    Require(!picture.ColourTable.empty());
+  } catch (const EFormatError&) {
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -70,7 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> content(data + 1, size - 1);
   static const TFormat readers[] = {TFormat::Own, TFormat::Gpl, TFormat::Jasc,    TFormat::Riff,
                                     TFormat::Act, TFormat::Hex, TFormat::Animator};
-  const std::size_t choice = data[0] % (std::size(readers) + 1);
+  const std::size_t choice = data[0] % (std::size(readers) + 2);
+  if (choice == std::size(readers) + 1) {
+    GifPicture(content);
+    return 0;
+  }
   if (choice == std::size(readers)) {
     // The format as the content and a name would decide it, then that format's reader: a
     // palette of the program's own (which must never be taken for an image on two bytes),

@@ -89,6 +89,19 @@ TEST_F(PicturePreview, AnIndexedPictureShowsTheWorkingPaletteAndFollowsEveryEdit
   EXPECT_EQ(preview.View->PixelColor(1, 0), EncodedColor(Doc().Working()[9], Encodings().back()));
 }
 
+TEST_F(PicturePreview, AGifIsIndexedToo) {
+  OpenSample();
+  // 2 x 2 pixels of indices 0 1 / 1 0, its table black, red, green and blue.
+  const std::vector<std::uint8_t> gif = {
+      'G', 'I', 'F', '8', '9',  'a', 2, 0, 2, 0, 0x81, 0, 0, 0, 0, 0, 255,  0,    0,    0, 255,
+      0,   0,   0,   255, 0x2C, 0,   0, 0, 0, 2, 0,    2, 0, 0, 2, 3, 0x44, 0x02, 0x05, 0, 0x3B};
+  TPictureWindow& preview = Preview(Folder.Write("tiles.gif", gif));
+  EXPECT_EQ(preview.Status->Caption(),
+            "2 \u00d7 2, indexed: each pixel shows the entry of its index");
+  EXPECT_EQ(preview.View->PixelColor(1, 0), Doc().Working()[1]);
+  EXPECT_EQ(preview.View->PixelColor(1, 1), Doc().Working()[0]);
+}
+
 TEST_F(PicturePreview, AClickFocusesThePixelsEntryCtrlTicksItAndTheHintNamesIt) {
   OpenSample();
   TPictureWindow& preview = Preview(Sprite());

@@ -7,6 +7,7 @@
 #include "core/io_error.h"
 #include "core/numbers.h"
 #include "core/path_names.h"
+#include "core/picture/gif_reader.h"
 #include "core/picture/quantize.h"
 #include "core/safe_write.h"
 
@@ -37,6 +38,8 @@ TPicture ReadPictureFile(const std::string& path, const TImageCodec& images) {
                        " pixels; the largest read is " + IntToStr(LargestPicturePixels) +
                        " (8192 x 4096)");
   }
+  // A GIF is read here, so that it stays indexed.
+  if (IsGif(bytes)) return ReadGifPicture(bytes, path);
   if (!images.ReadPicture) throw EFormatError(path + ": pictures are not read here");
   return images.ReadPicture(bytes, path);
 }
