@@ -116,7 +116,8 @@ scenario_encoding_for_a_display() {
 
 # A sprite sheet (the sample's own picture: pixel i has entry i) in View > Image preview;
 # entry 0 edited in the main window; File > Export picture writes the picture with the
-# edited colour, as the file holds it, in its colour table and in its first pixel.
+# edited colour, as the file holds it, in its colour table and in its first pixel; then
+# Edit > Palette from picture takes the sheet's own colours back.
 scenario_image_preview_and_export() {
   "$binary" convert --to png "$work/sample.col" "$work/sprites.png"
   cp "$work/sample.col" "$work/preview.col"
@@ -138,8 +139,16 @@ scenario_image_preview_and_export() {
     fail "the exported colour table's other entries differ from the palette"
   [ "$(convert "$work/sprites-out.png" rgb:- | head -c 3 | od -An -tx1 | tr -d ' ')" = c86430 ] ||
     fail "the exported picture's first pixel is not the edited entry"
-  save_file "$work/preview-saved.col"         # nothing left unsaved for what follows
-  echo "ok: image preview, edit, export picture"
+  # Edit > Palette from picture on the sheet gives back the sheet's own colours: the edit of
+  # entry 0 is undone by them, and the save holds the sample's bytes again.
+  focus_main
+  local before
+  before=$(program_windows)
+  xdotool mousemove $((window_x + 50)) $((window_y + 8)) click 1   # Edit
+  wait_until 10 more_windows_than "$before" || fail "the Edit menu did not open"
+  xdotool key Up Return                        # its last item: Palette from picture...
+  save_file_expecting "$work/preview-saved.col" "$work/sample.col"
+  echo "ok: image preview, edit, export picture, palette from picture"
 }
 
 # Quitting with an unsaved edit asks first; Save (the default) saves through File/Save's
