@@ -63,14 +63,20 @@ TEST(ImageFiles, OtherImagesGiveTheirDistinctColoursInReadingOrder) {
     EXPECT_EQ(read.Palette[1], JoinColor({200, 0, 0})) << format;
     EXPECT_EQ(read.Palette[3], JoinColor({0, 255, 0})) << format;
   }
-  QImage gif(2, 1, QImage::Format_Indexed8);
-  gif.setColorTable({qRgb(1, 2, 3), qRgb(4, 5, 6)});
-  gif.fill(0);
-  const auto gifBytes = ImageBytes(gif, "GIF");
-  if (!gifBytes.empty()) {  // Qt reads GIF but may not write it
-    EXPECT_EQ(ReadPaletteAs(TFormat::Image, gifBytes, "g", QtImageCodec()).Palette[1],
-              JoinColor({4, 5, 6}));
-  }
+}
+
+TEST(ImageFiles, AGifGivesItsColourTableRepeatedColoursAndAll) {
+  // 2 x 2 pixels; the table black, red, red, blue (Qt writes no GIF: these bytes are made by
+  // hand).
+  const std::vector<std::uint8_t> gif = {
+      'G', 'I', 'F', '8', '9',  'a', 2, 0, 2, 0, 0x81, 0, 0, 0, 0, 0, 255,  0,    0,    255, 0,
+      0,   0,   0,   255, 0x2C, 0,   0, 0, 0, 2, 0,    2, 0, 0, 2, 3, 0x44, 0x02, 0x05, 0,   0x3B};
+  ASSERT_EQ(DetectFormat(gif, "tiles.gif"), TFormat::Image);
+  const TImportedPalette read = ReadPaletteAs(TFormat::Image, gif, "tiles.gif", QtImageCodec());
+  EXPECT_EQ(read.Colours, 4);
+  EXPECT_EQ(read.Palette[1], JoinColor({255, 0, 0}));
+  EXPECT_EQ(read.Palette[2], JoinColor({255, 0, 0})) << "a repeated colour keeps its entry";
+  EXPECT_EQ(read.Palette[3], JoinColor({0, 0, 255}));
 }
 
 TEST(ImageFiles, TooManyColoursOrNoImageAreRefused) {

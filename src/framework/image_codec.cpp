@@ -8,6 +8,7 @@
 
 #include <unordered_set>
 
+#include "core/picture/gif_reader.h"
 #include "framework/qt_colors.h"
 
 namespace {
@@ -41,6 +42,15 @@ QImage Decode(std::span<const std::uint8_t> bytes, const std::string& name, qint
 
 std::vector<TColor> ReadColours(std::span<const std::uint8_t> bytes, const std::string& name) {
   const std::string expected = "; expected a PNG, GIF or BMP image";
+  // A GIF's colour table, as an indexed PNG's or BMP's, repeated colours and all: Qt's reader
+  // would give its painted colours.
+  if (IsGif(bytes)) {
+    const std::optional<long long> declared = DeclaredImagePixels(bytes);
+    if (declared && *declared > MostPixels) {
+      throw EFormatError(name + ": an image too large for a palette" + expected);
+    }
+    return ReadGifPicture(bytes, name).ColourTable;
+  }
   const QImage image =
       Decode(bytes, name, MostPixels, "an image too large for a palette" + expected, expected);
   std::vector<TColor> colours;
