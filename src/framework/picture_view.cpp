@@ -109,6 +109,8 @@ TPictureView::TPictureView(TWinControl* parent, TBounds bounds)
 }
 
 void TPictureView::SetPicture(int width, int height, const std::vector<std::uint8_t>& entries) {
+  // The colours stay until SetColours changes them: new entries of the same picture come
+  // with the colours they were found for.
   QImage& picture = Scroller->Canvas->Picture;
   const QList<QRgb> table = picture.colorTable();
   picture = QImage(width, height, QImage::Format_Indexed8);
@@ -135,20 +137,12 @@ void TPictureView::SetZoom(int zoom) {
   Scroller->Fit();
 }
 
-int TPictureView::Zoom() const {
-  return Scroller->Zoom;
-}
-
 double TPictureView::Scale() const {
   return Scroller->Canvas->Scale;
 }
 
 int TPictureView::PictureWidth() const {
   return Scroller->Canvas->Picture.width();
-}
-
-int TPictureView::PictureHeight() const {
-  return Scroller->Canvas->Picture.height();
 }
 
 TColor TPictureView::PixelColor(int x, int y) const {

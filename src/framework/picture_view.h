@@ -28,11 +28,9 @@ class TPictureView : public TControl {
   // 1, 2, 4 or 8 screen pixels a picture pixel, nearest neighbour; 0 fits the picture in the
   // view, keeping its shape.
   void SetZoom(int zoom);
-  int Zoom() const;
   // The screen pixels a picture pixel takes now.
   double Scale() const;
   int PictureWidth() const;
-  int PictureHeight() const;
   // The colour a pixel of the picture is painted in.
   TColor PixelColor(int x, int y) const;
 
