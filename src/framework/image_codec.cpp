@@ -16,8 +16,15 @@ namespace {
 // An image this large is no palette: refuse it before decoding it.
 constexpr qint64 MostPixels = 4096 * 4096;
 
-// Decodes an image of at most mostPixels, by its header before any decoding; a larger one is
-// refused with the message tooLarge.
+// Refuses an image whose header declares more than mostPixels, before any decoding.
+void RefuseDeclaredOver(std::span<const std::uint8_t> bytes, const std::string& name,
+                        qint64 mostPixels, const std::string& tooLarge) {
+  const std::optional<long long> declared = DeclaredImagePixels(bytes);
+  if (declared && *declared > mostPixels) throw EFormatError(name + ": " + tooLarge);
+}
+
+// Decodes an image of at most mostPixels, by its header or Qt's reading of it before any
+// decoding; a larger one is refused with the message tooLarge.
 QImage Decode(std::span<const std::uint8_t> bytes, const std::string& name, qint64 mostPixels,
               const std::string& tooLarge, const std::string& expected) {
   const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
@@ -27,10 +34,9 @@ QImage Decode(std::span<const std::uint8_t> bytes, const std::string& name, qint
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   reader.setAutoTransform(true);
+  RefuseDeclaredOver(bytes, name, mostPixels, tooLarge);
   const QSize size = reader.size();
-  const std::optional<long long> declared = DeclaredImagePixels(bytes);
-  if ((declared && *declared > mostPixels) ||
-      (size.isValid() && static_cast<qint64>(size.width()) * size.height() > mostPixels)) {
+  if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > mostPixels) {
     throw EFormatError(name + ": " + tooLarge);
   }
   QImage image;
@@ -42,17 +48,14 @@ QImage Decode(std::span<const std::uint8_t> bytes, const std::string& name, qint
 
 std::vector<TColor> ReadColours(std::span<const std::uint8_t> bytes, const std::string& name) {
   const std::string expected = "; expected a PNG, GIF or BMP image";
+  const std::string tooLarge = "an image too large for a palette" + expected;
   // A GIF's colour table, as an indexed PNG's or BMP's, repeated colours and all: Qt's reader
   // would give its painted colours.
   if (IsGif(bytes)) {
-    const std::optional<long long> declared = DeclaredImagePixels(bytes);
-    if (declared && *declared > MostPixels) {
-      throw EFormatError(name + ": an image too large for a palette" + expected);
-    }
+    RefuseDeclaredOver(bytes, name, MostPixels, tooLarge);
     return ReadGifPicture(bytes, name).ColourTable;
   }
-  const QImage image =
-      Decode(bytes, name, MostPixels, "an image too large for a palette" + expected, expected);
+  const QImage image = Decode(bytes, name, MostPixels, tooLarge, expected);
   std::vector<TColor> colours;
   if (!image.colorTable().isEmpty()) {
     for (const QRgb rgb : image.colorTable()) colours.push_back(FromQRgb(rgb));

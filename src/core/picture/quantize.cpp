@@ -207,6 +207,28 @@ struct TFieldGrid {
     }
     return c;
   }
+  // Calls visit with each colour whose fields are within reach of the given colour's and
+  // that no colour of taken is.
+  template <class TVisit>
+  void ForFreeColoursAround(TColor around, int reach, const std::unordered_set<TColor>& taken,
+                            TVisit visit) const {
+    std::array<int, 3> low{};
+    std::array<int, 3> high{};
+    for (int channel = 0; channel < 3; ++channel) {
+      const auto ch = static_cast<std::size_t>(channel);
+      low[ch] = std::max(0, Field(around, channel) - reach);
+      high[ch] = std::min(Top(channel), Field(around, channel) + reach);
+    }
+    std::array<int, 3> f{};
+    for (f[0] = low[0]; f[0] <= high[0]; ++f[0]) {
+      for (f[1] = low[1]; f[1] <= high[1]; ++f[1]) {
+        for (f[2] = low[2]; f[2] <= high[2]; ++f[2]) {
+          const TColor candidate = Color(f);
+          if (taken.count(candidate) == 0) visit(candidate);
+        }
+      }
+    }
+  }
 };
 
 // Each centre moved to the nearest colour of the encoding not taken by a heavier centre:
@@ -222,30 +244,16 @@ std::vector<TColor> Snap(const std::vector<TLab>& centres, const std::vector<dou
   for (const std::size_t i : order) {
     const TLab& centre = centres[i];
     const TColor near = FromOkLab({centre.L, centre.A, centre.B});
-    std::array<int, 3> mid{};
-    for (int channel = 0; channel < 3; ++channel) {
-      mid[static_cast<std::size_t>(channel)] = grid.Field(near, channel);
-    }
     float best = INFINITY;
     TColor chosen = 0;
     for (int reach = 1; best == INFINITY; ++reach) {
-      std::array<int, 3> f{};
-      for (f[0] = std::max(0, mid[0] - reach); f[0] <= std::min(grid.Top(0), mid[0] + reach);
-           ++f[0]) {
-        for (f[1] = std::max(0, mid[1] - reach); f[1] <= std::min(grid.Top(1), mid[1] + reach);
-             ++f[1]) {
-          for (f[2] = std::max(0, mid[2] - reach); f[2] <= std::min(grid.Top(2), mid[2] + reach);
-               ++f[2]) {
-            const TColor candidate = grid.Color(f);
-            if (taken.count(candidate) != 0) continue;
-            const float d = SquaredDistance(LabOf(candidate), centre);
-            if (d < best) {
-              best = d;
-              chosen = candidate;
-            }
-          }
+      grid.ForFreeColoursAround(near, reach, taken, [&](TColor candidate) {
+        const float d = SquaredDistance(LabOf(candidate), centre);
+        if (d < best) {
+          best = d;
+          chosen = candidate;
         }
-      }
+      });
     }
     taken.insert(chosen);
     snapped[i] = chosen;
@@ -364,24 +372,13 @@ void Refine(const std::vector<TPoint>& points, const TFieldGrid& grid,
       };
       double best = costAt(LabOf(palette[c]));
       TColor chosen = palette[c];
-      std::array<int, 3> mid{};
-      for (int channel = 0; channel < 3; ++channel) {
-        mid[static_cast<std::size_t>(channel)] = grid.Field(palette[c], channel);
-      }
-      std::array<int, 3> f{};
-      for (f[0] = std::max(0, mid[0] - 1); f[0] <= std::min(grid.Top(0), mid[0] + 1); ++f[0]) {
-        for (f[1] = std::max(0, mid[1] - 1); f[1] <= std::min(grid.Top(1), mid[1] + 1); ++f[1]) {
-          for (f[2] = std::max(0, mid[2] - 1); f[2] <= std::min(grid.Top(2), mid[2] + 1); ++f[2]) {
-            const TColor candidate = grid.Color(f);
-            if (taken.count(candidate) != 0) continue;
-            const double here = costAt(LabOf(candidate));
-            if (here < best) {
-              best = here;
-              chosen = candidate;
-            }
-          }
+      grid.ForFreeColoursAround(palette[c], 1, taken, [&](TColor candidate) {
+        const double here = costAt(LabOf(candidate));
+        if (here < best) {
+          best = here;
+          chosen = candidate;
         }
-      }
+      });
       if (chosen == palette[c]) continue;
       taken.erase(palette[c]);
       taken.insert(chosen);
