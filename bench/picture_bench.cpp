@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "core/converter.h"
-#include "core/formats/formats.h"
 #include "core/palette_entry.h"
+#include "core/palette_reader.h"
 #include "core/path_names.h"
+#include "core/picture/picture_file.h"
 #include "core/picture/quantize.h"
 #include "framework/image_codec.h"
 
@@ -56,15 +56,9 @@ std::optional<double> Fastest(const std::string& command) {
 // The colours of a palette file or an indexed picture, as RGB565 holds them.
 std::optional<std::vector<TColor>> StoredColours(const std::string& path) {
   try {
-    const std::vector<std::uint8_t> bytes = ReadWholeFile(path, LargestPaletteFile);
-    const TFormat format = DetectFormat(bytes, path);
-    std::vector<TColor> colours;
-    if (format == TFormat::Image) {
-      colours = QtImageCodec().ReadColours(bytes, path);
-    } else {
-      const TImportedPalette read = ReadPaletteAs(format, bytes, path, QtImageCodec());
-      colours.assign(read.Palette.begin(), read.Palette.begin() + read.Colours);
-    }
+    const TPaletteRead read = ReadAnyPaletteFile(path, {}, QtImageCodec());
+    std::vector<TColor> colours(read.Palette.begin(),
+                                read.Palette.begin() + std::min(read.Colours, PaletteSize));
     for (TColor& c : colours) c = FileColor(c);
     return colours;
   } catch (const std::exception&) {
@@ -114,7 +108,7 @@ int main(int argc, char** argv) {
     const std::string name = ExtractName(photo);
     std::vector<TColor> pixels;
     try {
-      pixels = QtImageCodec().ReadPicture(ReadWholeFile(photo, LargestPictureFile), photo).Pixels;
+      pixels = ReadPictureFile(photo, QtImageCodec()).Pixels;
     } catch (const std::exception&) {
     }
     const std::string ours = work + "/tinvar.col";

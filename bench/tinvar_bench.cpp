@@ -53,6 +53,19 @@ std::string SamplePath() {
   return path;
 }
 
+// Untimed changes of colours before a timed command, made through commands: every entry one
+// colour, or entry 0 another colour than it has.
+void FillAll(TPaletteDocument& document, TColor colour) {
+  TTicks all;
+  all.fill(true);
+  document.SetTicks(all);
+  document.OneColor(colour);
+}
+
+void ChangeEntryZero(TPaletteDocument& document) {
+  document.DropColor(0, document.Working()[0] ^ 0x0F0F0F);
+}
+
 // A main window with the sample palette open.
 struct TOpenWindow {
   TOpenWindow() {
@@ -77,7 +90,8 @@ void Commands_FileOpen(benchmark::State& state) {
 void Commands_DrawPalette(benchmark::State& state) {
   TOpenWindow open;
   TPaletteDocument& document = open.Window.Document();
-  for (auto _ : state) document.Draw(document.Working());
+  // A double click whose colour dialog is cancelled redraws the whole palette.
+  for (auto _ : state) document.EditEntry(0, std::nullopt);
 }
 
 void Commands_HighlightAll(benchmark::State& state) {
@@ -147,7 +161,7 @@ void SnapToFileColours(benchmark::State& state, const char* encoding) {
   open.Window.Document().SetEncoding(*EncodingNamed(encoding));
   for (auto _ : state) {
     state.PauseTiming();
-    open.Window.Document().Change("", [](TPalette& palette) { palette.fill(0x3366FF); });
+    FillAll(open.Window.Document(), 0x3366FF);
     state.ResumeTiming();
     open.Window.SnapItem->Click();
   }
@@ -168,7 +182,8 @@ void Commands_DrawFileColoursBgr444be(benchmark::State& state) {
   TPaletteDocument& document = open.Window.Document();
   document.SetEncoding(*EncodingNamed("bgr444be"));
   open.Window.FileColoursItem->Click();
-  for (auto _ : state) document.Draw(document.Working());
+  // A double click whose colour dialog is cancelled redraws the whole palette.
+  for (auto _ : state) document.EditEntry(0, std::nullopt);
 }
 
 void Commands_SwitchEncodingShowingFileColours(benchmark::State& state) {
@@ -203,7 +218,7 @@ void Commands_TakeFromOther(benchmark::State& state) {
   TComparingWindow open;
   for (auto _ : state) {
     state.PauseTiming();
-    open.Window.Document().Change("", [](TPalette& palette) { palette[0] ^= 0x0F0F0F; });
+    ChangeEntryZero(open.Window.Document());
     open.TickAll();
     state.ResumeTiming();
     open.Window.TakeFromOtherItem->Click();
@@ -223,7 +238,7 @@ void OnAllTicked(benchmark::State& state, TMenuItem* TMainWindow::*command) {
   for (auto _ : state) {
     state.PauseTiming();
     // so that every run changes something
-    open.Window.Document().Change("", [](TPalette& palette) { palette[0] ^= 0x0F0F0F; });
+    ChangeEntryZero(open.Window.Document());
     open.TickAll();
     state.ResumeTiming();
     (open.Window.*command)->Click();

@@ -19,6 +19,7 @@
 #include "core/io_error.h"
 #include "core/palette_file.h"
 #include "core/picture/gif_reader.h"
+#include "core/picture/picture_file.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "cli/command_line.h"
 #include "core/safe_write.h"
 #include "core/version.h"
 #include "framework/application.h"
-#include "framework/command_line.h"
 #include "framework/display_check.h"
 #include "main_window.h"
 

@@ -60,20 +60,20 @@ void TPictureWindow::PictureChanged() {
     DitherItems[i]->SetChecked(DitherChoices[i] == Document.Dither());
   }
   View->SetPicture(picture.Width, picture.Height, Document.PictureEntries());
-  RemappedFor.reset();
+  EntriesShown = Document.PictureEntriesFound();
   ColoursChanged();
 }
 
 void TPictureWindow::ColoursChanged() {
   if (!Document.HasPicture()) return;
-  const TPalette colours = Document.PictureColours();
   // An indexed picture keeps its pixels; any other picture's nearest entries may change.
-  if (!Document.Picture().Indexed() && RemappedFor != colours) {
+  const std::vector<std::uint8_t>& entries = Document.PictureEntries();
+  if (EntriesShown != Document.PictureEntriesFound()) {
     const TPicture& picture = Document.Picture();
-    View->SetPicture(picture.Width, picture.Height, Document.PictureEntries());
-    RemappedFor = colours;
+    View->SetPicture(picture.Width, picture.Height, entries);
+    EntriesShown = Document.PictureEntriesFound();
   }
-  View->SetColours(colours);
+  View->SetColours(Document.PictureColours());
 }
 
 void TPictureWindow::PixelClick(int x, int y, TShiftState shift) {

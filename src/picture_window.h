@@ -29,6 +29,6 @@ class TPictureWindow : public TForm {
   void PixelClick(int x, int y, TShiftState shift);
 
   TPaletteDocument& Document;
-  // The colours the entries of a picture that is not indexed were last shown for.
-  std::optional<TPalette> RemappedFor;
+  // The document's count of entries found when the view last took them.
+  std::optional<std::uint64_t> EntriesShown;
 };

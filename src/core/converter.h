@@ -1,9 +1,9 @@
-// The command-line converter's work: palettes from one format to another, and the entries
-// of a palette as lines of text. Messages go to the error stream, one line each.
+// Converting palette files from one format to another: where each output goes, which
+// outputs of a batch would collide, and the writing of one converted palette. Reading is
+// ReadAnyPaletteFile's; the command line runs the batch and reports.
 #pragma once
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,26 +24,20 @@ struct TConversion {
 // EFormatError when neither tells one, or the format is read only.
 TFormat OutputFormat(std::optional<TFormat> to, const std::string& output);
 
-// Reads a palette from a file in the format given, or the one its content tells (raw entries
-// in encoding); the note, if any, goes to the error stream. Throws EFormatError naming the
-// file.
-TPalette ReadAnyPalette(const std::string& path, std::optional<TFormat> from,
-                        const TEntryEncoding& encoding, const TImageCodec& images,
-                        std::ostream& errors);
+// The file an input is converted to, in the format to.
+std::string ConvertedPath(const TConversion& conversion, const std::string& input, TFormat to);
 
-// Converts every input; a failure is named on the error stream and the others still
-// convert. Returns 0 when every file converted, 1 when any failed.
-int ConvertPalettes(const TConversion& conversion, const TImageCodec& images, std::ostream& errors);
+// Two inputs of a batch that would be written to one output (the second would replace the
+// first): the message naming both. Nothing of such a batch is written.
+std::optional<std::string> CollidingOutputs(const TConversion& conversion);
 
-// One line an entry: index, R, G, B and the file bytes as the right click shows them in the
-// encoding wordsIn, apart by tabs. Returns 0, or 1 when the file cannot be read.
-int PrintPaletteInfo(const std::string& path, std::optional<TFormat> from,
-                     const TEntryEncoding& fromEncoding, const TEntryEncoding& wordsIn,
-                     const TImageCodec& images, std::ostream& out, std::ostream& errors);
+// Writes a palette read from input to output in the format to, its folder synced later
+// (SyncFolder). Throws EFormatError naming the file, also when output is input itself and
+// would lose what it holds.
+void WriteConverted(const std::string& input, const std::string& output, TFormat to,
+                    const TPalette& palette, const TEntryEncoding& encoding,
+                    const TImageCodec& images);
 
-// tinvar diff: one line an entry whose colours the two files hold differently (beyond the
-// threshold, when one is given): "index<TAB>R G B<TAB>R G B<TAB>distance". Like cmp, returns 0
-// when they hold the same, 1 when they differ, 2 when either cannot be read.
-int DiffPalettes(const std::string& first, const std::string& second, std::optional<TFormat> from,
-                 const TEntryEncoding& fromEncoding, std::optional<double> threshold,
-                 const TImageCodec& images, std::ostream& out, std::ostream& errors);
+// The encoding a palette made for a file of the format to is chosen in: raw entries and C
+// headers keep the encoding given; every other format holds the program's own 16-bit colours.
+TEntryEncoding EncodingOfOutput(TFormat to, const TEntryEncoding& encoding);

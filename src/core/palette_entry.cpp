@@ -40,3 +40,9 @@ std::uint16_t EncodeEntry(TRgbBytes rgb) {
 TColor FileColor(TColor color) {
   return EncodedColor(color, OwnEncoding);
 }
+
+TPalette FileColours(const TPalette& palette, const TEntryEncoding& encoding) {
+  TPalette colours{};
+  for (std::size_t i = 0; i < palette.size(); ++i) colours[i] = EncodedColor(palette[i], encoding);
+  return colours;
+}

@@ -38,3 +38,7 @@ std::uint16_t EncodeEntry(TRgbBytes rgb);
 
 // The colour a save keeps of a colour: each channel narrowed to its field and widened back.
 TColor FileColor(TColor color);
+
+struct TEntryEncoding;
+// Each colour of a palette as a file of the encoding holds it.
+TPalette FileColours(const TPalette& palette, const TEntryEncoding& encoding);

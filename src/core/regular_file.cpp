@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "core/io_error.h"
+#include "core/path_names.h"
 
 namespace {
 
@@ -48,4 +49,19 @@ std::size_t TRegularFile::ReadUpTo(std::span<std::uint8_t> buffer) {
     done += static_cast<std::size_t>(got);
   }
   return done;
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t limit,
+                                        const std::string& what) {
+  TRegularFile file(path, O_RDONLY);
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  while (const std::size_t got = file.ReadUpTo(buffer)) {
+    bytes.insert(bytes.end(), buffer, buffer + got);
+    if (bytes.size() > limit) {
+      throw EFormatError(ExtractName(path) + ": too large for " + what + "; expected at most " +
+                         std::to_string(limit / (1024 * 1024)) + " MiB");
+    }
+  }
+  return bytes;
 }

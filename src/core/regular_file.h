@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 class TRegularFile {
  public:
@@ -26,3 +27,9 @@ class TRegularFile {
   int Fd = -1;
   long long StatSize = 0;
 };
+
+// Reads a whole file of at most limit bytes, deciding from the file system first that it
+// is a regular file. Throws EInOutError, or EFormatError for a larger file: "sea.hex: too
+// large for a palette; expected at most 32 MiB", where what is "a palette".
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t limit,
+                                        const std::string& what);

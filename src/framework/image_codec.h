@@ -1,8 +1,7 @@
-// Palettes in image files, read and written with Qt's image library.
+// The image library the core is given: pictures decoded and indexed PNGs written with Qt's
+// image plug-ins.
 #pragma once
 
-#include "core/formats/formats.h"
+#include "core/image.h"
 
-// Reads an indexed image's colour table, or the distinct colours of any other image in
-// reading order; writes a 16 x 16 indexed PNG whose pixel i has index i.
 const TImageCodec& QtImageCodec();

@@ -8,9 +8,10 @@
 #include "core/numbers.h"
 #include "core/palette_file.h"
 #include "core/palette_ops.h"
+#include "core/palette_reader.h"
 #include "core/palette_view.h"
 #include "core/path_names.h"
-#include "core/picture/picture_commands.h"
+#include "core/picture/picture_file.h"
 #include "core/picture/quantize.h"
 #include "core/safe_write.h"
 
@@ -93,6 +94,11 @@ void TPaletteDocument::Draw(const TPalette& palette) {
   CommandsChanged();  // the operations on ticked entries follow the ticks, which are gone
 }
 
+void TPaletteDocument::ShowTicks() {
+  if (Observer) Observer->TicksChanged();
+  Highlight();
+}
+
 void TPaletteDocument::Highlight() {
   GroupEnabled = TickedCount() > 1;
   CommandsChanged();
@@ -122,65 +128,28 @@ void TPaletteDocument::Load(const TPalette& palette, TFormat format,
 
 std::string TPaletteDocument::OpenOwn(const std::string& path) {
   NameFile(path);
-  TRawBytes first{};
-  TRawBytes second{};
-  const TReadOutcome outcome = ReadPaletteFile(path, first, second);
-  Load(DecodePalette(first, second), TFormat::Own, OwnEncoding);
-  return LengthNote(outcome);
+  const TPaletteRead read = ReadAnyPaletteFile(path, {TFormat::Own, OwnEncoding, true}, Images);
+  Load(read.Palette, read.Format, read.Encoding);
+  return read.Note;
 }
-
-namespace {
-
-// The palette a file's bytes hold: raw entries in the encoding given, or whatever format
-// the content and the name tell. Sets the format and encoding read.
-TImportedPalette ReadAnyFormat(const std::string& path, std::span<const std::uint8_t> bytes,
-                               const TImageCodec& images, std::optional<TEntryEncoding> rawEncoding,
-                               TFormat& format, TEntryEncoding& encoding) {
-  format = rawEncoding ? TFormat::Raw : DetectFormat(bytes, path);
-  encoding = rawEncoding.value_or(OwnEncoding);
-  return ReadPaletteAs(format, bytes, ExtractName(path), images, encoding);
-}
-
-}  // namespace
 
 std::string TPaletteDocument::Import(const std::string& path,
                                      std::optional<TEntryEncoding> rawEncoding) {
   NameFile(path);
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(path, LargestPaletteFile);
-  TFormat format = TFormat::Own;
-  TEntryEncoding encoding = OwnEncoding;
-  const TImportedPalette imported =
-      ReadAnyFormat(path, bytes, Images, rawEncoding, format, encoding);
-  Load(imported.Palette, format, encoding);
-  return imported.Note;
+  const TPaletteSource source{rawEncoding ? std::optional(TFormat::Raw) : std::nullopt,
+                              rawEncoding.value_or(OwnEncoding)};
+  const TPaletteRead read = ReadAnyPaletteFile(path, source, Images);
+  Load(read.Palette, read.Format, read.Encoding);
+  return read.Note;
 }
 
+// The program's own files are read as File/Open reads them, so that they are refused where
+// File/Open refuses them (a file the user may not write).
 std::string TPaletteDocument::OpenAny(const std::string& path) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = ReadWholeFile(path, LargestPaletteFile);
-  } catch (const EInOutError&) {
-    return OpenOwn(path);  // File/Open's reading says why
-  } catch (const EFormatError&) {
-    NameFile(path);  // too large: named, as Import names it, and refused
-    throw;
-  }
-  bool own = false;
-  try {
-    own = DetectFormat(bytes, path) == TFormat::Own;
-  } catch (const EFormatError&) {
-    // Import says what was expected.
-  }
-  // The program's own files are read as File/Open reads them, so that they are refused
-  // where File/Open refuses them (a file the user may not write).
-  if (own) return OpenOwn(path);
   NameFile(path);
-  TFormat format = TFormat::Own;
-  TEntryEncoding encoding = OwnEncoding;
-  const TImportedPalette imported =
-      ReadAnyFormat(path, bytes, Images, std::nullopt, format, encoding);
-  Load(imported.Palette, format, encoding);
-  return imported.Note;
+  const TPaletteRead read = ReadAnyPaletteFile(path, {std::nullopt, OwnEncoding, true}, Images);
+  Load(read.Palette, read.Format, read.Encoding);
+  return read.Note;
 }
 
 void TPaletteDocument::Save(const std::string& path) {
@@ -215,8 +184,7 @@ void TPaletteDocument::Redisplay() {
   Draw(DrawnSource);
   if (kept == TTicks{}) return;
   TickMarks = kept;
-  if (Observer) Observer->TicksChanged();
-  Highlight();
+  ShowTicks();
 }
 
 void TPaletteDocument::ToggleCaptionPath() {
@@ -236,8 +204,7 @@ void TPaletteDocument::SetTicks(const TTicks& ticks) {
 void TPaletteDocument::ToggleTick(int entry) {
   if (!Drawn || entry < 0 || entry >= PaletteSize) return;
   TickMarks[entry] = !TickMarks[entry];
-  if (Observer) Observer->TicksChanged();
-  Highlight();
+  ShowTicks();
 }
 
 void TPaletteDocument::SelectAll() {
@@ -246,8 +213,7 @@ void TPaletteDocument::SelectAll() {
   SelectAllNext = !tick;
   TickMarks.fill(tick);
   CommandsChanged();
-  if (Observer) Observer->TicksChanged();
-  Highlight();
+  ShowTicks();
 }
 
 void TPaletteDocument::ClearTicksQuietly() {
@@ -259,8 +225,7 @@ void TPaletteDocument::SelectDuplicates() {
   if (!Drawn) return;
   const std::vector<bool> duplicates = DuplicateEntries(WorkingPalette, EntryEncoding);
   std::copy(duplicates.begin(), duplicates.end(), TickMarks.begin());
-  if (Observer) Observer->TicksChanged();
-  Highlight();
+  ShowTicks();
 }
 
 void TPaletteDocument::FocusEntry(int entry) {
@@ -440,8 +405,7 @@ void TPaletteDocument::PreviewChannel(TChannel channel, int percent) {
   }
   Draw(PreviewPalette);
   TickMarks = kept;
-  if (Observer) Observer->TicksChanged();
-  Highlight();
+  ShowTicks();
   ApplyEnabled = true;
   CommandsChanged();
 }
@@ -467,40 +431,35 @@ void TPaletteDocument::CancelChannels() {
 
 std::string TPaletteDocument::CompareWith(const std::string& path,
                                           std::optional<TEntryEncoding> rawEncoding) {
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(path, LargestPaletteFile);
-  TFormat format = TFormat::Raw;
-  TEntryEncoding encoding = OwnEncoding;
-  const TImportedPalette imported =
-      ReadAnyFormat(path, bytes, Images, rawEncoding, format, encoding);
-  OtherPalette = imported.Palette;
-  OtherFile = path;
+  const TPaletteSource source{rawEncoding ? std::optional(TFormat::Raw) : std::nullopt,
+                              rawEncoding.value_or(OwnEncoding)};
+  const TPaletteRead read = ReadAnyPaletteFile(path, source, Images);
+  Compared.Set(read.Palette, path);
   CommandsChanged();
   if (Observer) Observer->ComparisonChanged();
-  return imported.Note;
+  return read.Note;
 }
 
 void TPaletteDocument::SetCompareThreshold(std::optional<double> threshold) {
-  Threshold = threshold;
+  Compared.SetThreshold(threshold);
   CommandsChanged();
   if (Observer) Observer->ComparisonChanged();
 }
 
 std::vector<TEntryComparison> TPaletteDocument::Comparison() const {
-  if (!OtherPalette) return {};
-  return ComparePalettes(WorkingPalette, *OtherPalette, EntryEncoding, Threshold);
+  return Compared.Rows(WorkingPalette, EntryEncoding);
 }
 
 void TPaletteDocument::SelectDifferences() {
-  if (!Drawn || !OtherPalette) return;
+  if (!Drawn || !Comparing()) return;
   for (const TEntryComparison& row : Comparison()) TickMarks[row.Index] = row.Differs;
-  if (Observer) Observer->TicksChanged();
-  Highlight();
+  ShowTicks();
 }
 
 void TPaletteDocument::TakeFromOther() {
-  if (!Editable() || !OtherPalette) return;
+  if (!Editable() || !Comparing()) return;
   const TTicks ticked = TickMarks;
-  const TPalette other = *OtherPalette;
+  const TPalette other = Compared.Palette();
   Change("Take from the other", [&](TPalette& palette) {
     for (int i = 0; i < PaletteSize; ++i) {
       if (ticked[i]) palette[i] = other[i];
@@ -525,29 +484,21 @@ void TPaletteDocument::OpenPicture(const std::string& path) {
 }
 
 void TPaletteDocument::SetPicture(TPicture picture, const std::string& path) {
-  PictureData = std::move(picture);
-  PictureFile = path;
-  RemappedFor.reset();
-  Remapped.clear();
-  Unused.reset();
+  Pictured.Open(std::move(picture), path);
   CommandsChanged();
   if (Observer) Observer->PictureChanged();
 }
 
 void TPaletteDocument::ClosePicture() {
-  if (!PictureData) return;
-  PictureData.reset();
-  PictureFile.clear();
-  RemappedFor.reset();
-  Remapped = {};
-  Unused.reset();
+  if (!HasPicture()) return;
+  Pictured.Close();
   CommandsChanged();
   if (Observer) Observer->PictureChanged();
 }
 
 void TPaletteDocument::SetDither(TDither dither) {
-  if (dither == PictureDither) return;
-  PictureDither = dither;
+  if (dither == Dither()) return;
+  Pictured.SetDither(dither);
   if (Observer) Observer->PictureChanged();
 }
 
@@ -555,60 +506,39 @@ TPalette TPaletteDocument::PictureColours() const {
   return FileColours(ShownPalette, EntryEncoding);
 }
 
-const std::vector<std::uint8_t>& TPaletteDocument::PictureEntries() const {
-  static const std::vector<std::uint8_t> none;
-  if (!PictureData) return none;
-  if (PictureData->Indexed()) return PictureData->Indices;
-  // Remapped again only when the colours or the dithering changed: an edit of colours the
-  // picture does not come near still costs one look-up a pixel.
-  const std::pair<TPalette, TDither> key{PictureColours(), PictureDither};
-  if (RemappedFor != key) {
-    Remapped = RemapPicture(*PictureData, key.first, PictureDither);
-    RemappedFor = key;
-    Unused.reset();
-  }
-  return Remapped;
+const std::vector<std::uint8_t>& TPaletteDocument::PictureEntries() {
+  return Pictured.Entries(PictureColours());
 }
 
-std::optional<int> TPaletteDocument::PixelEntry(int x, int y) const {
-  if (!PictureData || x < 0 || y < 0 || x >= PictureData->Width || y >= PictureData->Height) {
-    return std::nullopt;
-  }
-  return PictureEntries()[static_cast<std::size_t>(y) * PictureData->Width + x];
+std::optional<int> TPaletteDocument::PixelEntry(int x, int y) {
+  return Pictured.PixelEntry(x, y, PictureColours());
 }
 
-std::string TPaletteDocument::PixelHintText(int x, int y) const {
+std::string TPaletteDocument::PixelHintText(int x, int y) {
   const std::optional<int> entry = PixelEntry(x, y);
   return entry ? EntryHintText(*entry) : std::string();
 }
 
+// The entries the working palette leaves unused; while no channel preview is shown these
+// are the preview's own, kept until the colours change.
 void TPaletteDocument::SelectUnused() {
-  if (!Drawn || !PictureData) return;
-  std::array<bool, PaletteSize> unused{};
-  const TPalette colours = FileColours(WorkingPalette, EntryEncoding);
-  if (PictureData->Indexed() || colours == PictureColours()) {
-    // The entries the preview shows now are the working palette's: what they leave unused
-    // is kept until they change.
-    const std::vector<std::uint8_t>& entries = PictureEntries();
-    if (!Unused) Unused = UnusedEntries(entries);
-    unused = *Unused;
-  } else {
-    unused = UnusedEntries(PixelEntries(*PictureData, colours, PictureDither));
-  }
+  if (!Drawn || !HasPicture()) return;
+  const std::array<bool, PaletteSize> unused =
+      Pictured.Unused(FileColours(WorkingPalette, EntryEncoding));
   std::copy(unused.begin(), unused.end(), TickMarks.begin());
-  if (Observer) Observer->TicksChanged();
-  Highlight();
+  ShowTicks();
 }
 
 void TPaletteDocument::PaletteFromPicture() {
-  if (!Editable() || !PictureData) return;
+  if (!Editable() || !HasPicture()) return;
+  const TPicture& picture = Pictured.Picture();
   std::vector<int> entries = TickedEntries();
   if (entries.empty()) {
     entries.resize(PaletteSize);
     std::iota(entries.begin(), entries.end(), 0);
   }
-  if (PictureData->Indexed()) {
-    const std::vector<TColor>& table = PictureData->ColourTable;
+  if (picture.Indexed()) {
+    const std::vector<TColor>& table = picture.ColourTable;
     Change("Palette from picture", [&](TPalette& palette) {
       for (const int e : entries) {
         if (static_cast<std::size_t>(e) < table.size())
@@ -618,16 +548,16 @@ void TPaletteDocument::PaletteFromPicture() {
     return;
   }
   const std::vector<TColor> colours =
-      QuantizeColours(PictureData->Pixels, static_cast<int>(entries.size()), EntryEncoding);
+      QuantizeColours(picture.Pixels, static_cast<int>(entries.size()), EntryEncoding);
   Change("Palette from picture", [&](TPalette& palette) {
     for (std::size_t k = 0; k < colours.size(); ++k) palette[entries[k]] = colours[k];
   });
 }
 
 void TPaletteDocument::ExportPicture(const std::string& path) const {
-  if (!Drawn || !PictureData) return;
+  if (!Drawn || !HasPicture()) return;
+  const TPicture& picture = Pictured.Picture();
   const TPalette colours = FileColours(WorkingPalette, EntryEncoding);
-  const std::vector<std::uint8_t> entries = PixelEntries(*PictureData, colours, PictureDither);
-  WriteFileSafely(
-      path, Images.WriteIndexedPng(PictureData->Width, PictureData->Height, entries, colours));
+  const std::vector<std::uint8_t> entries = PixelEntries(picture, colours, Dither());
+  WriteFileSafely(path, Images.WriteIndexedPng(picture.Width, picture.Height, entries, colours));
 }

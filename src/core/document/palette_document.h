@@ -7,6 +7,10 @@
 // path, its format and entry encoding, and the undo history. Every change of colours is one
 // step recorded by Change() and ends in Draw(), which clears every tick; commands that tick
 // entries end in the highlight pass. Observers hear of each in the order it happens.
+//
+// Beside the palette it keeps the Image preview's picture (TPicturePreview) and the palette
+// it is compared with (TComparedPalette), and offers the commands that change the palette
+// from them: Select unused, Palette from picture, Select differences, Take from the other.
 #pragma once
 
 #include <array>
@@ -16,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "core/compare.h"
+#include "core/compared_palette.h"
+#include "core/document/picture_preview.h"
 #include "core/entry_encoding.h"
 #include "core/formats/formats.h"
 #include "core/palette_entry.h"
-#include "core/picture/remap.h"
 #include "core/undo_history.h"
 
 using TTicks = std::array<bool, PaletteSize>;
@@ -193,12 +197,12 @@ class TPaletteDocument {
   // given encoding). Returns the note of a file that was not one palette long.
   std::string CompareWith(const std::string& path,
                           std::optional<TEntryEncoding> rawEncoding = std::nullopt);
-  bool Comparing() const { return OtherPalette.has_value(); }
-  const std::string& OtherPath() const { return OtherFile; }
-  const TPalette& Other() const { return *OtherPalette; }
+  bool Comparing() const { return Compared.Active(); }
+  const std::string& OtherPath() const { return Compared.Path(); }
+  const TPalette& Other() const { return Compared.Palette(); }
   // Entries closer than this (OKLab distance x 100) count as equal; none: any difference.
   void SetCompareThreshold(std::optional<double> threshold);
-  std::optional<double> CompareThreshold() const { return Threshold; }
+  std::optional<double> CompareThreshold() const { return Compared.Threshold(); }
   // The working palette beside the other, entry by entry, in the document's encoding.
   std::vector<TEntryComparison> Comparison() const;
   // Ticks every entry that differs from the other palette.
@@ -213,19 +217,21 @@ class TPaletteDocument {
   void OpenPicture(const std::string& path);
   void SetPicture(TPicture picture, const std::string& path);
   void ClosePicture();
-  bool HasPicture() const { return PictureData.has_value(); }
-  const TPicture& Picture() const { return *PictureData; }
-  const std::string& PicturePath() const { return PictureFile; }
-  TDither Dither() const { return PictureDither; }
+  bool HasPicture() const { return Pictured.IsOpen(); }
+  const TPicture& Picture() const { return Pictured.Picture(); }
+  const std::string& PicturePath() const { return Pictured.Path(); }
+  TDither Dither() const { return Pictured.Dither(); }
   void SetDither(TDither dither);
   // The colour each entry shows in the preview: the palette last drawn (a channel preview
   // included) as the file holds it.
   TPalette PictureColours() const;
-  // The entry of each pixel, row by row, under PictureColours().
-  const std::vector<std::uint8_t>& PictureEntries() const;
+  // The entry of each pixel, row by row, under PictureColours(), and how many times they
+  // were found anew (a view redraws its pixels only when that moved).
+  const std::vector<std::uint8_t>& PictureEntries();
+  std::uint64_t PictureEntriesFound() const { return Pictured.EntriesFound(); }
   // The entry a pixel shows, and what the pointer tells of it; nothing outside the picture.
-  std::optional<int> PixelEntry(int x, int y) const;
-  std::string PixelHintText(int x, int y) const;
+  std::optional<int> PixelEntry(int x, int y);
+  std::string PixelHintText(int x, int y);
   // Ticks the entries that no pixel of the picture uses under the working palette.
   void SelectUnused();
   // The ticked entries (all 256 when none is ticked) take the colours that represent the
@@ -242,13 +248,14 @@ class TPaletteDocument {
   std::string EntryBytesText(int entry) const;
   std::string EntryHintText(int entry) const;
 
+ private:
   // One step of undo named name: edit changes the working palette, which is then drawn. A
   // change that changes nothing is no step. It changes the working palette, never a preview.
   void Change(const std::string& name, const std::function<void(TPalette&)>& edit);
   // Draws a palette: the list and swatches show it, every tick is gone.
   void Draw(const TPalette& palette);
-
- private:
+  // A command set the ticks: the list's marks follow, then the highlight pass.
+  void ShowTicks();
   void NameFile(const std::string& path);
   void Load(const TPalette& palette, TFormat format, const TEntryEncoding& encoding);
   // Draws again what was drawn last, in the current view, keeping the ticks.
@@ -272,18 +279,8 @@ class TPaletteDocument {
   TFormat FileFormat = TFormat::Own;
   TEntryEncoding EntryEncoding = OwnEncoding;
   TUndoHistory Steps;
-  std::optional<TPalette> OtherPalette;
-  std::string OtherFile;
-  std::optional<double> Threshold;
-  std::optional<TPicture> PictureData;
-  std::string PictureFile;
-  TDither PictureDither = TDither::None;
-  // The entries of a picture that is not indexed, kept for the colours they were found for.
-  mutable std::optional<std::pair<TPalette, TDither>> RemappedFor;
-  mutable std::vector<std::uint8_t> Remapped;
-  // The entries no pixel uses, for the entries above: an indexed picture's once, any other's
-  // whenever it is remapped.
-  mutable std::optional<std::array<bool, PaletteSize>> Unused;
+  TComparedPalette Compared;
+  TPicturePreview Pictured;
   bool Drawn = false;
   bool ClearedSinceDraw = false;
   bool SelectAllNext = true;

@@ -8,13 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <numeric>
+#include <unordered_set>
 
 #include "core/formats/format_parts.h"
 #include "core/io_error.h"
 #include "core/palette_file.h"
 #include "core/palette_ops.h"
 #include "core/path_names.h"
-#include "core/regular_file.h"
+#include "core/picture/gif_reader.h"
+#include "core/picture/picture_file.h"
 
 using namespace FormatParts;
 
@@ -84,8 +87,7 @@ bool IsWholeBmpHeader(std::span<const std::uint8_t> b) {
 
 TFormat DetectFormat(std::span<const std::uint8_t> bytes, const std::string& path) {
   const std::string name = ExtractName(path);
-  if (StartsWith(bytes, "\x89PNG\r\n\x1a\n") || StartsWith(bytes, "GIF87a") ||
-      StartsWith(bytes, "GIF89a") || IsWholeBmpHeader(bytes)) {
+  if (StartsWith(bytes, "\x89PNG\r\n\x1a\n") || IsGif(bytes) || IsWholeBmpHeader(bytes)) {
     return TFormat::Image;
   }
   if (StartsWith(bytes, "GIMP Palette") || StartsWith(bytes, "\xEF\xBB\xBFGIMP Palette")) {
@@ -119,6 +121,24 @@ TFormat DetectFormat(std::span<const std::uint8_t> bytes, const std::string& pat
 
 namespace {
 
+// An image's colour table, repeated colours and all, or the distinct colours of an image
+// without one, row by row.
+std::vector<TColor> ImageColours(std::span<const std::uint8_t> bytes, const std::string& name,
+                                 const TImageCodec& images) {
+  const TPicture picture = DecodePicture(bytes, name, images, TPictureUse::Colours);
+  if (!picture.ColourTable.empty()) return picture.ColourTable;
+  std::vector<TColor> colours;
+  std::unordered_set<TColor> seen;
+  for (const TColor colour : picture.Pixels) {
+    if (!seen.insert(colour).second) continue;
+    if (seen.size() > PaletteSize) {
+      Refuse(name, "more than 256 colours", "an image of at most 256");
+    }
+    colours.push_back(colour);
+  }
+  return colours;
+}
+
 // The colours of bytes in a format other than the program's own.
 std::vector<TColor> ReadColours(TFormat format, std::span<const std::uint8_t> bytes,
                                 const std::string& name, const TImageCodec& images) {
@@ -136,8 +156,8 @@ std::vector<TColor> ReadColours(TFormat format, std::span<const std::uint8_t> by
     case TFormat::Animator:
       return ReadAnimator(bytes, name);
     case TFormat::Image:
-      if (!images.ReadColours) Refuse(name, "an image", "a palette: images cannot be read here");
-      return images.ReadColours(bytes, name);
+      if (!images.Decode) Refuse(name, "an image", "a palette: images cannot be read here");
+      return ImageColours(bytes, name, images);
     default:
       Refuse(name, "a C header", "a palette: C headers are written, not read");
   }
@@ -193,28 +213,18 @@ std::vector<std::uint8_t> WritePaletteAs(TFormat format, const TPalette& palette
       return WriteRiff(palette);
     case TFormat::Act:
       return WriteAct(palette);
-    case TFormat::Image:
-      if (!images.WritePng) throw EFormatError(name + ": images cannot be written here");
-      return images.WritePng(palette);
+    case TFormat::Image: {
+      if (!images.WriteIndexedPng) throw EFormatError(name + ": images cannot be written here");
+      // 16 x 16 pixels, pixel i of index i.
+      std::vector<std::uint8_t> indices(PaletteSize);
+      std::iota(indices.begin(), indices.end(), 0);
+      return images.WriteIndexedPng(16, 16, indices, palette);
+    }
     case TFormat::Animator:
       throw EFormatError(name + ": Animator palettes are read, not written");
     default:
       return WriteText(format, palette, name, encoding);
   }
-}
-
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t limit) {
-  TRegularFile file(path, O_RDONLY);
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buffer[65536];
-  while (const std::size_t got = file.ReadUpTo(buffer)) {
-    bytes.insert(bytes.end(), buffer, buffer + got);
-    if (bytes.size() > limit) {
-      throw EFormatError(ExtractName(path) + ": too large for a palette; expected at most " +
-                         std::to_string(limit / (1024 * 1024)) + " MiB");
-    }
-  }
-  return bytes;
 }
 
 namespace {
@@ -282,53 +292,4 @@ std::optional<TEntryEncoding> ImportFilterEncoding(int filterIndex) {
 
 std::string ExportDialogFilter() {
   return Filter(ExportChoices()).substr(1);
-}
-
-namespace {
-
-// A JPEG's frame header (a start-of-frame marker, SOF0 to SOF15 but for DHT, JPG and DAC)
-// gives its height and width; the segments before it are stepped over by their lengths.
-std::optional<long long> JpegFramePixels(std::span<const std::uint8_t> b) {
-  const auto be16 = [&](std::size_t at) { return static_cast<long long>(b[at] << 8 | b[at + 1]); };
-  std::size_t at = 2;
-  while (at + 4 <= b.size() && b[at] == 0xFF) {
-    const std::uint8_t marker = b[at + 1];
-    const bool frame =
-        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) {
-      if (at + 9 > b.size()) return std::nullopt;
-      return be16(at + 5) * be16(at + 7);
-    }
-    at += 2 + static_cast<std::size_t>(be16(at + 2));
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<long long> DeclaredImagePixels(std::span<const std::uint8_t> b) {
-  const auto be32 = [&](std::size_t at) {
-    return static_cast<long long>(
-        static_cast<std::uint32_t>(b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]));
-  };
-  // Two 32-bit fields may multiply past any count: such a canvas is as large as can be.
-  const auto product = [](long long width, long long height) {
-    return width != 0 && height > std::numeric_limits<long long>::max() / width
-               ? std::numeric_limits<long long>::max()
-               : width * height;
-  };
-  if (StartsWith(b, "\x89PNG\r\n\x1a\n") && b.size() >= 24) return product(be32(16), be32(20));
-  // A GIF's frames are drawn on its logical screen, which the decoder allocates whole.
-  if ((StartsWith(b, "GIF87a") || StartsWith(b, "GIF89a")) && b.size() >= 10) {
-    return static_cast<long long>(Le16(b, 6)) * Le16(b, 8);
-  }
-  if (StartsWith(b, "BM") && b.size() >= 26) {
-    if (Le32(b, 14) == 12) return static_cast<long long>(Le16(b, 18)) * Le16(b, 20);
-    // A negative height is a picture stored top down: its size is the absolute value.
-    const long long width = std::llabs(static_cast<std::int32_t>(Le32(b, 18)));
-    const long long height = std::llabs(static_cast<std::int32_t>(Le32(b, 22)));
-    return width * height;
-  }
-  if (StartsWith(b, "\xFF\xD8")) return JpegFramePixels(b);
-  return std::nullopt;
 }

@@ -7,16 +7,15 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/entry_encoding.h"
+#include "core/image.h"
+#include "core/io_error.h"
 #include "core/palette_entry.h"
-#include "core/picture/picture.h"
 
 // Raw is 256 entries of two bytes in any entry encoding (the program's own is one): content
 // cannot tell the encodings apart, so the user names it.
@@ -39,28 +38,6 @@ std::optional<TFormat> FormatNamed(const std::string& name);
 // The format a file name's extension stands for when it has one writer: ".gpl" is GIMP's.
 std::optional<TFormat> FormatForWriting(const std::string& path);
 
-// Content that is not what its format promises.
-class EFormatError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Reading and writing images needs an image library; the window layer supplies it.
-struct TImageCodec {
-  // The colours of an image: an indexed image's colour table, or the distinct colours of any
-  // other in reading order. Throws EFormatError.
-  std::function<std::vector<TColor>(std::span<const std::uint8_t> bytes, const std::string& name)>
-      ReadColours;
-  // A 16 x 16 indexed PNG whose pixel i has index i.
-  std::function<std::vector<std::uint8_t>(const TPalette& palette)> WritePng;
-  // A picture to show through a palette: PNG, GIF, BMP or JPEG. Throws EFormatError.
-  std::function<TPicture(std::span<const std::uint8_t> bytes, const std::string& name)> ReadPicture;
-  // An indexed PNG of width x height pixels, whose colour table is the palette.
-  std::function<std::vector<std::uint8_t>(
-      int width, int height, const std::vector<std::uint8_t>& indices, const TPalette& palette)>
-      WriteIndexedPng;
-};
-
 // The format of a file: by its content where the format has a header or magic, then by its
 // extension. Throws EFormatError naming what was expected.
 TFormat DetectFormat(std::span<const std::uint8_t> bytes, const std::string& path);
@@ -73,7 +50,8 @@ struct TImportedPalette {
   std::string Note;  // empty when the file held 256 colours
 };
 
-// Reads the colours of bytes in the given format and makes them a palette. name is how the
+// Reads the colours of bytes in the given format and makes them a palette (an image's
+// colour table, or the distinct colours of an image without one, in reading order). name is how the
 // file is named in messages. Throws EFormatError (and EInOutError for this program's own
 // format, as File/Open does).
 // Raw entries are read in the given encoding.
@@ -88,11 +66,6 @@ TImportedPalette ReadPaletteAs(TFormat format, std::span<const std::uint8_t> byt
 std::vector<std::uint8_t> WritePaletteAs(TFormat format, const TPalette& palette,
                                          const std::string& name, const TImageCodec& images,
                                          const TEntryEncoding& encoding = OwnEncoding);
-
-// The pixels an image's header says its canvas holds (a GIF's logical screen, a BMP's
-// absolute height, a JPEG's frame), read before any decoding; nothing for bytes that are no
-// image header.
-std::optional<long long> DeclaredImagePixels(std::span<const std::uint8_t> bytes);
 
 // A choice of the Import and Export dialogs: a format, and for raw entries their encoding.
 struct TFormatChoice {
@@ -112,10 +85,6 @@ std::string ImportDialogFilter();
 // the file's content decides.
 std::optional<TEntryEncoding> ImportFilterEncoding(int filterIndex);
 std::string ExportDialogFilter();
-
-// Reads a whole file of at most limit bytes, deciding from the file system first that it
-// is a regular file. Throws EInOutError, or EFormatError for a file too large.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t limit);
 
 // Files larger than this are no palette of any kind (the largest are images).
 inline constexpr std::size_t LargestPaletteFile = 32 * 1024 * 1024;

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "core/formats/formats.h"
+#include "core/io_error.h"
 
 namespace {
 

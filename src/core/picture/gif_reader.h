@@ -7,8 +7,9 @@
 #include <span>
 #include <string>
 
-#include "core/picture/picture.h"
+#include "core/image.h"
 
+// Whether bytes begin as a GIF does: the one place that tells a GIF.
 bool IsGif(std::span<const std::uint8_t> bytes);
 
 // Throws EFormatError naming the file and what was wrong: a block that ends early, no colour

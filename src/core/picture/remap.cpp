@@ -155,3 +155,9 @@ std::array<bool, PaletteSize> UnusedEntries(const std::vector<std::uint8_t>& ind
   for (const std::uint8_t i : indices) unused[i] = false;
   return unused;
 }
+
+std::vector<std::uint8_t> PixelEntries(const TPicture& picture, const TPalette& fileColours,
+                                       TDither dither) {
+  if (picture.Indexed()) return picture.Indices;
+  return RemapPicture(picture, fileColours, dither);
+}

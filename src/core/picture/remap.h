@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/image.h"
 #include "core/palette_entry.h"
 #include "core/picture/oklab_search.h"
-#include "core/picture/picture.h"
 
 enum class TDither { None, FloydSteinberg, Bayer };
 
@@ -54,3 +54,8 @@ std::vector<std::uint8_t> RemapPicture(const TPicture& picture, const TPalette& 
 
 // The entries no pixel uses.
 std::array<bool, PaletteSize> UnusedEntries(const std::vector<std::uint8_t>& indices);
+
+// The entries of a picture's pixels: an indexed picture keeps its own, any other is
+// remapped to the colours (the palette as the file holds it).
+std::vector<std::uint8_t> PixelEntries(const TPicture& picture, const TPalette& fileColours,
+                                       TDither dither);

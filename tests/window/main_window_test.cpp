@@ -220,7 +220,7 @@ TEST_F(PaletteView, RedrawUnticksEverythingButKeepsTheGroupButtons) {
   OpenSample();
   ToggleLine(1);
   ToggleLine(2);
-  Doc().Draw(Doc().Working());
+  Doc().EditEntry(0, std::nullopt);  // a double click whose dialog is cancelled redraws
   EXPECT_FALSE(MainForm->EntryList->Checked(1));
   EXPECT_EQ(Pixel(CellRect(1).Left, CellRect(1).Top), Doc().Working()[1]);
   EXPECT_TRUE(MainForm->OneColorButton->Enabled());

@@ -1,6 +1,6 @@
-// The converter's work as a table: an input format and a --to, to the bytes written and the
+// convert's work as a table: an input format and a --to, to the bytes written and the
 // status; and the batches it refuses before writing anything.
-#include "core/converter.h"
+#include "cli/commands.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(Converter, EachInputFormatToEachOutputWritesTheFormatsBytes) {
     conversion.To = c.To;
     conversion.ToEncoding = c.ToEncoding;
     std::ostringstream errors;
-    EXPECT_EQ(ConvertPalettes(conversion, {}, errors), 0);
+    EXPECT_EQ(RunConvert(conversion, {}, errors), 0);
     EXPECT_EQ(errors.str(), "");
     EXPECT_EQ(Read(folder / c.Output),
               WritePaletteAs(to, sample, folder / c.Output, {}, c.ToEncoding));
@@ -92,7 +92,7 @@ TEST(Converter, RefusesWhatWouldLoseAFileAndWritesNothing) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     std::ostringstream errors;
-    EXPECT_EQ(ConvertPalettes(c.Conversion, {}, errors), c.Status);
+    EXPECT_EQ(RunConvert(c.Conversion, {}, errors), c.Status);
     EXPECT_NE(errors.str().find(c.Says), std::string::npos) << errors.str();
   }
   EXPECT_EQ(Read(other), WritePaletteAs(TFormat::Gpl, Sample(), "x", {})) << "the input kept";

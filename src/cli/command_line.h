@@ -1,5 +1,5 @@
-// The program's command line: the commands that run without a window (convert, info,
-// --help, --version) and the files the window is to open.
+// The program's command line: the commands that run without a window (convert, info, diff,
+// remap, quantize, --help, --version) and the files the window is to open.
 #pragma once
 
 #include <optional>

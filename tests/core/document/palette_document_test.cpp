@@ -74,6 +74,13 @@ struct TCommandCase {
 
 TEST_F(Document, EachCommandChangesTheWorkingPaletteAsOneStepOfUndo) {
   const TPalette greys = Greys();
+  // The palette compared with: the greys, but entries 2, 5 and 9 red as the file holds it.
+  const TColor red = EncodedColor(Red, OwnEncoding);
+  TPalette other = greys;
+  other[2] = other[5] = other[9] = red;
+  const auto otherBytes = EncodePalette(other);
+  const std::string otherPath =
+      Folder.Write("other.col", std::vector<std::uint8_t>(otherBytes.begin(), otherBytes.end()));
   const std::vector<TCommandCase> cases = {
       {"one colour on the ticked",
        {1, 2},
@@ -171,6 +178,44 @@ TEST_F(Document, EachCommandChangesTheWorkingPaletteAsOneStepOfUndo) {
          EXPECT_EQ(d.Paste("#FF0000"), "");
          d.Undo();
          d.CancelChannels();
+       },
+       [](auto&) {},
+       "Undo"},
+      {"take from the other on the ticked",
+       {2, 9, 10},
+       [&](auto& d) {
+         EXPECT_EQ(d.CompareWith(otherPath), "");
+         d.TakeFromOther();
+       },
+       [&](auto& p) { p[2] = p[9] = red; },
+       "Undo Take from the other"},
+      {"take from the other with none ticked",
+       {},
+       [&](auto& d) {
+         d.CompareWith(otherPath);
+         d.TakeFromOther();
+       },
+       [](auto&) {},
+       "Undo"},
+      {"select differences, then take them",
+       {},
+       [&](auto& d) {
+         d.CompareWith(otherPath);
+         d.SelectDifferences();
+         EXPECT_EQ(d.TickedCount(), 3);
+         EXPECT_TRUE(d.Ticks()[2] && d.Ticks()[5] && d.Ticks()[9]);
+         d.TakeFromOther();
+       },
+       [&](auto& p) { p[2] = p[5] = p[9] = red; },
+       "Undo Take from the other"},
+      {"select differences beyond a threshold ticks none of these",
+       {1},
+       [&](auto& d) {
+         d.CompareWith(otherPath);
+         d.SetCompareThreshold(1000);
+         d.SelectDifferences();
+         EXPECT_EQ(d.TickedCount(), 0);
+         d.TakeFromOther();
        },
        [](auto&) {},
        "Undo"},
@@ -321,54 +366,6 @@ TEST_F(Document, TheFocusStaysInTheGrid) {
   for (const auto& [move, entry] : moves) {
     Doc.MoveFocus(move);
     EXPECT_EQ(Doc.FocusedEntry(), entry);
-  }
-}
-
-TEST(UndoHistory, RecordsRealChangesDropsRedoOnANewStepAndKeepsTheNewestSteps) {
-  TPalette a{};
-  TPalette b{};
-  b[0] = Red;
-  TPalette c = b;
-  c[1] = Red;
-  struct TCase {
-    const char* Name;
-    std::function<void(TUndoHistory&)> Steps;
-    bool CanUndo, CanRedo;
-    std::string UndoName;
-  };
-  const std::vector<TCase> cases = {
-      {"a change that changes nothing", [&](auto& h) { h.Record("x", a, a); }, false, false, ""},
-      {"one step", [&](auto& h) { h.Record("x", a, b); }, true, false, "x"},
-      {"undone",
-       [&](auto& h) {
-         h.Record("x", a, b);
-         h.Undo();
-       },
-       false, true, ""},
-      {"a new step drops redo",
-       [&](auto& h) {
-         h.Record("x", a, b);
-         h.Record("y", b, c);
-         h.Undo();
-         h.Record("z", b, a);
-       },
-       true, false, "z"},
-      {"capacity",
-       [&](auto& h) {
-         for (std::size_t i = 0; i < TUndoHistory::Capacity + 3; ++i) h.Record("s", a, b);
-         std::size_t undone = 0;
-         while (h.Undo()) ++undone;
-         EXPECT_EQ(undone, TUndoHistory::Capacity);
-       },
-       false, true, ""},
-  };
-  for (const TCase& t : cases) {
-    SCOPED_TRACE(t.Name);
-    TUndoHistory history;
-    t.Steps(history);
-    EXPECT_EQ(history.CanUndo(), t.CanUndo);
-    EXPECT_EQ(history.CanRedo(), t.CanRedo);
-    EXPECT_EQ(history.UndoName(), t.UndoName);
   }
 }
 

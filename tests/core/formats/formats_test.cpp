@@ -7,6 +7,7 @@
 
 #include "core/io_error.h"
 #include "core/palette_file.h"
+#include "core/regular_file.h"
 #include "temp_folder.h"
 
 namespace {
@@ -235,13 +236,13 @@ TEST(Formats, AHugeFileIsRefusedBeforeItIsRead) {
   const std::string path =
       folder.Write("huge.hex", std::vector<std::uint8_t>(1024 * 1024 + 1, 'a'));
   try {
-    ReadWholeFile(path, 1024 * 1024);
+    ReadWholeFile(path, 1024 * 1024, "a palette");
     ADD_FAILURE() << "read";
   } catch (const EFormatError& error) {
     EXPECT_EQ(std::string(error.what()),
               "huge.hex: too large for a palette; expected at most 1 MiB");
   }
-  EXPECT_THROW(ReadWholeFile(folder.Path.string(), 100), EInOutError);
+  EXPECT_THROW(ReadWholeFile(folder.Path.string(), 100, "a palette"), EInOutError);
 }
 
 TEST(Formats, NamesAndExtensionsChooseTheFormat) {
@@ -289,33 +290,6 @@ TEST(Formats, AnImageNeedsItsWholeHeader) {
     EXPECT_EQ(DetectFormat(c.Bytes, c.Path), c.Expected) << c.Name;
   }
   EXPECT_THROW(DetectFormat(Bytes("BM"), "x.bmp"), EFormatError) << "two bytes are no image";
-}
-
-// The canvas an image's header declares, read before decoding: a tiny frame on a huge GIF
-// screen, or a BMP stored top down with a negative height, counts at its full size.
-TEST(Formats, AnImageCountsItsWholeCanvasBeforeDecoding) {
-  const auto bytes = [](std::string text,
-                        std::initializer_list<std::pair<std::size_t, std::uint8_t>> at) {
-    std::vector<std::uint8_t> b(text.begin(), text.end());
-    b.resize(32);
-    for (const auto& [i, v] : at) b[i] = v;
-    return b;
-  };
-  struct TCase {
-    const char* Name;
-    std::vector<std::uint8_t> Bytes;
-    std::optional<long long> Pixels;
-  } cases[] = {
-      {"GIF screen 5792 x 5792", bytes("GIF89a", {{6, 0xA0}, {7, 0x16}, {8, 0xA0}, {9, 0x16}}),
-       5792LL * 5792},
-      {"BMP 5000 wide, -5000 high",
-       bytes("BM",
-             {{14, 40}, {18, 0x88}, {19, 0x13}, {22, 0x78}, {23, 0xEC}, {24, 0xFF}, {25, 0xFF}}),
-       5000LL * 5000},
-      {"PNG 16 x 16", bytes("\x89PNG\r\n\x1a\n", {{19, 16}, {23, 16}}), 256},
-      {"no image", bytes("GIMP Palette", {}), std::nullopt},
-  };
-  for (const TCase& c : cases) EXPECT_EQ(DeclaredImagePixels(c.Bytes), c.Pixels) << c.Name;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // each refused with what was wrong.
 #include <gtest/gtest.h>
 
-#include "core/formats/formats.h"
+#include "core/io_error.h"
 #include "core/picture/gif_reader.h"
 
 namespace {

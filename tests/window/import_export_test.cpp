@@ -36,7 +36,7 @@ TPalette Ramp() {
 }
 
 TEST(ImageFiles, AnIndexedPngHoldsThePaletteAsItsColourTableAndReadsBack) {
-  const auto png = QtImageCodec().WritePng(Ramp());
+  const auto png = WritePaletteAs(TFormat::Image, Ramp(), "ramp.png", QtImageCodec());
   QImage image;
   ASSERT_TRUE(image.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
   EXPECT_EQ(image.size(), QSize(16, 16));

@@ -1,0 +1,222 @@
+#include "cli/command_line.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "core/version.h"
+#include "framework/image_codec.h"
+#include "framework/windowless.h"
+
+namespace {
+
+const char* Usage =
+    "Usage:\n"
+    "  tinvar [FILE]                          the editor, opening FILE if given\n"
+    "  tinvar convert [--from F] [--to F] INPUT OUTPUT\n"
+    "  tinvar convert --to F --output-dir DIR INPUT...\n"
+    "  tinvar convert --to h --encoding E INPUT OUTPUT.h\n"
+    "  tinvar info [--from F] [--encoding E] FILE\n"
+    "                                         each entry: index, R, G, B, file bytes (in E)\n"
+    "  tinvar diff [--from F] [--threshold D] A B\n"
+    "                                         entries whose colours differ; status 0 same,\n"
+    "                                         1 different, 2 trouble\n"
+    "  tinvar remap [--from F] [--encoding E] [--dither none|fs|bayer] IMAGE PALETTE OUT.png\n"
+    "                                         IMAGE as an indexed PNG of PALETTE's colours as\n"
+    "                                         E (rgb565le unless raw) holds them\n"
+    "  tinvar quantize [--colours N] [--to F] IMAGE OUT\n"
+    "                                         a palette of the N (256) colours, as the file\n"
+    "                                         holds them, that represent IMAGE best\n"
+    "  tinvar --help | --version\n";
+
+const char* const Commands[] = {"convert", "info", "diff", "remap", "quantize"};
+
+const TOptionSpec Options[] = {
+    {{"from"}, true},     {{"to"}, true},         {{"output-dir"}, true},
+    {{"encoding"}, true}, {{"threshold"}, true},  {{"dither"}, true},
+    {{"colours"}, true},  {{"h", "help"}, false}, {{"version"}, false},
+};
+
+std::string FormatList() {
+  std::string list = "Formats (F):\n";
+  for (const TFormatInfo& info : Formats()) {
+    if (info.Format == TFormat::Raw) continue;
+    std::string extensions;
+    for (const std::string& extension : info.Extensions) {
+      extensions += (extensions.empty() ? "" : " ") + extension;
+    }
+    const char* direction = info.Readable && info.Writable ? "read and written"
+                            : info.Readable                ? "read only"
+                                                           : "written only";
+    list += "  " + std::string(info.Name) + (info.Format == TFormat::Own ? ", pl" : "") + "\t" +
+            info.Description + " (" + extensions + "), " + direction + "\n";
+  }
+  list +=
+      "\nEntry encodings (E), each also a format F of 256 raw 16-bit entries (.bin), read and "
+      "written:\n";
+  for (const TEntryEncoding& encoding : Encodings()) {
+    list += "  " + EncodingName(encoding) + "\t" + EncodingTitle(encoding) +
+            (encoding == OwnEncoding ? " (this program's own)" : "") + "\n";
+  }
+  return list;
+}
+
+int UsageError(const std::string& message) {
+  std::cerr << "tinvar: " << message << "\n" << Usage;
+  return 2;
+}
+
+// A format named on the command line; an entry encoding's name is raw entries in it.
+std::optional<TFormat> FormatOption(const TArguments& arguments, const std::string& option,
+                                    TEntryEncoding& encoding, bool& bad) {
+  if (!arguments.IsSet(option)) return std::nullopt;
+  const std::string name = arguments.Value(option);
+  if (const std::optional<TEntryEncoding> named = EncodingNamed(name)) {
+    encoding = *named;
+    return TFormat::Raw;
+  }
+  const std::optional<TFormat> format = FormatNamed(name);
+  if (!format) bad = true;
+  return format;
+}
+
+// remap and quantize: the options they take, checked, and the command run.
+int RunPictureCommand(const std::string& command, const TArguments& arguments,
+                      const std::vector<std::string>& files, const TConversion& conversion,
+                      const TEntryEncoding& wordsIn) {
+  if (arguments.IsSet("output-dir") || arguments.IsSet("threshold")) {
+    return UsageError(command + " takes no --output-dir nor --threshold");
+  }
+  if (command == "remap") {
+    if (files.size() != 3 || arguments.IsSet("to") || arguments.IsSet("colours")) {
+      return UsageError("remap takes IMAGE, PALETTE and OUT.png");
+    }
+    TRemapJob job{files[0], files[1], files[2], {conversion.From, conversion.FromEncoding}};
+    job.Encoding = arguments.IsSet("encoding") || conversion.From ? wordsIn : OwnEncoding;
+    if (arguments.IsSet("dither")) {
+      const std::optional<TDither> dither = DitherNamed(arguments.Value("dither"));
+      if (!dither) return UsageError("--dither takes none, fs or bayer");
+      job.Dither = *dither;
+    }
+    return RunRemap(job, QtImageCodec(), std::cerr);
+  }
+  if (files.size() != 2 || arguments.IsSet("from") || arguments.IsSet("encoding") ||
+      arguments.IsSet("dither")) {
+    return UsageError("quantize takes IMAGE and OUT");
+  }
+  TQuantizeJob job{files[0], files[1], PaletteSize, conversion.To, conversion.ToEncoding};
+  if (arguments.IsSet("colours")) {
+    const std::optional<long long> colours = WholeNumber(arguments.Value("colours"));
+    if (!colours || *colours < 1 || *colours > PaletteSize) {
+      return UsageError("--colours takes a number from 1 to 256");
+    }
+    job.Colours = static_cast<int>(*colours);
+  }
+  return RunQuantize(job, QtImageCodec(), std::cerr);
+}
+
+int RunCommand(const std::vector<std::string>& words) {
+  const TArguments arguments(words, Options);
+  if (arguments.Error()) return UsageError(*arguments.Error());
+  if (arguments.IsSet("help")) {
+    std::cout << Product::Description << "\n\n" << Usage << "\n" << FormatList();
+    return 0;
+  }
+  if (arguments.IsSet("version")) {
+    std::cout << "tinvar " << Product::Version << " (" << Product::Description << ")\n";
+    return 0;
+  }
+  std::vector<std::string> files = arguments.Positional();
+  const std::string command = files.empty() ? std::string() : files.front();
+  if (!files.empty()) files.erase(files.begin());
+
+  bool badFormat = false;
+  TConversion conversion;
+  conversion.From = FormatOption(arguments, "from", conversion.FromEncoding, badFormat);
+  conversion.To = FormatOption(arguments, "to", conversion.ToEncoding, badFormat);
+  TEntryEncoding wordsIn = conversion.FromEncoding;
+  if (arguments.IsSet("encoding")) {
+    const std::optional<TEntryEncoding> named = EncodingNamed(arguments.Value("encoding"));
+    if (!named) return UsageError("unknown encoding; see tinvar --help for the encodings");
+    wordsIn = *named;
+  }
+  if (badFormat) return UsageError("unknown format; see tinvar --help for the formats");
+
+  if (command == "remap" || command == "quantize") {
+    return RunPictureCommand(command, arguments, files, conversion, wordsIn);
+  }
+  if (arguments.IsSet("dither")) return UsageError("--dither is for remap");
+  if (arguments.IsSet("colours")) return UsageError("--colours is for quantize");
+  const TPaletteSource source{conversion.From, conversion.FromEncoding};
+  if (command == "diff") {
+    if (files.size() != 2 || arguments.IsSet("to") || arguments.IsSet("output-dir")) {
+      return UsageError("diff takes two files, A and B");
+    }
+    std::optional<double> threshold;
+    if (arguments.IsSet("threshold")) {
+      threshold = DecimalNumber(arguments.Value("threshold"));
+      if (!threshold || *threshold < 0)
+        return UsageError("--threshold takes a distance, 0 or more");
+    }
+    return RunDiff(files[0], files[1], source, threshold, QtImageCodec(), std::cout, std::cerr);
+  }
+  if (arguments.IsSet("threshold")) return UsageError("--threshold is for diff");
+  if (command == "info") {
+    if (files.size() != 1 || arguments.IsSet("to") || arguments.IsSet("output-dir")) {
+      return UsageError("info takes one FILE");
+    }
+    return RunInfo(files.front(), source, wordsIn, QtImageCodec(), std::cout, std::cerr);
+  }
+  // A C header's words may be given in any encoding.
+  if (arguments.IsSet("encoding")) {
+    if (conversion.To != TFormat::Header) return UsageError("--encoding is for info and --to h");
+    conversion.ToEncoding = wordsIn;
+  }
+  if (arguments.IsSet("output-dir")) {
+    if (!conversion.To) return UsageError("--output-dir needs --to");
+    if (files.empty()) return UsageError("convert needs at least one INPUT");
+    conversion.OutputDir = arguments.Value("output-dir");
+    conversion.Inputs = files;
+  } else {
+    if (files.size() != 2) return UsageError("convert takes INPUT and OUTPUT");
+    conversion.Inputs = {files[0]};
+    conversion.Output = files[1];
+  }
+  return RunConvert(conversion, QtImageCodec(), std::cerr);
+}
+
+// What a command printed must have reached standard output: a full disk or a closed pipe
+// turns success into status 1, with a message.
+int FinishStandardOutput(int status) {
+  std::cout.flush();
+  errno = 0;
+  if (std::cout.good() && std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return status;
+  const int error = errno;
+  std::cerr << "tinvar: cannot write to standard output"
+            << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
+  return 1;
+}
+
+}  // namespace
+
+TStartUp RunCommandLine(int argc, char** argv) {
+  const std::vector<std::string> rest(argv + std::min(argc, 1), argv + argc);
+  const auto has = [&](const char* word) {
+    return std::find(rest.begin(), rest.end(), word) != rest.end();
+  };
+  const bool command = !rest.empty() && std::find(std::begin(Commands), std::end(Commands),
+                                                  rest[0]) != std::end(Commands);
+  if (command || has("--help") || has("-h") || has("--version")) {
+    return {FinishStandardOutput(RunWithoutWindow(argv[0], [&] { return RunCommand(rest); })), {}};
+  }
+  TStartUp startUp;
+  for (const std::string& word : rest) {
+    if (!word.empty() && word[0] == '-') return {UsageError("unknown option " + word), {}};
+    startUp.Files.push_back(word);
+  }
+  return startUp;
+}

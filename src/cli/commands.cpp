@@ -1,0 +1,139 @@
+#include "cli/commands.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "core/compare.h"
+#include "core/io_error.h"
+#include "core/palette_view.h"
+#include "core/picture/picture_file.h"
+#include "core/picture/quantize.h"
+#include "core/safe_write.h"
+
+namespace {
+
+// A palette named on the command line; its note goes to the error stream. Throws
+// EFormatError naming the file.
+TPalette ReadPaletteArgument(const std::string& path, const TPaletteSource& source,
+                             const TImageCodec& images, std::ostream& errors) {
+  try {
+    const TPaletteRead read = ReadAnyPaletteFile(path, source, images);
+    if (!read.Note.empty()) errors << path << ": " << read.Note << '\n';
+    return read.Palette;
+  } catch (const EInOutError& error) {
+    throw EFormatError(path + ": " + error.what());
+  }
+}
+
+void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
+  try {
+    WriteFileSafely(path, bytes);
+  } catch (const EInOutError& error) {
+    throw EFormatError(path + ": " + error.what());
+  }
+}
+
+// Runs a picture command's work: 0 when done, 1 with its message on the error stream.
+int Reported(const std::string& picture, const char* verb, std::ostream& errors,
+             const std::function<void()>& work) {
+  try {
+    work();
+    return 0;
+  } catch (const EFormatError& error) {
+    errors << error.what() << '\n';
+  } catch (const std::bad_alloc&) {
+    errors << picture << ": too large to " << verb << " in the memory there is\n";
+  }
+  return 1;
+}
+
+}  // namespace
+
+int RunConvert(const TConversion& conversion, const TImageCodec& images, std::ostream& errors) {
+  if (const std::optional<std::string> collision = CollidingOutputs(conversion)) {
+    errors << *collision << '\n';
+    return 1;
+  }
+  const TPaletteSource source{conversion.From, conversion.FromEncoding};
+  int status = 0;
+  std::set<std::string> folders;
+  for (const std::string& input : conversion.Inputs) {
+    try {
+      const TFormat to = OutputFormat(conversion.To, conversion.Output);
+      const TPalette palette = ReadPaletteArgument(input, source, images, errors);
+      const std::string output = ConvertedPath(conversion, input, to);
+      WriteConverted(input, output, to, palette, conversion.ToEncoding, images);
+      folders.insert(std::filesystem::path(output).parent_path().string());
+    } catch (const std::exception& error) {
+      errors << error.what() << '\n';
+      status = 1;
+    }
+  }
+  for (const std::string& folder : folders) SyncFolder(folder.empty() ? "." : folder);
+  return status;
+}
+
+int RunInfo(const std::string& path, const TPaletteSource& source, const TEntryEncoding& wordsIn,
+            const TImageCodec& images, std::ostream& out, std::ostream& errors) {
+  try {
+    const TPalette palette = ReadPaletteArgument(path, source, images, errors);
+    for (int i = 0; i < PaletteSize; ++i) {
+      const TRgbBytes rgb = SplitColor(palette[i]);
+      out << i << '\t' << int{rgb.Red} << '\t' << int{rgb.Green} << '\t' << int{rgb.Blue} << '\t'
+          << FileWordText(palette[i], wordsIn) << '\n';
+    }
+    return 0;
+  } catch (const std::exception& error) {
+    errors << error.what() << '\n';
+    return 1;
+  }
+}
+
+int RunDiff(const std::string& first, const std::string& second, const TPaletteSource& source,
+            std::optional<double> threshold, const TImageCodec& images, std::ostream& out,
+            std::ostream& errors) {
+  TPalette ours{};
+  TPalette theirs{};
+  try {
+    ours = ReadPaletteArgument(first, source, images, errors);
+    theirs = ReadPaletteArgument(second, source, images, errors);
+  } catch (const std::exception& error) {
+    errors << error.what() << '\n';
+    return 2;
+  }
+  bool differ = false;
+  for (const TEntryComparison& row : ComparePalettes(ours, theirs, std::nullopt, threshold)) {
+    if (!row.Differs) continue;
+    differ = true;
+    char distance[16];
+    std::snprintf(distance, sizeof distance, "%.1f", row.Distance);
+    out << row.Index << '\t' << ChannelsText(row.Ours) << '\t' << ChannelsText(row.Theirs) << '\t'
+        << distance << '\n';
+  }
+  return differ ? 1 : 0;
+}
+
+int RunRemap(const TRemapJob& job, const TImageCodec& images, std::ostream& errors) {
+  return Reported(job.Picture, "remap", errors, [&] {
+    const TPalette palette = ReadPaletteArgument(job.Palette, job.Source, images, errors);
+    const TPicture picture = ReadPictureFile(job.Picture, images);
+    const TPalette colours = FileColours(palette, job.Encoding);
+    const std::vector<std::uint8_t> entries = RemapPicture(picture, colours, job.Dither);
+    WriteOutput(job.Output,
+                images.WriteIndexedPng(picture.Width, picture.Height, entries, colours));
+  });
+}
+
+int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream& errors) {
+  return Reported(job.Picture, "quantize", errors, [&] {
+    const TFormat to = OutputFormat(job.To, job.Output);
+    const TPicture picture = ReadPictureFile(job.Picture, images);
+    const std::vector<TColor> colours =
+        QuantizeColours(picture.Pixels, job.Colours, EncodingOfOutput(to, job.ToEncoding));
+    TPalette palette{};
+    std::copy(colours.begin(), colours.end(), palette.begin());
+    WriteOutput(job.Output, WritePaletteAs(to, palette, job.Output, images, job.ToEncoding));
+  });
+}

@@ -1,0 +1,50 @@
+// The commands that run without a window, as the command line gives them: each reads its
+// files through the core, writes what it made through the safe writer, reports on the
+// streams it is given, and returns the exit status (0 done, 1 a file failed; diff: 1 when
+// the palettes differ, 2 when either cannot be read).
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "core/converter.h"
+#include "core/palette_reader.h"
+#include "core/picture/remap.h"
+
+// Every input converted; a failure is named and the others still convert.
+int RunConvert(const TConversion& conversion, const TImageCodec& images, std::ostream& errors);
+
+// One line an entry: index, R, G, B and the file bytes as the right click shows them in the
+// encoding wordsIn, apart by tabs.
+int RunInfo(const std::string& path, const TPaletteSource& source, const TEntryEncoding& wordsIn,
+            const TImageCodec& images, std::ostream& out, std::ostream& errors);
+
+// One line an entry whose colours the two files hold differently (beyond the threshold,
+// when one is given): "index<TAB>R G B<TAB>R G B<TAB>distance". Like cmp: 0 the same, 1
+// different, 2 trouble.
+int RunDiff(const std::string& first, const std::string& second, const TPaletteSource& source,
+            std::optional<double> threshold, const TImageCodec& images, std::ostream& out,
+            std::ostream& errors);
+
+struct TRemapJob {
+  std::string Picture;
+  std::string Palette;
+  std::string Output;
+  TPaletteSource Source;                  // how the palette is read
+  TEntryEncoding Encoding = OwnEncoding;  // the palette's colours as this encoding holds them
+  TDither Dither = TDither::None;
+};
+// The picture as an indexed PNG whose colour table is the palette as the file holds it.
+int RunRemap(const TRemapJob& job, const TImageCodec& images, std::ostream& errors);
+
+struct TQuantizeJob {
+  std::string Picture;
+  std::string Output;
+  int Colours = PaletteSize;
+  std::optional<TFormat> To;  // none: the output's name tells
+  TEntryEncoding ToEncoding = OwnEncoding;
+};
+// A palette file of the colours that represent the picture best as the output's encoding
+// holds them; entries past those colours are black.
+int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream& errors);

@@ -1,0 +1,48 @@
+#include "core/document/picture_preview.h"
+
+void TPicturePreview::Open(TPicture picture, const std::string& path) {
+  Shown = std::move(picture);
+  File = path;
+  RemappedFor.reset();
+  Remapped = {};
+  UnusedKept.reset();
+  ++Finds;
+}
+
+void TPicturePreview::Close() {
+  Shown.reset();
+  File.clear();
+  RemappedFor.reset();
+  Remapped = {};
+  UnusedKept.reset();
+}
+
+const std::vector<std::uint8_t>& TPicturePreview::Entries(const TPalette& colours) {
+  static const std::vector<std::uint8_t> none;
+  if (!Shown) return none;
+  if (Shown->Indexed()) return Shown->Indices;
+  // Remapped again only when the colours or the dithering changed: an edit of colours the
+  // picture does not come near still costs one look-up a pixel.
+  const std::pair<TPalette, TDither> key{colours, Dithering};
+  if (RemappedFor != key) {
+    Remapped = RemapPicture(*Shown, colours, Dithering);
+    RemappedFor = key;
+    UnusedKept.reset();
+    ++Finds;
+  }
+  return Remapped;
+}
+
+std::optional<int> TPicturePreview::PixelEntry(int x, int y, const TPalette& colours) {
+  if (!Shown || x < 0 || y < 0 || x >= Shown->Width || y >= Shown->Height) return std::nullopt;
+  return Entries(colours)[static_cast<std::size_t>(y) * Shown->Width + x];
+}
+
+std::array<bool, PaletteSize> TPicturePreview::Unused(const TPalette& colours) {
+  if (!Shown) return {};
+  const bool kept = Shown->Indexed() || RemappedFor == std::pair{colours, Dithering};
+  if (!kept) return UnusedEntries(PixelEntries(*Shown, colours, Dithering));
+  const std::vector<std::uint8_t>& entries = Entries(colours);
+  if (!UnusedKept) UnusedKept = UnusedEntries(entries);
+  return *UnusedKept;
+}

@@ -1,0 +1,47 @@
+// The Image preview's picture: the picture and its file, the dithering, and the entry each
+// pixel shows under the colours the caller gives (the palette as the file holds it). An
+// indexed picture's pixels show the entries of their indices; any other picture's the entry
+// nearest to each pixel in OKLab, dithered as chosen. The entries, and the entries no pixel
+// uses, are kept for the colours and dithering they were found for, so an edit of colours
+// costs a remap only when the colours the picture is shown in change.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/picture/remap.h"
+
+class TPicturePreview {
+ public:
+  void Open(TPicture picture, const std::string& path);
+  void Close();
+  bool IsOpen() const { return Shown.has_value(); }
+  const TPicture& Picture() const { return *Shown; }
+  const std::string& Path() const { return File; }
+  TDither Dither() const { return Dithering; }
+  void SetDither(TDither dither) { Dithering = dither; }
+
+  // The entry of each pixel, row by row, under colours.
+  const std::vector<std::uint8_t>& Entries(const TPalette& colours);
+  // Counts the times the entries were found anew: a view that shows them redraws its pixels
+  // only when this moved.
+  std::uint64_t EntriesFound() const { return Finds; }
+  // The entry a pixel shows under colours; nothing outside the picture.
+  std::optional<int> PixelEntry(int x, int y, const TPalette& colours);
+  // The entries no pixel uses under colours.
+  std::array<bool, PaletteSize> Unused(const TPalette& colours);
+
+ private:
+  std::optional<TPicture> Shown;
+  std::string File;
+  TDither Dithering = TDither::None;
+  // The entries of a picture that is not indexed, for the colours and dithering in the key.
+  std::optional<std::pair<TPalette, TDither>> RemappedFor;
+  std::vector<std::uint8_t> Remapped;
+  std::uint64_t Finds = 0;
+  // The entries no pixel uses, for the entries above (an indexed picture's once).
+  std::optional<std::array<bool, PaletteSize>> UnusedKept;
+};

@@ -1,0 +1,90 @@
+// The Image preview's picture through the document: the entries pixels show under the
+// colours shown, and the commands that change the palette from a picture.
+#include <gtest/gtest.h>
+
+#include "core/document/palette_document.h"
+#include "core/palette_file.h"
+#include "core/picture/picture_samples.h"
+#include "temp_folder.h"
+
+namespace {
+
+using namespace PictureSamples;
+
+// The document's picture commands, with a picture handed to it as the reader would.
+class PictureDocument : public testing::Test {
+ protected:
+  void SetUp() override {
+    TPalette palette{};
+    for (int i = 0; i < PaletteSize; ++i) palette[i] = EncodedColor(Grey(i), OwnEncoding);
+    const auto bytes = EncodePalette(palette);
+    Doc.OpenOwn(Folder.Write("greys.col", std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+  }
+  TTempFolder Folder;
+  TPaletteDocument Doc;
+};
+
+TEST_F(PictureDocument, IndexedPictureFollowsTheShownColoursAndTruecolourTheNearest) {
+  EXPECT_FALSE(Doc.Commands().SelectUnused);
+  Doc.SetPicture(TPicture{2, 1, {0, 0}, {7, 200}, {}}, "sprite.png");
+  EXPECT_TRUE(Doc.Commands().SelectUnused && Doc.Commands().ExportPicture);
+  EXPECT_EQ(Doc.PictureEntries(), (std::vector<std::uint8_t>{7, 200}));
+  Doc.EditEntry(7, 0x0000FF);
+  EXPECT_EQ(Doc.PictureColours()[7], EncodedColor(0x0000FF, OwnEncoding));
+  EXPECT_EQ(Doc.PixelEntry(1, 0), 200);
+  EXPECT_EQ(Doc.PixelEntry(2, 0), std::nullopt);
+  EXPECT_EQ(Doc.PixelHintText(0, 0), Doc.EntryHintText(7));
+
+  // Grey 100 is entry 100 of a palette of greys; it follows an edit of that entry away.
+  Doc.SetPicture(Truecolour(1, 1, {Grey(100)}), "photo.png");
+  EXPECT_EQ(Doc.PictureEntries(), (std::vector<std::uint8_t>{100}));
+  Doc.EditEntry(100, 0x0000FF);
+  EXPECT_NE(Doc.PictureEntries()[0], 100);
+  // The channel panel's preview shows through before it is applied.
+  Doc.Undo();
+  Doc.SelectAll();
+  Doc.ToggleChannelPanel();
+  Doc.PreviewChannel(TChannel::Red, 50);
+  EXPECT_EQ(Doc.PictureColours(), FileColours(Doc.Shown(), OwnEncoding));
+  EXPECT_NE(Doc.PictureColours(), FileColours(Doc.Working(), OwnEncoding));
+}
+
+TEST_F(PictureDocument, SelectUnusedAndPaletteFromPicture) {
+  Doc.SetPicture(TPicture{3, 1, {0, 0, 0}, {1, 5, 1}, {}}, "sprite.png");
+  Doc.SelectUnused();
+  int ticked = 0;
+  for (int i = 0; i < PaletteSize; ++i) ticked += Doc.Ticks()[i] ? 1 : 0;
+  EXPECT_EQ(ticked, 254);
+  EXPECT_FALSE(Doc.Ticks()[1] || Doc.Ticks()[5]);
+
+  // Two colours into the two ticked entries; the other entries keep theirs; one undo step.
+  const TColor red = EncodedColor(0x0000FF, OwnEncoding);
+  Doc.SetPicture(Truecolour(2, 1, {red, 0xFFFFFF}), "two.png");
+  const TPalette before = Doc.Working();
+  TTicks ticks{};
+  ticks[3] = ticks[9] = true;
+  Doc.SetTicks(ticks);
+  Doc.PaletteFromPicture();
+  EXPECT_EQ(Doc.Working()[3], red);
+  EXPECT_EQ(Doc.Working()[9], EncodedColor(0xFFFFFF, OwnEncoding));
+  EXPECT_EQ(Doc.Working()[4], before[4]);
+  EXPECT_EQ(Doc.Commands().UndoCaption, "Undo Palette from picture");
+  Doc.Undo();
+  EXPECT_EQ(Doc.Working(), before);
+  // With none ticked all 256 entries are filled; past the picture's colours they stay.
+  Doc.PaletteFromPicture();
+  EXPECT_EQ(Doc.Working()[0], red);
+  EXPECT_EQ(Doc.Working()[1], EncodedColor(0xFFFFFF, OwnEncoding));
+  EXPECT_EQ(Doc.Working()[2], before[2]);
+  // An indexed picture's entries take its own table's colours, index for index.
+  Doc.SetPicture(TPicture{2, 1, {red, 0}, {0, 1}, {red, 0x00FF00}}, "sprite.png");
+  Doc.SetTicks(TTicks{});
+  Doc.PaletteFromPicture();
+  EXPECT_EQ(Doc.Working()[0], red);
+  EXPECT_EQ(Doc.Working()[1], EncodedColor(0x00FF00, OwnEncoding));
+  EXPECT_EQ(Doc.Working()[2], before[2]) << "past the picture's table";
+  Doc.ClosePicture();
+  EXPECT_FALSE(Doc.HasPicture() || Doc.Commands().ExportPicture);
+}
+
+}  // namespace

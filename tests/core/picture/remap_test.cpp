@@ -1,0 +1,104 @@
+// The nearest-entry table against a scan of every colour, and each dithering on a small
+// picture with the exact entries reasoned out.
+#include <gtest/gtest.h>
+
+#include "core/picture/remap.h"
+
+#include "core/entry_encoding.h"
+#include "core/picture/picture_samples.h"
+
+namespace {
+
+using namespace PictureSamples;
+
+TPalette RandomColours(unsigned seed) {
+  std::mt19937 random(seed);
+  TPalette colours{};
+  for (TColor& c : colours) c = EncodedColor(static_cast<TColor>(random() & 0xFFFFFF), OwnEncoding);
+  // Repeated colours: the first of them must win.
+  colours[200] = colours[10];
+  colours[255] = colours[0];
+  return colours;
+}
+
+TEST(NearestColour, TableGivesEachColourTheEntryNearestToItAsRgb565HoldsIt) {
+  const TPalette colours = RandomColours(7);
+  std::vector<TLab> labs;
+  for (const TColor c : colours) labs.push_back(LabOf(c));
+  const TNearestEntries nearest(colours);
+  for (int cell = 0; cell < 65536; ++cell) {
+    const TColor held = TNearestEntries::CellColor(static_cast<std::uint16_t>(cell));
+    ASSERT_EQ(EncodedColor(held, OwnEncoding), held);
+    ASSERT_EQ(TNearestEntries::CellOf(held), cell);
+    ASSERT_EQ(nearest(held), BruteNearest(labs, LabOf(held))) << "cell " << cell;
+    ASSERT_EQ(nearest(held | 0x030307), nearest(held));
+  }
+  // An entry's own colour gets the entry, the first of a repeated colour.
+  for (int i = 1; i < 200; ++i) {
+    EXPECT_EQ(colours[nearest(colours[i])], colours[i]) << "entry " << i;
+  }
+  EXPECT_EQ(nearest(colours[200]), 10);
+}
+
+// A palette of the given colours, every other entry black: black's first entry is 0.
+TPalette Entries(std::initializer_list<TColor> colours) {
+  TPalette palette{};
+  std::copy(colours.begin(), colours.end(), palette.begin());
+  return palette;
+}
+
+TEST(Dithering, EachKindOnASmallPicture) {
+  const TColor white = EncodedColor(0xFFFFFF, OwnEncoding);
+  const TPalette blackWhite = Entries({0, white});
+  const TPicture row = Truecolour(4, 1, std::vector<TColor>(4, Grey(128)));
+  // Without dithering mid-grey is nearer white in OKLab, everywhere.
+  EXPECT_EQ(RemapPicture(row, blackWhite, TDither::None), (std::vector<std::uint8_t>{1, 1, 1, 1}));
+  // Floyd-Steinberg: 128 -> white leaves -120, so the next wants 75.5 -> black (+75.5), then
+  // 161 -> white (-87), then 90 -> black.
+  EXPECT_EQ(RemapPicture(row, blackWhite, TDither::FloydSteinberg),
+            (std::vector<std::uint8_t>{1, 0, 1, 0}));
+  // The second row runs right to left: its last pixel, taken first, gets 5/16 of black's
+  // +75.5 and 1/16 of white's -120, wants 144 and takes white; the first then wants 59 and
+  // takes black. Left to right it would have wanted 105 first and taken white.
+  const TPicture two = Truecolour(2, 2, {Grey(128), Grey(128), Grey(128), Grey(128)});
+  const std::vector<std::uint8_t> serpentine =
+      RemapPicture(two, blackWhite, TDither::FloydSteinberg);
+  EXPECT_EQ(serpentine, (std::vector<std::uint8_t>{1, 0, 0, 1}));
+
+  // Ordered: entries 96 and 160 meet at 128 in OKLab, and 128 plus the threshold's offset
+  // ((m + 0.5) / 64 - 0.5) * 32 rounds to 128 or more exactly where m >= 31.
+  const TPalette greys = Entries({Grey(96), Grey(160)});
+  const TPicture flat = Truecolour(8, 8, std::vector<TColor>(64, Grey(128)));
+  const std::vector<std::uint8_t> ordered = RemapPicture(flat, greys, TDither::Bayer);
+  const int bayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+                           {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+                           {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+                           {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      EXPECT_EQ(ordered[static_cast<std::size_t>(y * 8 + x)], bayer[y][x] >= 31 ? 1 : 0)
+          << x << "," << y;
+    }
+  }
+}
+
+TEST(Dithering, FloydSteinbergKeepsAFlatAreasMeanColour) {
+  const TColor white = EncodedColor(0xFFFFFF, OwnEncoding);
+  const TPalette blackWhite = Entries({0, white});
+  for (const int level : {40, 128, 200}) {
+    const TPicture flat = Truecolour(32, 32, std::vector<TColor>(1024, Grey(level)));
+    const std::vector<std::uint8_t> entries =
+        RemapPicture(flat, blackWhite, TDither::FloydSteinberg);
+    const double whites = static_cast<double>(std::count(entries.begin(), entries.end(), 1));
+    EXPECT_NEAR(whites * 248 / 1024, level, 4) << level;
+  }
+}
+
+TEST(Dithering, NamesOnTheCommandLine) {
+  for (const TDither d : {TDither::None, TDither::FloydSteinberg, TDither::Bayer}) {
+    EXPECT_EQ(DitherNamed(DitherName(d)), d);
+  }
+  EXPECT_EQ(DitherNamed("atkinson"), std::nullopt);
+}
+
+}  // namespace

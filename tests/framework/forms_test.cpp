@@ -1,0 +1,58 @@
+// Forms and menus: files dropped on a window, shortcuts and separators, and captions
+// shown as written.
+#include "layer_fixture.h"
+
+namespace {
+
+using namespace LayerTests;
+
+TEST_F(Layer, FilesDroppedOnAWindowArriveAsPaths) {
+  std::vector<std::string> dropped;
+  Window.SetAcceptFiles(true);
+  Window.OnDropFiles = [&](const std::vector<std::string>& paths) { dropped = paths; };
+  QWidget* window = Window.WidgetForTesting();
+  ASSERT_TRUE(window->acceptDrops());
+
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/tmp/a b.col"), QUrl("https://example.org/x.col"),
+                QUrl::fromLocalFile("/tmp/c.gpl")});
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &drop);
+  EXPECT_EQ(dropped, (std::vector<std::string>{"/tmp/a b.col", "/tmp/c.gpl"}));
+}
+
+TEST_F(Layer, MenusTakeShortcutsAndSeparators) {
+  TMenu* menu = Window.AddMenu("Edit");
+  TMenuItem* first = menu->Add("First");
+  menu->AddSeparator();
+  TMenuItem* redo = menu->Add("Redo");
+  redo->SetShortCuts({"Ctrl+Shift+Z", "Ctrl+Y"});
+  int redone = 0;
+  redo->OnClick = [&] { ++redone; };
+  EXPECT_EQ(menu->ItemCaptions(), (std::vector<std::string>{"First", "-", "Redo"}));
+  EXPECT_EQ(redo->ShortCuts(), (std::vector<std::string>{"Ctrl+Shift+Z", "Ctrl+Y"}));
+  EXPECT_TRUE(first->ShortCuts().empty());
+
+  Window.Show();
+  QWidget* window = Window.WidgetForTesting();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
+  QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(redone, 2);
+}
+
+// A caption with "&" shows as written, not as a mnemonic that hides it.
+TEST_F(Layer, AMenuCaptionShowsAsWritten) {
+  TMenuItem* item = Window.AddMenu("Files")->Add("salt&pepper");
+  EXPECT_EQ(item->Caption(), "salt&pepper");
+  QStringList shown;
+  for (const QAction* action : Window.WidgetForTesting()->findChildren<QAction*>()) {
+    shown << action->iconText();  // the text as a menu shows it, mnemonics taken out
+  }
+  EXPECT_TRUE(shown.contains(QStringLiteral("salt&pepper"))) << shown.join(u',').toStdString();
+}
+
+}  // namespace
