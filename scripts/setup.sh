@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   acl attr time
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev librsvg2-bin
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool xclip x11-utils imagemagick
   pngquant mate-backgrounds  # the picture benchmark's peer and its photographs
   fonts-dejavu-core fonts-dejavu-extra
 )

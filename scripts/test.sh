@@ -4,9 +4,12 @@
 #     the real program in Xvfb;
 #  2. the same suite again on a build with AddressSanitizer, UndefinedBehaviorSanitizer (no
 #     recovery) and leak detection;
-#  3. 60 seconds of fuzzing the palette reader and codec.
+#  3. 60 seconds of fuzzing the palette reader and codec;
+#  4. a check that the run left the working tree as it found it: a test that writes into the
+#     checkout fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tree_before=$(git status --porcelain 2>/dev/null || true)
 # Warnings fail the build here; the benchmark is built so that its smoke run is a test.
 options=(-DTINVAR_WARNINGS_AS_ERRORS=ON -DTINVAR_BENCHMARK=ON)
 ./scripts/build.sh "${options[@]}"
@@ -26,3 +29,12 @@ ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=halt_on_error
 
 echo "== fuzzing"
 ./scripts/fuzz.sh 60
+
+echo "== the working tree"
+tree_after=$(git status --porcelain 2>/dev/null || true)
+if [ "$tree_after" != "$tree_before" ]; then
+  echo "the run changed the working tree:" >&2
+  diff <(echo "$tree_before") <(echo "$tree_after") >&2 || true
+  exit 1
+fi
+echo "unchanged"

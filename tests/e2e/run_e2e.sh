@@ -84,7 +84,7 @@ scenario_gradient() {
 # tinvar FILE opens the file at start, named in the title as File/Open names it.
 scenario_file_on_the_command_line() {
   cp "$work/sample.col" "$work/given.col"
-  "$binary" "$work/given.col" >"$work/second.log" 2>&1 &
+  (cd "$work/cwd" && exec "$binary" "$work/given.col") >"$work/second.log" 2>&1 &
   local second=$!
   local shown
   shown=$(wait_window "Tinvar given.col")

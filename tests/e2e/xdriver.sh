@@ -59,8 +59,11 @@ window_or_exit() { window_shown "$1" || program_gone; }
 # started again, once, saying so. Every other failure to start is a failure.
 start_tinvar() {
   local attempt
+  # The program runs in a folder of its own: a name a dialog got wrong lands there, never in
+  # the caller's folder.
+  mkdir -p "$work/cwd"
   for attempt in 1 2; do
-    XDG_CONFIG_HOME="$work/config" "$binary" "$@" >"$work/tinvar.log" 2>&1 &
+    (cd "$work/cwd" && exec env XDG_CONFIG_HOME="$work/config" "$binary" "$@") >"$work/tinvar.log" 2>&1 &
     app_pid=$!
     wait_until window_or_exit "Tinvar.*"
     main_window=$(find_window "Tinvar.*" || true)
@@ -118,16 +121,33 @@ menu_item() {
 }
 file_menu() { menu_item 15 "$1"; }
 
-# Answers the file dialog titled TITLE with PATH.
+# The text of the focused field, copied through the clipboard: a marker is put there first,
+# so that what is read is the field's copy, not what the clipboard held before.
+clipboard_changed() { [ "$(timeout 2 xclip -selection clipboard -o 2>/dev/null)" != "$1" ]; }
+field_text() {
+  local marker="tinvar-e2e-marker-$RANDOM"
+  printf '%s' "$marker" | xclip -selection clipboard -i
+  xdotool key ctrl+a ctrl+c
+  wait_until 5 clipboard_changed "$marker" || return 1
+  timeout 2 xclip -selection clipboard -o
+}
+
+# Answers the file dialog titled TITLE with PATH. The pointer is moved away first, so that
+# the name field's completer list never has an entry under it, and the name is checked
+# before every Return: a completion taken instead of the name typed fails here.
 answer_file_dialog() {
-  local title=$1 path=$2 dialog
+  local title=$1 path=$2 dialog name
   dialog=$(wait_window "$title")
   [ -n "$dialog" ] || fail "no '$title' dialog"
+  xdotool mousemove 1023 767
   xdotool windowfocus --sync "$dialog"
   xdotool key ctrl+a
   xdotool type --delay 5 "$path"
-  # The name field's completer may pop up and take the first Return.
+  # The completer's list, when it shows, takes the first Return and closes.
   for _ in 1 2 3 4 5; do
+    window_gone "$title" && return 0
+    name=$(field_text) || fail "the '$title' dialog's name could not be read"
+    [ "$name" = "$path" ] || fail "the '$title' dialog reads '$name', not $path"
     xdotool key Return
     wait_until 2 window_gone "$title" && return 0
   done
