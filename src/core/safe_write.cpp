@@ -311,30 +311,79 @@ void Replace(TSaveCalls& calls, const TTarget& target, std::span<const std::uint
 // rewrite and its sync are done. A backup whose process is gone is put back into its file
 // by the next save or start; one that cannot be put back stays, and is named.
 //
-// A backup holds the line "tinvar-rewrite DEV INODE PATHLENGTH", the target's path, then
-// the old bytes; it is named after its process, as the new files of a save are.
+// A backup holds the line "tinvar-rewrite/2 DEV INODE PATHLENGTH NEWLENGTH", the target's
+// absolute path, the bytes the rewrite was writing, then the old bytes; it is named after
+// its process, as the new files of a save are. The bytes being written tell whether the file
+// is still as the killed rewrite left it: a file another program wrote since is left alone.
+//
+// Old bytes are put back over a user's file, so a backup is trusted as ssh trusts its files:
+// the folders and the backup must be the user's own, no links, and writable by nobody else.
+// Anything else is named and left.
 
-constexpr const char* BackupMagic = "tinvar-rewrite";
+constexpr const char* BackupMagic = "tinvar-rewrite/2";
+// The header line, the path (at most PATH_MAX) and both the new and old bytes of the largest
+// rewrite: no backup of ours is larger.
+constexpr off_t LargestBackup = 2 * static_cast<off_t>(LargestRewrite) + PATH_MAX + 128;
 
-// The folder of backups; created on the way to a backup, never just to look into it.
-std::string BackupFolder(bool create) {
+// Why a folder or file may not be trusted with the user's old bytes; nothing when it may.
+std::optional<std::string> Untrusted(const struct stat& info, bool folder) {
+  if (folder ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode)) {
+    return folder ? "it is no folder" : "it is no plain file";
+  }
+  if (info.st_uid != ::geteuid()) return "it belongs to another user";
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "others may write it";
+  if (!folder && info.st_nlink != 1) return "it has other names";
+  return std::nullopt;
+}
+
+// The cache folder where backups live: "$XDG_CACHE_HOME/tinvar/rewrites", or under
+// "$HOME/.cache"; nothing without either.
+std::string BackupPlace() {
   const char* cache = std::getenv("XDG_CACHE_HOME");
   const char* home = std::getenv("HOME");
-  std::string base;
-  if (cache != nullptr && cache[0] == '/') {
-    base = cache;
-  } else if (home != nullptr && home[0] == '/') {
-    base = std::string(home) + "/.cache";
-  } else {
-    return {};
+  if (cache != nullptr && cache[0] == '/') return std::string(cache) + "/tinvar/rewrites";
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.cache/tinvar/rewrites";
+  return {};
+}
+
+// The folder of backups, opened without following a link, once it and the folder above it
+// are the user's own and nobody else may write them; -1 otherwise. With create, the two are
+// made (0700) on the way to a backup; never just to look into them.
+int OpenBackupFolder(bool create, std::string& why) {
+  const std::string folder = BackupPlace();
+  if (folder.empty()) return -1;
+  const std::string parent = fs::path(folder).parent_path().string();
+  if (create) {
+    std::error_code ignored;
+    fs::create_directories(fs::path(parent).parent_path(), ignored);
+    ::mkdir(parent.c_str(), 0700);
+    ::mkdir(folder.c_str(), 0700);
   }
-  const std::string folder = base + "/tinvar/rewrites";
-  std::error_code ignored;
-  if (!create) return fs::is_directory(folder, ignored) ? folder : std::string();
-  fs::create_directories(folder, ignored);
-  // Old bytes of the user's files are nobody else's business.
-  if (::chmod(folder.c_str(), 0700) != 0) return {};
-  return folder;
+  for (const std::string& path : {parent, folder}) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno != ENOENT)
+        why = path + ": " +
+              (errno == ELOOP || errno == ENOTDIR ? "a link or no folder" : std::strerror(errno));
+      return -1;
+    }
+    struct stat info {};
+    std::optional<std::string> problem = ::fstat(fd, &info) == 0
+                                             ? Untrusted(info, true)
+                                             : std::optional<std::string>(std::strerror(errno));
+    if (problem && create && path == folder && info.st_uid == ::geteuid() &&
+        S_ISDIR(info.st_mode) && ::fchmod(fd, 0700) == 0) {
+      problem.reset();  // our own folder, made open by hand: closed again, through its handle
+    }
+    if (problem) {
+      why = path + ": " + *problem;
+      ::close(fd);
+      return -1;
+    }
+    if (path == folder) return fd;
+    ::close(fd);
+  }
+  return -1;
 }
 
 // Reads what fd holds from its start, at most limit bytes.
@@ -358,18 +407,32 @@ std::vector<std::uint8_t> ReadAllFrom(TSaveCalls& calls, int fd, std::size_t siz
 class TRewriteBackup {
  public:
   TRewriteBackup(TSaveCalls& calls, const std::string& target, const struct stat& info,
-                 std::span<const std::uint8_t> old)
+                 std::span<const std::uint8_t> written, std::span<const std::uint8_t> old)
       : Calls(calls) {
-    const std::string folder = BackupFolder(true);
-    if (folder.empty()) return;
+    std::string why;
+    const int folderFd = OpenBackupFolder(true, why);
+    if (folderFd < 0) {
+      if (!why.empty()) {
+        std::fprintf(stderr,
+                     "tinvar: no backup of the old bytes is kept while %s is rewritten (%s)\n",
+                     target.c_str(), why.c_str());
+      }
+      return;
+    }
+    ::close(folderFd);
+    const std::string folder = BackupPlace();
     const std::string name = TemporaryName(folder);
-    const int fd = Calls.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd =
+        Calls.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return;
     Path = name;
+    std::error_code ignored;
+    const std::string absolute = fs::absolute(target, ignored).lexically_normal().string();
     const std::string header = std::string(BackupMagic) + " " + std::to_string(info.st_dev) + " " +
-                               std::to_string(info.st_ino) + " " + std::to_string(target.size()) +
-                               "\n" + target;
+                               std::to_string(info.st_ino) + " " + std::to_string(absolute.size()) +
+                               " " + std::to_string(written.size()) + "\n" + absolute;
     std::vector<std::uint8_t> content(header.begin(), header.end());
+    content.insert(content.end(), written.begin(), written.end());
     content.insert(content.end(), old.begin(), old.end());
     try {
       WriteAll(Calls, fd, content);
@@ -396,36 +459,74 @@ class TRewriteBackup {
   std::string Path;
 };
 
+// Whether a file holds what a rewrite of old by written may have left when it was killed:
+// the first k bytes written over the old ones (any k, the old bytes alone among them), or
+// all of them, truncated.
+bool AsARewriteLeftIt(std::span<const std::uint8_t> now, std::span<const std::uint8_t> written,
+                      std::span<const std::uint8_t> old) {
+  if (std::equal(now.begin(), now.end(), written.begin(), written.end())) return true;
+  std::size_t prefix = 0;  // how far now reads as the bytes written
+  while (prefix < now.size() && prefix < written.size() && now[prefix] == written[prefix]) {
+    ++prefix;
+  }
+  // Written past the old end: all of now was written.
+  if (now.size() > old.size()) return prefix == now.size();
+  if (now.size() < old.size()) return false;
+  std::size_t suffix = now.size();  // from where now reads as the old bytes
+  while (suffix > 0 && now[suffix - 1] == old[suffix - 1]) --suffix;
+  return suffix <= prefix;
+}
+
 // Puts one backup back into its file; returns why it could not, or nothing.
-std::optional<std::string> RestoreBackup(TSaveCalls& calls, const std::string& backup) {
-  const int in = ::open(backup.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+std::optional<std::string> RestoreBackup(TSaveCalls& calls, int folderFd, const std::string& name,
+                                         const std::string& backup) {
+  const int in = ::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (in < 0) return std::string(std::strerror(errno));
   struct stat info {};
+  std::optional<std::string> problem = ::fstat(in, &info) == 0
+                                           ? Untrusted(info, false)
+                                           : std::optional<std::string>(std::strerror(errno));
+  if (!problem && info.st_size > LargestBackup) {
+    problem = "it is larger than any backup of this program's (" + std::to_string(info.st_size) +
+              " bytes)";
+  }
   std::vector<std::uint8_t> content;
-  if (::fstat(in, &info) == 0 && S_ISREG(info.st_mode)) {
-    content = ReadAllFrom(calls, in, static_cast<std::size_t>(info.st_size));
+  if (!problem) {
+    try {
+      content = ReadAllFrom(calls, in, static_cast<std::size_t>(info.st_size));
+    } catch (const EInOutError& error) {
+      problem = error.what();
+    }
   }
   ::close(in);
+  if (problem) return problem;
   const std::string text(content.begin(),
                          content.begin() + std::min<std::size_t>(content.size(), 200));
   const std::size_t end = text.find('\n');
-  unsigned long long dev = 0, ino = 0, length = 0;
+  unsigned long long dev = 0, ino = 0, length = 0, writtenLength = 0;
   if (end == std::string::npos ||
-      std::sscanf(text.c_str(), (std::string(BackupMagic) + " %llu %llu %llu").c_str(), &dev, &ino,
-                  &length) != 3 ||
-      end + 1 + length > content.size()) {
+      std::sscanf(text.c_str(), (std::string(BackupMagic) + " %llu %llu %llu %llu").c_str(), &dev,
+                  &ino, &length, &writtenLength) != 4 ||
+      length > PATH_MAX || writtenLength > LargestRewrite ||
+      end + 1 + length + writtenLength > content.size()) {
     return std::string("it is no backup of this program's");
   }
-  const std::string target(content.begin() + static_cast<std::ptrdiff_t>(end + 1),
-                           content.begin() + static_cast<std::ptrdiff_t>(end + 1 + length));
-  const std::span<const std::uint8_t> old(content.data() + end + 1 + length,
-                                          content.size() - end - 1 - length);
+  const auto at = [&](std::size_t offset) {
+    return content.begin() + static_cast<std::ptrdiff_t>(offset);
+  };
+  const std::string target(at(end + 1), at(end + 1 + length));
+  const std::span<const std::uint8_t> written(content.data() + end + 1 + length, writtenLength);
+  const std::span<const std::uint8_t> old(content.data() + end + 1 + length + writtenLength,
+                                          content.size() - end - 1 - length - writtenLength);
   const int fd = calls.Open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) return target + ": " + std::strerror(errno);
   struct stat now {};
-  std::optional<std::string> problem;
   if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != dev || now.st_ino != ino) {
     problem = target + " is another file now";
+  } else if (now.st_size > static_cast<off_t>(LargestRewrite) + 1 ||
+             !AsARewriteLeftIt(ReadAllFrom(calls, fd, static_cast<std::size_t>(now.st_size)),
+                               written, old)) {
+    problem = target + " was written by another program since";
   } else {
     try {
       WriteAll(calls, fd, old);
@@ -442,18 +543,29 @@ std::optional<std::string> RestoreBackup(TSaveCalls& calls, const std::string& b
 
 std::vector<std::string> RecoverRewrites(TSaveCalls& calls) {
   std::vector<std::string> messages;
-  const std::string folder = BackupFolder(false);
-  if (folder.empty()) return messages;
+  std::string why;
+  const int folderFd = OpenBackupFolder(false, why);
+  const std::string folder = BackupPlace();
+  if (folderFd < 0) {
+    if (!why.empty()) {
+      messages.push_back("tinvar: the backups of rewrites in " + folder +
+                         " are not used to put files back (" + why + "); they are left there");
+    }
+    return messages;
+  }
   std::error_code ignored;
   for (const auto& entry : fs::directory_iterator(folder, ignored)) {
-    if (!LeftByEndedSave(entry.path().filename().string())) continue;
-    if (const std::optional<std::string> problem = RestoreBackup(calls, entry.path().string())) {
+    const std::string name = entry.path().filename().string();
+    if (!LeftByEndedSave(name)) continue;
+    if (const std::optional<std::string> problem =
+            RestoreBackup(calls, folderFd, name, entry.path().string())) {
       messages.push_back(
           "tinvar: a save that rewrote a file in place was cut short, and its old "
           "bytes could not be put back (" +
           *problem + "); they are kept in " + entry.path().string());
     }
   }
+  ::close(folderFd);
   return messages;
 }
 
@@ -478,7 +590,7 @@ void RewriteInPlace(TSaveCalls& calls, const TTarget& target, std::span<const st
   }
   const std::vector<std::uint8_t> old =
       ReadAllFrom(calls, fd, static_cast<std::size_t>(info.st_size));
-  TRewriteBackup backup(calls, target.Path, info, old);
+  TRewriteBackup backup(calls, target.Path, info, bytes, old);
 
   try {
     WriteAll(calls, fd, bytes);

@@ -50,8 +50,10 @@ void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> byte
                      TSaveCalls& calls, TFolderSync folderSync = TFolderSync::Now);
 // A rewrite in place keeps the old bytes in a backup in the user's cache folder until it is
 // done. This puts back what rewrites cut short by a killed process left there, and returns
-// a message naming each backup that could not be put back (it stays). Saves run it once a
-// run; the program at its start.
+// a message naming each backup that could not be put back (it stays): one in a folder or
+// file that is not the user's own or that others may write, one larger than any backup, and
+// one whose file is another now or was written since. Saves run it once a run; the program
+// at its start.
 std::vector<std::string> RecoverInterruptedRewrites();
 
 // The largest file a save rewrites in place, holding its old bytes: larger than any palette.

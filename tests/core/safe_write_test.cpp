@@ -535,49 +535,137 @@ class TKilledAtTruncate : public TSaveCalls {
   int Ftruncate(int, off_t) override { ::_exit(9); }
 };
 
-TEST(SafeSave, ARewriteInPlaceCutShortIsPutBackFromItsBackup) {
+std::string BackupFolder() {
+  return std::string(std::getenv("XDG_CACHE_HOME")) + "/tinvar/rewrites";
+}
+
+// A rewrite in place of folder/sea.col (which has a second name) by shorter bytes, killed
+// between writing and truncating; returns the backup it left. With relative, the child
+// names the file from its folder.
+std::string KillARewrite(const TTempFolder& folder, bool relative,
+                         const std::vector<std::uint8_t>& shorter) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    TKilledAtTruncate calls;
+    if (relative && ::chdir(folder.Path.c_str()) != 0) ::_exit(1);
+    WriteFileSafely(relative ? "sea.col" : (folder / "sea.col"), shorter, calls);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 9);
+  const std::vector<std::string> backups = Backups(child);
+  return backups.size() == 1 ? backups.front() : std::string();
+}
+
+// What a killed rewrite left is put back only from a backup the user alone could have
+// written, and only over what that rewrite left; anything else is kept and named.
+TEST(SafeSave, ARewriteInPlaceCutShortIsPutBackFromItsBackupOnlyWhenThatIsSafe) {
   const std::vector<std::uint8_t> shorter(New.begin(), New.begin() + 100);
-  for (const bool replacedMeanwhile : {false, true}) {
-    SCOPED_TRACE(replacedMeanwhile ? "the file was replaced meanwhile" : "the file is there");
+  std::vector<std::uint8_t> mixed = shorter;
+  mixed.insert(mixed.end(), Old.begin() + 100, Old.end());
+  struct TRecoveryCase {
+    const char* Name;
+    bool Relative;
+    // What happens between the killed rewrite and the next start, given the target and the
+    // backup.
+    std::function<void(const std::string& target, const std::string& backup)> Meanwhile;
+    std::string Says;  // empty: put back, nothing said
+    bool FileUnchanged;
+  } cases[] = {
+      {"the file as the rewrite left it", false, [](auto&, auto&) {}, "", false},
+      {"named by a relative path, recovered from elsewhere", true, [](auto&, auto&) {}, "", false},
+      {"truncated to the new bytes before the kill", false,
+       [&](const std::string& target, auto&) { ::truncate(target.c_str(), 100); }, "", false},
+      {"replaced by another file", false,
+       [](const std::string& target, auto&) {
+         ::unlink(target.c_str());
+         std::ofstream(target, std::ios::binary).write("new file", 8);
+       },
+       " is another file now", true},
+      {"rewritten by another program", false,
+       [](const std::string& target, auto&) {
+         std::ofstream(target, std::ios::binary | std::ios::in).write("newer", 5);
+       },
+       " was written by another program since", true},
+      {"a backup others may write", false,
+       [](auto&, const std::string& backup) { ::chmod(backup.c_str(), 0622); },
+       "others may write it", true},
+      {"a backup of another user's", false,
+       [](auto&, const std::string& backup) { ::chown(backup.c_str(), 65534, 65534); },
+       "it belongs to another user", true},
+      {"a folder of another user's", false,
+       [](auto&, auto&) { ::chown(BackupFolder().c_str(), 65534, 65534); },
+       "rewrites: it belongs to another user", true},
+  };
+  for (const TRecoveryCase& c : cases) {
+    SCOPED_TRACE(c.Name);
     TTempFolder folder;
     const std::string target = folder.Write("sea.col", Old);
     ASSERT_EQ(::link(target.c_str(), (folder / "other.col").c_str()), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      TKilledAtTruncate calls;
-      WriteFileSafely(target, shorter, calls);
-      ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_EQ(WEXITSTATUS(status), 9);
-    std::vector<std::uint8_t> mixed = shorter;
-    mixed.insert(mixed.end(), Old.begin() + 100, Old.end());
+    const std::string backup = KillARewrite(folder, c.Relative, shorter);
+    ASSERT_FALSE(backup.empty());
     ASSERT_EQ(ReadBytes(target), mixed) << "the fault the backup is for";
-    ASSERT_EQ(Backups(child).size(), 1u);
-    const std::string backup = Backups(child).front();
-
-    if (replacedMeanwhile) {
-      ::unlink(target.c_str());
-      folder.Write("sea.col", New);
-    }
+    c.Meanwhile(target, backup);
+    const std::vector<std::uint8_t> before = ReadBytes(target);
     const std::vector<std::string> messages = RecoverInterruptedRewrites();
-    if (replacedMeanwhile) {
-      ASSERT_EQ(messages.size(), 1u);
-      EXPECT_NE(messages[0].find(target + " is another file now"), std::string::npos)
-          << messages[0];
-      EXPECT_NE(messages[0].find("they are kept in " + backup), std::string::npos) << messages[0];
-      EXPECT_EQ(ReadBytes(target), New) << "a file that is not the one rewritten is left alone";
-      EXPECT_EQ(Backups(child), std::vector<std::string>{backup});
-      ::unlink(backup.c_str());
-    } else {
+    if (c.Says.empty()) {
       EXPECT_EQ(messages, std::vector<std::string>{});
       EXPECT_EQ(ReadBytes(target), Old);
       EXPECT_EQ(ReadBytes(folder / "other.col"), Old);
-      EXPECT_EQ(Backups(child), std::vector<std::string>{});
+      EXPECT_FALSE(std::filesystem::exists(backup));
+    } else {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find(c.Says), std::string::npos) << messages[0];
+      EXPECT_NE(messages[0].find(BackupFolder()), std::string::npos) << "names where they are";
+      EXPECT_EQ(ReadBytes(target), before) << "left alone";
+      EXPECT_TRUE(std::filesystem::exists(backup)) << "kept";
     }
+    ::chown(BackupFolder().c_str(), ::geteuid(), ::getegid());
+    ::unlink(backup.c_str());
   }
+}
+
+// The folder of backups is made without following a link, and one that is a link is never
+// used: a save that rewrites in place still succeeds, and what the link names is unchanged.
+// A file named like a backup but larger than any is named and left, without reading it.
+TEST(SafeSave, TheBackupFolderIsNeverALinkAndNoBackupIsHuge) {
+  TTempFolder folder;
+  const std::string shared = folder / "shared";
+  ::mkdir(shared.c_str(), 0777);
+  ::chmod(shared.c_str(), 01777);
+  std::filesystem::remove_all(BackupFolder());
+  std::filesystem::create_directories(std::filesystem::path(BackupFolder()).parent_path());
+  ASSERT_EQ(::symlink(shared.c_str(), BackupFolder().c_str()), 0);
+  const std::string target = folder.Write("sea.col", Old);
+  ASSERT_EQ(::link(target.c_str(), (folder / "other.col").c_str()), 0);
+  WriteFileSafely(target, New);
+  EXPECT_EQ(ReadBytes(target), New);
+  struct stat info {};
+  ASSERT_EQ(::stat(shared.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 01777u) << "the link's target kept its mode";
+  EXPECT_TRUE(std::filesystem::is_empty(shared));
+  const std::vector<std::string> refused = RecoverInterruptedRewrites();
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NE(refused[0].find("a link or no folder"), std::string::npos) << refused[0];
+  ::unlink(BackupFolder().c_str());
+
+  // A process that has ended (a child that exited) "left" a 200 GiB sparse backup.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_EQ(::mkdir(BackupFolder().c_str(), 0700), 0);
+  const std::string huge =
+      BackupFolder() + "/" + TemporaryPrefix + std::to_string(child) + "-abcdef";
+  const int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, 200LL << 30), 0);
+  ::close(fd);
+  const std::vector<std::string> messages = RecoverInterruptedRewrites();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("larger than any backup"), std::string::npos) << messages[0];
+  EXPECT_TRUE(std::filesystem::exists(huge));
+  ::unlink(huge.c_str());
 }
 
 TEST(SafeSave, ARewriteInPlaceOfAFileLargerThanAnyPaletteIsRefused) {
