@@ -13,3 +13,95 @@ std::vector<std::string> WithoutFile(std::vector<std::string> list, const std::s
   list.erase(std::remove(list.begin(), list.end(), path), list.end());
   return list;
 }
+
+namespace {
+
+constexpr std::string_view Group = "[recent]";
+constexpr std::string_view Key = "files=";
+// An empty list, as Qt's settings wrote it.
+constexpr std::string_view EmptyList = "@Invalid()";
+
+// Bytes that stand for themselves, in ASCII whatever the locale.
+bool Unreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~' || c == '/';
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string Encoded(const std::string& name) {
+  static const char* const Digits = "0123456789ABCDEF";
+  std::string text;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (Unreserved(byte)) {
+      text += c;
+    } else {
+      text += '%';
+      text += Digits[byte >> 4];
+      text += Digits[byte & 15];
+    }
+  }
+  return text;
+}
+
+std::optional<std::string> Decoded(std::string_view text) {
+  std::string name;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c != '%') {
+      if (!Unreserved(c)) return std::nullopt;
+      name += text[i];
+      continue;
+    }
+    const int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
+    const int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+    if (high < 0 || low < 0) return std::nullopt;
+    name += static_cast<char>(high << 4 | low);
+    i += 2;
+  }
+  if (name.empty()) return std::nullopt;
+  return name;
+}
+
+}  // namespace
+
+std::string RecentFilesText(const std::vector<std::string>& files) {
+  std::string list;
+  for (const std::string& file : files) list += (list.empty() ? "" : ", ") + Encoded(file);
+  return std::string(Group) + "\n" + std::string(Key) +
+         (files.empty() ? std::string(EmptyList) : list) + "\n";
+}
+
+std::optional<std::vector<std::string>> ReadRecentFilesText(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty()) lines.push_back(line);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  }
+  std::vector<std::string> files;
+  if (lines.empty()) return files;
+  if (lines.size() != 2 || lines[0] != Group || lines[1].substr(0, Key.size()) != Key) {
+    return std::nullopt;
+  }
+  std::string_view list = lines[1].substr(Key.size());
+  if (list == EmptyList || list.empty()) return files;
+  while (true) {
+    const std::size_t comma = list.find(',');
+    const std::optional<std::string> name = Decoded(list.substr(0, comma));
+    if (!name) return std::nullopt;
+    files.push_back(*name);
+    if (comma == std::string_view::npos) break;
+    list = list.substr(comma + 1);
+    while (!list.empty() && list.front() == ' ') list.remove_prefix(1);
+  }
+  return files;
+}

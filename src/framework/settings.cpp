@@ -1,57 +1,67 @@
 #include "framework/settings.h"
 
-#include <QByteArray>
-#include <QSettings>
-#include <QStringList>
+#include <QStandardPaths>
 
+#include <filesystem>
 #include <iostream>
+
+#include "core/io_error.h"
+#include "core/recent_files.h"
+#include "core/regular_file.h"
+#include "core/safe_write.h"
 
 namespace {
 
-const QString RecentFilesKey = QStringLiteral("recent/files");
+// Settings files are a few lines; a larger one is none of this program's.
+constexpr std::size_t LargestSettings = 1024 * 1024;
 
-QSettings UserSettings() {
-  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tinvar"),
-                   QStringLiteral("tinvar"));
-}
+// Whether the file could not be read when it was last read: then it is never written over.
+bool Unreadable = false;
 
-// A file name is bytes, whatever its encoding: kept percent-encoded, it comes back as it was.
-QString Stored(const std::string& path) {
-  return QString::fromLatin1(QByteArray::fromStdString(path).toPercentEncoding("/"));
-}
-std::string FromStored(const QString& text) {
-  return QByteArray::fromPercentEncoding(text.toLatin1()).toStdString();
-}
-
-void ReportProblem(const QSettings& settings, const char* doing) {
-  if (settings.status() == QSettings::NoError) return;
-  std::cerr << "tinvar: cannot " << doing << " the settings in "
-            << settings.fileName().toStdString()
-            << (settings.status() == QSettings::FormatError ? " (they are not in the INI format)"
-                                                            : " (access denied)")
-            << "; going on without them\n";
+std::string SettingsFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
+         "/tinvar/tinvar.conf";
 }
 
 }  // namespace
 
 std::vector<std::string> LoadRecentFiles() {
-  const QSettings settings = UserSettings();
-  // The file is read when a value is first asked for; its status tells only then.
-  const QStringList stored = settings.value(RecentFilesKey).toStringList();
-  ReportProblem(settings, "read");
-  std::vector<std::string> files;
-  if (settings.status() != QSettings::NoError) return files;
-  for (const QString& entry : stored) {
-    if (!entry.isEmpty()) files.push_back(FromStored(entry));
+  const std::string path = SettingsFile();
+  Unreadable = false;
+  std::string reason;
+  try {
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path, LargestSettings, "settings");
+    if (const auto files =
+            ReadRecentFilesText({reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
+      return *files;
+    }
+    reason = "they are not what this program writes";
+  } catch (const EInOutError& error) {
+    if (error.ErrorCode == ENOENT) return {};  // none yet
+    reason = error.what();
+  } catch (const EFormatError&) {
+    reason = "the file is larger than any settings of this program's";
   }
-  return files;
+  Unreadable = true;
+  std::cerr << "tinvar: cannot read the settings in " << path << " (" << reason
+            << "); going on without them, and leaving the file as it is\n";
+  return {};
 }
 
 void SaveRecentFiles(const std::vector<std::string>& files) {
-  QSettings settings = UserSettings();
-  QStringList stored;
-  for (const std::string& file : files) stored << Stored(file);
-  settings.setValue(RecentFilesKey, stored);
-  settings.sync();
-  ReportProblem(settings, "write");
+  const std::string path = SettingsFile();
+  if (Unreadable) {
+    std::cerr << "tinvar: cannot write the settings in " << path
+              << ": they could not be read, and are left as they are\n";
+    return;
+  }
+  try {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    const std::string text = RecentFilesText(files);
+    WriteFileSafely(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  } catch (const EInOutError& error) {
+    std::cerr << "tinvar: cannot write the settings in " << path << " (" << error.what()
+              << "); going on without them\n";
+  }
 }

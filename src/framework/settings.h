@@ -1,6 +1,8 @@
 // The user's settings, where Qt keeps them (~/.config/tinvar/tinvar.conf, or under
-// XDG_CONFIG_HOME), so a person can read or delete them. Settings that cannot be read or
-// written never stop the program: it says so on standard error and goes on without them.
+// XDG_CONFIG_HOME), so a person can read or delete them. The file is read and written by the
+// program itself, as it writes it and nothing else, and written through the safe writer.
+// Settings that cannot be read or written never stop the program: it says so on standard
+// error and goes on without them, and a file it could not read is never written over.
 #pragma once
 
 #include <string>

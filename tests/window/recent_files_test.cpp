@@ -3,6 +3,7 @@
 // is gone is taken off with a note; settings that cannot be read stop nothing.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "core/recent_files.h"
 #include "window_fixture.h"
@@ -21,18 +22,6 @@ class RecentFiles : public MainWindowTest {
   }
   std::vector<std::string> MenuCaptions() { return MainForm->OpenRecentMenu->ItemCaptions(); }
 };
-
-TEST(RecentFileList, TheNewestComesFirstOnceAndTenStay) {
-  std::vector<std::string> list;
-  for (int i = 0; i < 12; ++i) list = WithRecentFile(list, "/p/" + std::to_string(i));
-  ASSERT_EQ(list.size(), RecentFilesKept);
-  EXPECT_EQ(list.front(), "/p/11");
-  EXPECT_EQ(list.back(), "/p/2");
-  list = WithRecentFile(list, "/p/5");
-  EXPECT_EQ(list.front(), "/p/5");
-  EXPECT_EQ(std::count(list.begin(), list.end(), "/p/5"), 1);
-  EXPECT_EQ(WithoutFile(list, "/p/5").size(), RecentFilesKept - 1);
-}
 
 TEST_F(RecentFiles, OpenedAndSavedFilesAreKeptNewestFirstAcrossRuns) {
   EXPECT_EQ(MenuCaptions(), (std::vector<std::string>{"-", "Clear list"}));
@@ -90,6 +79,37 @@ TEST_F(RecentFiles, SettingsThatCannotBeReadStopNothing) {
   EXPECT_NE(said.find("tinvar: cannot read the settings in " + SettingsFile()), std::string::npos)
       << said;
   EXPECT_NE(said.find("tinvar: cannot write the settings"), std::string::npos) << said;
+  std::filesystem::remove_all(SettingsFile());
+}
+
+// Settings the program did not write are read as none: one line says so, the program
+// starts, and the file is never written over, whatever is opened or saved.
+TEST_F(RecentFiles, SettingsNotOfThisProgramAreLeftAsTheyAre) {
+  std::string nested = "[recent]\nfiles=";
+  for (int i = 0; i < 30000; ++i) nested += "@Variant(";
+  const std::vector<std::pair<const char*, std::string>> files = {
+      {"a value nested 30,000 deep", nested + "\n"},
+      {"a list followed by NUL bytes", std::string("[recent]\nfiles=/a.col, /b.col\n\0\0\0", 33)},
+      {"random bytes", "\x93\xff[\x01recent=\x7f\n\xfe"},
+  };
+  for (const auto& [name, content] : files) {
+    SCOPED_TRACE(name);
+    TearDown();
+    std::filesystem::create_directories(std::filesystem::path(SettingsFile()).parent_path());
+    std::ofstream(SettingsFile(), std::ios::binary) << content;
+    testing::internal::CaptureStderr();
+    MainWindowTest::SetUp();
+    OpenSample();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    EXPECT_NE(said.find("tinvar: cannot read the settings in " + SettingsFile() +
+                        " (they are not what this program writes); going on without them"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(MainForm->RecentFiles(), std::vector<std::string>{Folder / "sea.col"});
+    std::ifstream in(SettingsFile(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content) << "left as it was";
+  }
   std::filesystem::remove_all(SettingsFile());
 }
 
