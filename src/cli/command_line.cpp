@@ -190,15 +190,15 @@ int RunCommand(const std::vector<std::string>& words) {
 }
 
 // What a command printed must have reached standard output: a full disk or a closed pipe
-// turns success into status 1, with a message.
-int FinishStandardOutput(int status) {
+// is trouble, with a message: status 1, or 2 for diff, whose 1 means "different".
+int FinishStandardOutput(int status, int trouble) {
   std::cout.flush();
   errno = 0;
   if (std::cout.good() && std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return status;
   const int error = errno;
   std::cerr << "tinvar: cannot write to standard output"
             << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
-  return 1;
+  return trouble;
 }
 
 }  // namespace
@@ -211,7 +211,10 @@ TStartUp RunCommandLine(int argc, char** argv) {
   const bool command = !rest.empty() && std::find(std::begin(Commands), std::end(Commands),
                                                   rest[0]) != std::end(Commands);
   if (command || has("--help") || has("-h") || has("--version")) {
-    return {FinishStandardOutput(RunWithoutWindow(argv[0], [&] { return RunCommand(rest); })), {}};
+    // diff's 1 means "different": its trouble is 2.
+    const int trouble = rest.front() == "diff" ? 2 : 1;
+    const int status = RunWithoutWindow(argv[0], [&] { return RunCommand(rest); });
+    return {FinishStandardOutput(status, trouble), {}};
   }
   TStartUp startUp;
   for (const std::string& word : rest) {

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -8,6 +9,7 @@
 #include "core/compare.h"
 #include "core/io_error.h"
 #include "core/palette_view.h"
+#include "core/path_names.h"
 #include "core/picture/picture_file.h"
 #include "core/picture/quantize.h"
 #include "core/safe_write.h"
@@ -31,7 +33,7 @@ void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
   try {
     WriteFileSafely(path, bytes);
   } catch (const EInOutError& error) {
-    throw EFormatError(path + ": " + error.what());
+    throw WriteFailure(path, error);
   }
 }
 
@@ -115,8 +117,27 @@ int RunDiff(const std::string& first, const std::string& second, const TPaletteS
   return differ ? 1 : 0;
 }
 
+// remap writes a PNG: an output named as another format would be misread later.
+void RefuseOtherThanPng(const std::string& output) {
+  const std::string name = ExtractName(output);
+  const std::size_t dot = name.rfind('.');
+  std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension.empty() || extension == ".png") return;
+  bool known = extension == ".jpg" || extension == ".jpeg";
+  for (const TFormatInfo& info : Formats()) {
+    for (const std::string& known_extension : info.Extensions)
+      known |= known_extension == extension;
+  }
+  if (known) {
+    throw EFormatError(output + ": the name says another format than PNG, which remap writes");
+  }
+}
+
 int RunRemap(const TRemapJob& job, const TImageCodec& images, std::ostream& errors) {
   return Reported(job.Picture, "remap", errors, [&] {
+    RefuseOtherThanPng(job.Output);
+    RefuseOutputOntoInput(job.Output, {job.Picture, job.Palette});
     const TPalette palette = ReadPaletteArgument(job.Palette, job.Source, images, errors);
     const TPicture picture = ReadPictureFile(job.Picture, images);
     const TPalette colours = FileColours(palette, job.Encoding);
@@ -129,11 +150,19 @@ int RunRemap(const TRemapJob& job, const TImageCodec& images, std::ostream& erro
 int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream& errors) {
   return Reported(job.Picture, "quantize", errors, [&] {
     const TFormat to = OutputFormat(job.To, job.Output);
+    RefuseOutputOntoInput(job.Output, {job.Picture});
     const TPicture picture = ReadPictureFile(job.Picture, images);
-    const std::vector<TColor> colours =
-        QuantizeColours(picture.Pixels, job.Colours, EncodingOfOutput(to, job.ToEncoding));
+    const TEntryEncoding encoding = EncodingOfOutput(to, job.ToEncoding);
     TPalette palette{};
-    std::copy(colours.begin(), colours.end(), palette.begin());
+    const std::vector<TColor>& table = picture.ColourTable;
+    if (picture.Indexed() && table.size() <= static_cast<std::size_t>(job.Colours)) {
+      // An indexed picture's pixels name their entries: its own table, index for index, as
+      // Palette from picture takes it.
+      for (std::size_t i = 0; i < table.size(); ++i) palette[i] = EncodedColor(table[i], encoding);
+    } else {
+      const std::vector<TColor> colours = QuantizeColours(picture.Pixels, job.Colours, encoding);
+      std::copy(colours.begin(), colours.end(), palette.begin());
+    }
     WriteOutput(job.Output, WritePaletteAs(to, palette, job.Output, images, job.ToEncoding));
   });
 }

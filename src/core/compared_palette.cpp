@@ -6,7 +6,9 @@ void TComparedPalette::Set(const TPalette& palette, const std::string& path) {
 }
 
 std::vector<TEntryComparison> TComparedPalette::Rows(const TPalette& working,
-                                                     const TEntryEncoding& encoding) const {
+                                                     const TEntryEncoding& encoding,
+                                                     bool beyondThreshold) const {
   if (!Other) return {};
-  return ComparePalettes(working, *Other, encoding, Least);
+  return ComparePalettes(working, *Other, encoding,
+                         beyondThreshold ? Least : std::optional<double>());
 }

@@ -18,8 +18,10 @@ class TComparedPalette {
   void SetThreshold(std::optional<double> threshold) { Least = threshold; }
   std::optional<double> Threshold() const { return Least; }
   // The working palette beside the other, entry by entry, in the encoding given; nothing
-  // when no palette is compared with.
-  std::vector<TEntryComparison> Rows(const TPalette& working, const TEntryEncoding& encoding) const;
+  // when no palette is compared with. A row differs at any difference, or with the
+  // threshold, only beyond it.
+  std::vector<TEntryComparison> Rows(const TPalette& working, const TEntryEncoding& encoding,
+                                     bool beyondThreshold) const;
 
  private:
   std::optional<TPalette> Other;

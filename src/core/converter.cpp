@@ -5,9 +5,13 @@
 #include <filesystem>
 #include <map>
 
+#include "core/io_error.h"
+
 #include "core/path_names.h"
 #include "core/regular_file.h"
 #include "core/safe_write.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -70,7 +74,25 @@ void WriteConverted(const std::string& input, const std::string& output, TFormat
     // Each file is synced; the folder, once all are written.
     WriteFileSafely(output, bytes, TFolderSync::Later);
   } catch (const EInOutError& error) {
-    throw EFormatError(output + ": " + error.what());
+    throw WriteFailure(output, error);
+  }
+}
+
+EFormatError WriteFailure(const std::string& output, const EInOutError& error) {
+  const fs::path folder = fs::path(output).parent_path();
+  std::error_code missing;
+  if (error.ErrorCode == ENOENT && !folder.empty() && !fs::exists(folder, missing)) {
+    return EFormatError(output + ": the folder " + folder.string() + " does not exist");
+  }
+  return EFormatError(output + ": " + error.what());
+}
+
+void RefuseOutputOntoInput(const std::string& output, const std::vector<std::string>& inputs) {
+  for (const std::string& input : inputs) {
+    if (SameFile(input, output)) {
+      throw EFormatError(output + ": is the input " + input +
+                         " itself; writing onto it would lose what it holds");
+    }
   }
 }
 

@@ -38,6 +38,14 @@ void WriteConverted(const std::string& input, const std::string& output, TFormat
                     const TPalette& palette, const TEntryEncoding& encoding,
                     const TImageCodec& images);
 
+// A failure to write an output, named: a folder that does not exist is said to be one, where
+// "File not found" would read as if the output were to exist already.
+EFormatError WriteFailure(const std::string& output, const EInOutError& error);
+
+// Refuses (EFormatError naming both) an output that is one of the inputs, through any link:
+// writing it would lose the input.
+void RefuseOutputOntoInput(const std::string& output, const std::vector<std::string>& inputs);
+
 // The encoding a palette made for a file of the format to is chosen in: raw entries and C
 // headers keep the encoding given; every other format holds the program's own 16-bit colours.
 TEntryEncoding EncodingOfOutput(TFormat to, const TEntryEncoding& encoding);

@@ -54,14 +54,19 @@ std::size_t TRegularFile::ReadUpTo(std::span<std::uint8_t> buffer) {
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t limit,
                                         const std::string& what) {
   TRegularFile file(path, O_RDONLY);
+  const auto refuse = [&] {
+    throw EFormatError(ExtractName(path) + ": too large for " + what + "; expected at most " +
+                       std::to_string(limit / (1024 * 1024)) + " MiB");
+  };
+  // The size the file system gives refuses a large file before it is read; what is read
+  // refuses one that grew meanwhile.
+  if (file.Size() > static_cast<long long>(limit)) refuse();
   std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(file.Size()));
   std::uint8_t buffer[65536];
   while (const std::size_t got = file.ReadUpTo(buffer)) {
     bytes.insert(bytes.end(), buffer, buffer + got);
-    if (bytes.size() > limit) {
-      throw EFormatError(ExtractName(path) + ": too large for " + what + "; expected at most " +
-                         std::to_string(limit / (1024 * 1024)) + " MiB");
-    }
+    if (bytes.size() > limit) refuse();
   }
   return bytes;
 }

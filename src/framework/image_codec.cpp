@@ -6,14 +6,80 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/io_error.h"
 #include "framework/qt_colors.h"
 
 namespace {
 
+// Qt's image plug-ins say what went wrong as warnings, and libpng writes its errors to the
+// standard error stream itself: while an image is decoded both are kept for the program's
+// own message, never printed.
+class TCapturedWarnings {
+ public:
+  TCapturedWarnings() : Previous(qInstallMessageHandler(Capture)) {
+    Current = &Lines;
+    std::fflush(stderr);
+    Stream = std::tmpfile();
+    if (Stream) Saved = ::dup(STDERR_FILENO);
+    if (Saved >= 0) ::dup2(::fileno(Stream), STDERR_FILENO);
+  }
+  ~TCapturedWarnings() {
+    Current = nullptr;
+    qInstallMessageHandler(Previous);
+    Restore();
+    if (Stream) std::fclose(Stream);
+  }
+  TCapturedWarnings(const TCapturedWarnings&) = delete;
+  TCapturedWarnings& operator=(const TCapturedWarnings&) = delete;
+
+  // The last thing said, if anything was.
+  std::optional<std::string> Last() {
+    Restore();
+    if (Stream) {
+      std::rewind(Stream);
+      char line[512];
+      while (std::fgets(line, sizeof line, Stream)) {
+        const QString text = QString::fromLocal8Bit(line).trimmed();
+        if (!text.isEmpty()) Lines.push_back(text.toStdString());
+      }
+    }
+    if (Lines.empty()) return std::nullopt;
+    return Lines.back();
+  }
+
+ private:
+  static void Capture(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (Current) Current->push_back(text.trimmed().toStdString());
+  }
+  void Restore() {
+    if (Saved < 0) return;
+    std::fflush(stderr);
+    ::dup2(Saved, STDERR_FILENO);
+    ::close(Saved);
+    Saved = -1;
+  }
+  static inline thread_local std::vector<std::string>* Current = nullptr;
+  QtMessageHandler Previous;
+  std::vector<std::string> Lines;
+  std::FILE* Stream = nullptr;
+  int Saved = -1;
+};
+
 // Decodes an image of at most mostPixels, refusing a larger one by Qt's reading of its
 // header before any decoding.
 TPicture Decode(std::span<const std::uint8_t> bytes, long long mostPixels) {
+  TCapturedWarnings warnings;
+  // Qt refuses to allocate more than 128 MiB for an image by default: a 16-bit picture of
+  // the most pixels read takes 8 bytes a pixel.
+  QImageReader::setAllocationLimit(static_cast<int>(std::max(128LL, (mostPixels * 8 >> 20) + 1)));
   const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                                   static_cast<qsizetype>(bytes.size()));
   QBuffer buffer;
@@ -28,7 +94,10 @@ TPicture Decode(std::span<const std::uint8_t> bytes, long long mostPixels) {
   }
   QImage image;
   if (!reader.read(&image)) {
-    throw EImageError(EImageError::TKind::Unreadable, reader.errorString().toStdString());
+    // The library's own words, where it gave them, say more than the reader's.
+    std::string reason = reader.errorString().toStdString();
+    if (const std::optional<std::string> cause = warnings.Last()) reason += " (" + *cause + ")";
+    throw EImageError(EImageError::TKind::Unreadable, reason);
   }
   TPicture picture;
   picture.Width = image.width();

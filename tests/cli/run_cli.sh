@@ -202,6 +202,63 @@ run 2 "remap takes IMAGE, PALETTE and OUT.png" remap photo.png sample.col
 run 2 "quantize takes IMAGE and OUT" quantize photo.png
 run 2 "--dither is for remap" convert --dither fs sample.col x.gpl
 
+# Outputs onto inputs are refused, through links too, and so is a PNG under another format's
+# name; nothing is written.
+cp sample.png pic.png
+cp sample.col pal.col
+ln pal.col pal-also.png
+ln -s pic.png pic-link.png
+run 1 "^pal-also.png: is the input pal.col itself" remap pic.png pal.col pal-also.png
+run 1 "^pic.png: is the input pic.png itself" quantize pic.png pic.png
+run 1 "^pic-link.png: is the input pic.png itself" quantize pic.png pic-link.png
+run 1 "^out.col: the name says another format than PNG" remap pic.png pal.col out.col
+cmp -s pal.col sample.col && cmp -s pic.png sample.png || fail "an input was written over"
+[ -e out.col ] && fail "remap wrote out.col"
+
+# quantize of an indexed picture gives its own table, index for index.
+run 0 "" quantize photo-none.png table.col
+cmp -s table.col sample.col || fail "quantize of an indexed picture changed its table"
+
+# A 16-bit picture larger than 4096 x 4096 (Qt's own allocation limit) is read.
+convert -size 4200x4100 xc:'#336699' -depth 16 PNG48:big16.png
+run 0 "" quantize --colours 2 big16.png big16.col
+
+# What is wrong with a picture is said once, by its cause, with nothing else on the error
+# stream: too large by its size alone (a sparse file, never read), a broken PNG, a BMP whose
+# pixels would lie past its end.
+truncate -s 300M sparse.png
+run 1 "^sparse.png: too large for a picture; expected at most 256 MiB$" quantize sparse.png never.col
+cp sample.png broken.png
+printf 'XXXX' | dd of=broken.png bs=1 seek=$(($(stat -c %s sample.png) - 30)) conv=notrunc status=none
+run 1 "^broken.png: .*\(.*\); expected a PNG, GIF, BMP or JPEG picture$" quantize broken.png never.col
+[ "$(wc -l <err.txt)" -eq 1 ] || fail "a broken PNG said more than one line: $(cat err.txt)"
+printf 'BM\x46\x00\x00\x00\x00\x00\x00\x00\xff\xff\x00\x00\x28\x00\x00\x00\x02\x00\x00\x00\x02\x00\x00\x00\x01\x00\x18\x00\x00\x00\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' >past.bmp
+run 1 "^past.bmp: pixel data past the end of the file; expected a PNG, GIF, BMP or JPEG picture$" quantize past.bmp never.col
+[ "$(wc -l <err.txt)" -eq 1 ] || fail "a BMP past its end said more than one line: $(cat err.txt)"
+
+# diff's trouble is 2, as cmp's: output that cannot be written, or a threshold that is none.
+"$tinvar" diff sample.col changed.col >/dev/full 2>err.txt
+status=$?
+[ "$status" -eq 2 ] && grep -q "^tinvar: cannot write to standard output" err.txt ||
+  fail "diff >/dev/full: status $status, said '$(cat err.txt)'"
+run 2 "--threshold takes a distance" diff --threshold nan sample.col changed.col
+
+# A folder that is not there is named as such.
+run 1 "^nodir/x.col: the folder nodir does not exist$" convert sample.col nodir/x.col
+run 1 "^nodir/x.png: the folder nodir does not exist$" remap pic.png pal.col nodir/x.png
+
+# C headers compile, whatever their names, two of one encoding in one file included.
+for name in int static uint16_t rgb444be_t INT8_MAX sea; do
+  run 0 "" convert --to h --encoding rgb444be sample.col "$name.h"
+done
+printf '#include "%s.h"\n' int static uint16_t rgb444be_t INT8_MAX sea >use.c
+printf 'int main(void) { return palette_int[0] + palette_static[1] + palette_uint16_t[2] +\n' >>use.c
+printf '  palette_rgb444be_t[3] + palette_INT8_MAX[4] + sea[5]; }\n' >>use.c
+gcc -std=c99 -pedantic-errors -Wall -Werror -c use.c -o use.o 2>err.txt || fail "the headers do not compile: $(cat err.txt)"
+run 0 "" convert sample.col own.h
+printf '#include "own.h"\n#include <stddef.h>\nsize_t n = sizeof own;\n' >own.c
+gcc -std=c99 -pedantic-errors -Wall -Werror -c own.c -o own.o 2>err.txt || fail "the RGB565 header does not compile: $(cat err.txt)"
+
 # Usage errors.
 run 2 "convert takes INPUT and OUTPUT" convert sample.col
 run 2 "needs --to" convert --output-dir many sample.col

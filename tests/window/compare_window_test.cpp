@@ -62,6 +62,13 @@ TEST_F(CompareWindow, SelectDifferencesAndTakeFromTheOtherAsOneStep) {
   EXPECT_EQ(Doc().Working()[9], before[9]) << "only the ticked entries";
   EXPECT_EQ(MainForm->UndoItem->Caption(), "Undo Take from the other");
   EXPECT_EQ(view.Rows->Cell(3, 6), "");
+  // The threshold is Select differences' alone: the marks and Only differences still show
+  // every difference, entry 9's below the threshold among them.
+  EXPECT_EQ(view.Rows->Cell(9, 6), "\u2260");
+  view.OnlyDifferences->SetChecked(true);
+  view.Refresh();
+  EXPECT_FALSE(view.Rows->RowHidden(9));
+  EXPECT_TRUE(view.Rows->RowHidden(3));
   MainForm->UndoItem->Click();
   EXPECT_EQ(Doc().Working(), before);
   EXPECT_EQ(view.Rows->Cell(3, 6), "\u2260");

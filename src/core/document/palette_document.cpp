@@ -447,12 +447,14 @@ void TPaletteDocument::SetCompareThreshold(std::optional<double> threshold) {
 }
 
 std::vector<TEntryComparison> TPaletteDocument::Comparison() const {
-  return Compared.Rows(WorkingPalette, EntryEncoding);
+  return Compared.Rows(WorkingPalette, EntryEncoding, false);
 }
 
 void TPaletteDocument::SelectDifferences() {
   if (!Drawn || !Comparing()) return;
-  for (const TEntryComparison& row : Comparison()) TickMarks[row.Index] = row.Differs;
+  for (const TEntryComparison& row : Compared.Rows(WorkingPalette, EntryEncoding, true)) {
+    TickMarks[row.Index] = row.Differs;
+  }
   ShowTicks();
 }
 

@@ -203,9 +203,10 @@ class TPaletteDocument {
   // Entries closer than this (OKLab distance x 100) count as equal; none: any difference.
   void SetCompareThreshold(std::optional<double> threshold);
   std::optional<double> CompareThreshold() const { return Compared.Threshold(); }
-  // The working palette beside the other, entry by entry, in the document's encoding.
+  // The working palette beside the other, entry by entry, in the document's encoding; a row
+  // differs at any difference (the Compare window's marks and its Only differences).
   std::vector<TEntryComparison> Comparison() const;
-  // Ticks every entry that differs from the other palette.
+  // Ticks every entry that differs from the other palette beyond the threshold.
   void SelectDifferences();
   // The ticked entries take the other palette's colours: one step of undo.
   void TakeFromOther();

@@ -1,4 +1,5 @@
 // The text formats: GIMP palettes, JASC-PAL, hex lists, and the C header written.
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,13 @@
 namespace FormatParts {
 
 namespace {
+
+// Two headers of one encoding in one file define its type once.
+std::string Guard(const std::string& type) {
+  std::string guard = "TINVAR_";
+  for (const char c : type) guard += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return guard;
+}
 
 // A text read a line at a time, without line ends (LF or CRLF), holding one line only: a
 // file of millions of empty lines costs no more memory than one. Text formats are small: a
@@ -200,8 +208,9 @@ std::vector<std::uint8_t> WriteText(TFormat format, const TPalette& palette,
         const std::string type = EncodingName(encoding) + "_t";
         Append(out, "// " + id + ": a palette of 256 colours as 16-bit " + EncodingTitle(encoding) +
                         ",\n// entry 0 first; " + red +
-                        " is pure red.\n#include <stdint.h>\n\ntypedef uint16_t " + type +
-                        ";\nstatic const " + type + " " + id + "[256] = {\n");
+                        " is pure red.\n#include <stdint.h>\n\n#ifndef " + Guard(type) +
+                        "\n#define " + Guard(type) + "\ntypedef uint16_t " + type +
+                        ";\n#endif\nstatic const " + type + " " + id + "[256] = {\n");
       }
       for (int i = 0; i < PaletteSize; ++i) {
         char word[8];

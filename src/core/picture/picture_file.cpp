@@ -94,6 +94,12 @@ TPicture DecodePicture(std::span<const std::uint8_t> bytes, const std::string& n
   const std::optional<long long> declared = DeclaredImagePixels(bytes);
   if (declared && *declared > most) RefuseTooLarge(name, use, *declared);
   if (IsGif(bytes)) return ReadGifPicture(bytes, name);
+  // A BMP says where its pixels start; Qt's reader seeks there even past the end of the file
+  // and hands back a picture of nothing.
+  if (StartsWith(bytes, "BM") && bytes.size() >= 14 && Le32(bytes, 10) >= bytes.size()) {
+    throw EFormatError(name + ": pixel data past the end of the file" +
+                       (use == TPictureUse::Colours ? PaletteImages : Pictures));
+  }
   if (!images.Decode) throw EFormatError(name + ": pictures are not read here");
   try {
     return images.Decode(bytes, most);
@@ -110,8 +116,6 @@ TPicture ReadPictureFile(const std::string& path, const TImageCodec& images) {
     bytes = ReadWholeFile(path, LargestPictureFile, "a picture");
   } catch (const EInOutError& error) {
     throw EFormatError(path + ": " + error.what());
-  } catch (const EFormatError& error) {
-    throw EFormatError(path + ": " + error.what());
-  }
+  }  // a file too large is refused naming it already
   return DecodePicture(bytes, path, images, TPictureUse::Picture);
 }

@@ -83,17 +83,35 @@ constexpr int BayerMatrix[8][8] = {
     {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
     {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
 // How far the thresholds move a channel: a little under the step between neighbouring
-// colours of 256 spread over the RGB cube (255 / 6.35 = 40, as 256 = 6.35 cubed), so that a
-// flat area close to an entry keeps it.
+// colours of 256 spread over the RGB cube (255 / 6.35 = 40, as 256 = 6.35 cubed).
 constexpr double BayerSpread = 32;
 
-std::vector<std::uint8_t> Bayer(const TPicture& picture, const TNearestEntries& nearest) {
+// A pixel of exactly an entry's colour keeps that entry (the first of a repeated colour):
+// a flat area of a sprite's own colour is never dithered into its neighbours. The entries'
+// colours are as a file holds them, so each is the colour of its RGB565 cell.
+std::vector<std::int16_t> OwnColourEntries(const TPalette& colours) {
+  std::vector<std::int16_t> own(65536, -1);
+  for (int i = PaletteSize - 1; i >= 0; --i) {
+    own[TNearestEntries::CellOf(colours[i])] = static_cast<std::int16_t>(i);
+  }
+  return own;
+}
+
+std::vector<std::uint8_t> Bayer(const TPicture& picture, const TPalette& colours,
+                                const TNearestEntries& nearest) {
+  const std::vector<std::int16_t> own = OwnColourEntries(colours);
   std::vector<std::uint8_t> indices(picture.Pixels.size());
   for (int y = 0; y < picture.Height; ++y) {
     for (int x = 0; x < picture.Width; ++x) {
       const std::size_t at = static_cast<std::size_t>(y) * picture.Width + x;
-      const double offset = ((BayerMatrix[y % 8][x % 8] + 0.5) / 64 - 0.5) * BayerSpread;
       const TColor pixel = picture.Pixels[at];
+      const std::uint16_t cell = TNearestEntries::CellOf(pixel);
+      if (own[cell] >= 0 && TNearestEntries::CellColor(cell) == pixel &&
+          colours[static_cast<std::size_t>(own[cell])] == pixel) {
+        indices[at] = static_cast<std::uint8_t>(own[cell]);
+        continue;
+      }
+      const double offset = ((BayerMatrix[y % 8][x % 8] + 0.5) / 64 - 0.5) * BayerSpread;
       indices[at] = nearest(Join(Channel(Red(pixel) + offset), Channel(Green(pixel) + offset),
                                  Channel(Blue(pixel) + offset)));
     }
@@ -142,7 +160,7 @@ std::vector<std::uint8_t> RemapPicture(const TPicture& picture, const TPalette& 
     case TDither::FloydSteinberg:
       return FloydSteinberg(picture, colours, nearest);
     case TDither::Bayer:
-      return Bayer(picture, nearest);
+      return Bayer(picture, colours, nearest);
     case TDither::None:
       break;
   }

@@ -80,6 +80,13 @@ TEST(Dithering, EachKindOnASmallPicture) {
           << x << "," << y;
     }
   }
+  // A flat area of exactly an entry's colour keeps that entry, however near its neighbours
+  // (the first of a repeated colour), under every dithering.
+  const TPalette near = Entries({Grey(120), Grey(128), Grey(136), Grey(128)});
+  for (const TDither dither : {TDither::None, TDither::FloydSteinberg, TDither::Bayer}) {
+    EXPECT_EQ(RemapPicture(flat, near, dither), std::vector<std::uint8_t>(64, 1))
+        << DitherName(dither);
+  }
 }
 
 TEST(Dithering, FloydSteinbergKeepsAFlatAreasMeanColour) {
