@@ -446,7 +446,7 @@ void TMainWindow::ImagePreviewClick() {
 void TMainWindow::PaletteFromPictureClick() {
   if (!Doc.Commands().PaletteFromPicture) return;
   if (!Doc.HasPicture() && !OpenPicture()) return;
-  Doc.PaletteFromPicture();
+  ShowNote(Doc.PaletteFromPicture());
 }
 
 // The picture as the working palette shows it, in an indexed PNG.

@@ -30,7 +30,8 @@ const char* Usage =
     "                                         E (rgb565le unless raw) holds them\n"
     "  tinvar quantize [--colours N] [--to F] IMAGE OUT\n"
     "                                         a palette of the N (256) colours, as the file\n"
-    "                                         holds them, that represent IMAGE best\n"
+    "                                         holds them, that represent IMAGE best, darkest\n"
+    "                                         first; past IMAGE's colours the entries are black\n"
     "  tinvar --help | --version\n";
 
 const char* const Commands[] = {"convert", "info", "diff", "remap", "quantize"};

@@ -215,6 +215,14 @@ run 1 "^out.col: the name says another format than PNG" remap pic.png pal.col ou
 cmp -s pal.col sample.col && cmp -s pic.png sample.png || fail "an input was written over"
 [ -e out.col ] && fail "remap wrote out.col"
 
+# Black that many pixels have is kept exactly, darkest first, beside (1, 1, 1); past the
+# picture's colours the entries are black, as --help says.
+convert -size 4x4 xc:'rgb(1,1,1)' -fill black -draw 'rectangle 0,0 3,1' -type TrueColor PNG24:half.png
+run 0 "" quantize half.png half.col
+run 0 "" info half.col
+[ "$(head -n 1 out.txt | cut -f 2-4)" = "$(printf '0\t0\t0')" ] || fail "quantize lost black: $(head -n 2 out.txt)"
+"$tinvar" --help | grep -q "past IMAGE's colours the entries are black" || fail "--help does not say what fills the rest"
+
 # quantize of an indexed picture gives its own table, index for index.
 run 0 "" quantize photo-none.png table.col
 cmp -s table.col sample.col || fail "quantize of an indexed picture changed its table"

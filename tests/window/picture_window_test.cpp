@@ -171,6 +171,16 @@ TEST_F(PicturePreview, PaletteFromPictureFillsTheTickedEntriesAsOneStep) {
   EXPECT_EQ(Doc().Working()[8], JoinColor({248, 0, 0}));
   EXPECT_EQ(Doc().Working()[6], before[6]);
   EXPECT_EQ(MainForm->UndoItem->Caption(), "Undo Palette from picture");
+  EXPECT_TRUE(TModalSeam::Boxes().empty()) << "two colours for two entries: nothing to say";
+  // With none ticked, the entries past the picture's colours keep theirs, and a note says so.
+  MainForm->PaletteFromPictureItem->Click();
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+  EXPECT_NE(TModalSeam::Boxes()[0].Text.find("The picture has 2 colours, fewer than the 256"),
+            std::string::npos)
+      << TModalSeam::Boxes()[0].Text;
+  EXPECT_EQ(Doc().Working()[0], JoinColor({0, 0, 248}));
+  EXPECT_EQ(Doc().Working()[2], before[2]);
+  MainForm->UndoItem->Click();
   MainForm->UndoItem->Click();
   EXPECT_EQ(Doc().Working(), before);
 }

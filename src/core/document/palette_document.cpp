@@ -531,8 +531,8 @@ void TPaletteDocument::SelectUnused() {
   ShowTicks();
 }
 
-void TPaletteDocument::PaletteFromPicture() {
-  if (!Editable() || !HasPicture()) return;
+std::string TPaletteDocument::PaletteFromPicture() {
+  if (!Editable() || !HasPicture()) return {};
   const TPicture& picture = Pictured.Picture();
   std::vector<int> entries = TickedEntries();
   if (entries.empty()) {
@@ -547,13 +547,17 @@ void TPaletteDocument::PaletteFromPicture() {
           palette[e] = EncodedColor(table[e], EntryEncoding);
       }
     });
-    return;
+    return {};
   }
   const std::vector<TColor> colours =
       QuantizeColours(picture.Pixels, static_cast<int>(entries.size()), EntryEncoding);
   Change("Palette from picture", [&](TPalette& palette) {
     for (std::size_t k = 0; k < colours.size(); ++k) palette[entries[k]] = colours[k];
   });
+  if (colours.size() >= entries.size()) return {};
+  return "The picture has " + IntToStr(static_cast<long long>(colours.size())) +
+         " colours, fewer than the " + IntToStr(static_cast<long long>(entries.size())) +
+         " entries: they take the first ones, darkest first, and the rest keep their colours.";
 }
 
 void TPaletteDocument::ExportPicture(const std::string& path) const {

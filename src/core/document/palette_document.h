@@ -236,11 +236,12 @@ class TPaletteDocument {
   // Ticks the entries that no pixel of the picture uses under the working palette.
   void SelectUnused();
   // The ticked entries (all 256 when none is ticked) take the colours that represent the
-  // picture best as the file's encoding holds them: one step of undo. When the picture has
-  // fewer colours than entries, the entries past them keep theirs. An indexed picture's
-  // pixels keep showing the entries of their indices, so its best colours are its own
-  // table's: each entry takes the colour of its index there.
-  void PaletteFromPicture();
+  // picture best as the file's encoding holds them, darkest first: one step of undo. When
+  // the picture has fewer colours than entries, the entries past them keep theirs, and the
+  // note returned says so. An indexed picture's pixels keep showing the entries of their
+  // indices, so its best colours are its own table's: each entry takes the colour of its
+  // index there.
+  std::string PaletteFromPicture();
   // The picture as an indexed PNG whose colour table is the working palette (never a
   // preview) as the file holds it.
   void ExportPicture(const std::string& path) const;

@@ -21,10 +21,12 @@ struct TPoint {
 // score). A cell's sums are kept as the dropped bit's count, so 16 bytes hold a cell.
 constexpr int CellBits = 7;
 
-// A cell's pixels: how many, and how many had each channel's dropped bit set.
+// A cell's pixels: how many, how many had each channel's dropped bit set, and how many had
+// none set (they are the cell's base colour, every channel even).
 struct TCell {
   std::uint32_t Count = 0;
   std::array<std::uint32_t, 3> Odd{};
+  std::uint32_t Even = 0;
 };
 
 std::uint32_t CellKey(TColor c) {
@@ -36,33 +38,62 @@ std::uint32_t CellKey(TColor c) {
 
 void AddPixel(TCell& cell, TColor c) {
   ++cell.Count;
+  cell.Even += (c & 0x010101) == 0 ? 1 : 0;
   cell.Odd[0] += static_cast<std::uint32_t>(c & 1);
   cell.Odd[1] += static_cast<std::uint32_t>((c >> 8) & 1);
   cell.Odd[2] += static_cast<std::uint32_t>((c >> 16) & 1);
 }
 
-TPoint PointOf(std::uint32_t key, const TCell& cell) {
+// Whether the encoding holds a colour exactly: every channel a field widened by shifting.
+class THeldColours {
+ public:
+  explicit THeldColours(const TEntryEncoding& e) {
+    const int bits[3] = {e.RedBits, e.GreenBits, e.BlueBits};
+    for (int channel = 0; channel < 3; ++channel) {
+      const int dropped = 8 - bits[channel];
+      for (int v = 0; v < 256; ++v) Held[channel][v] = (v >> dropped) << dropped == v;
+    }
+  }
+  bool operator()(TColor c) const {
+    return Held[0][c & 0xFF] && Held[1][(c >> 8) & 0xFF] && Held[2][(c >> 16) & 0xFF];
+  }
+
+ private:
+  bool Held[3][256]{};
+};
+
+// A cell's point: the mean colour of its pixels. Where the cell's base colour is one the
+// encoding holds exactly, its pixels of that colour are a point of their own at that very
+// colour, so that a colour many pixels have is never averaged off a value a file keeps
+// exactly (half black and half (1, 1, 1) would otherwise be one grey that no file holds).
+void AddPoints(std::vector<TPoint>& points, std::uint32_t key, const TCell& cell,
+               const THeldColours& held) {
   constexpr std::uint32_t mask = (1 << CellBits) - 1;
-  const auto n = static_cast<double>(cell.Count);
-  const auto channel = [&](std::uint32_t field, std::size_t k) {
-    return static_cast<double>(field << 1) + cell.Odd[k] / n;
+  const std::array<std::uint32_t, 3> fields = {key >> (2 * CellBits), (key >> CellBits) & mask,
+                                               key & mask};
+  const TColor base = fields[0] << 1 | fields[1] << 9 | fields[2] << 17;
+  const bool apart = cell.Even != 0 && held(base);
+  if (apart) points.push_back({LabOf(base), static_cast<double>(cell.Even)});
+  const std::uint32_t rest = apart ? cell.Count - cell.Even : cell.Count;
+  if (rest == 0) return;
+  const auto n = static_cast<double>(rest);
+  const auto channel = [&](std::size_t k) {
+    return static_cast<double>(fields[k] << 1) + cell.Odd[k] / n;
   };
-  return {LabOfRgb(channel(key >> (2 * CellBits), 0), channel((key >> CellBits) & mask, 1),
-                   channel(key & mask, 2)),
-          n};
+  points.push_back({LabOfRgb(channel(0), channel(1), channel(2)), n});
 }
 
 // The occupied cells in the order of their keys. A large picture counts into a table of
 // every cell (32 MiB); a small one sorts its pixels by cell instead, which costs less than
 // the table's pages.
-std::vector<TPoint> Histogram(std::span<const TColor> pixels) {
+std::vector<TPoint> Histogram(std::span<const TColor> pixels, const THeldColours& held) {
   constexpr std::size_t cellCount = std::size_t{1} << (3 * CellBits);
   std::vector<TPoint> points;
   if (pixels.size() >= cellCount / 4) {
     std::vector<TCell> cells(cellCount);
     for (const TColor c : pixels) AddPixel(cells[CellKey(c)], c);
     for (std::uint32_t key = 0; key < cellCount; ++key) {
-      if (cells[key].Count != 0) points.push_back(PointOf(key, cells[key]));
+      if (cells[key].Count != 0) AddPoints(points, key, cells[key], held);
     }
     return points;
   }
@@ -77,7 +108,7 @@ std::vector<TPoint> Histogram(std::span<const TColor> pixels) {
     for (; end < keyed.size() && keyed[end].first == keyed[i].first; ++end) {
       AddPixel(cell, keyed[end].second);
     }
-    points.push_back(PointOf(keyed[i].first, cell));
+    AddPoints(points, keyed[i].first, cell, held);
     i = end;
   }
   return points;
@@ -277,8 +308,8 @@ struct TStart {
   std::vector<double> Weights;
 };
 
-TStart Start(std::span<const TColor> pixels, int count) {
-  TStart start{Histogram(pixels), {}, {}};
+TStart Start(std::span<const TColor> pixels, int count, const TEntryEncoding& encoding) {
+  TStart start{Histogram(pixels, THeldColours(encoding)), {}, {}};
   for (const TBox& box : Boxes(start.Points, std::max(count, 0))) {
     start.Centres.push_back(box.Moments.Mean());
     start.Weights.push_back(box.Moments.Weight);
@@ -394,13 +425,13 @@ void Refine(const std::vector<TPoint>& points, const TFieldGrid& grid,
 
 std::vector<TColor> StartingColours(std::span<const TColor> pixels, int count,
                                     const TEntryEncoding& encoding) {
-  const TStart start = Start(pixels, count);
+  const TStart start = Start(pixels, count, encoding);
   return DarkestFirst(Snap(start.Centres, start.Weights, TFieldGrid(encoding)));
 }
 
 std::vector<TColor> QuantizeColours(std::span<const TColor> pixels, int count,
                                     const TEntryEncoding& encoding) {
-  TStart start = Start(pixels, count);
+  TStart start = Start(pixels, count, encoding);
   const TFieldGrid grid(encoding);
   const std::vector<TPoint>& points = start.Points;
   std::vector<TLab>& centres = start.Centres;

@@ -2,8 +2,8 @@
 // minimise the distance in OKLab between each pixel and its nearest palette colour as the
 // file's encoding holds it.
 //
-// The pixels are first counted in cells of 6 bits a channel, each cell standing for the mean
-// of its pixels. Boxes of cells are split, the one of largest squared error first, where the
+// The pixels are first counted in cells of 7 bits a channel, each cell standing for the mean
+// of its pixels, and the pixels of a colour the encoding holds exactly for that colour. Boxes of cells are split, the one of largest squared error first, where the
 // split leaves the least error (Wu's rule, along the box's widest axis), until there are as
 // many boxes as colours asked for. Then k-means in OKLab: before each assignment every
 // centre moves to the nearest colour the encoding can hold that no heavier centre took, so
@@ -17,7 +17,8 @@
 #include "core/color.h"
 #include "core/entry_encoding.h"
 
-// At most count colours (fewer when the picture has fewer distinct cells), darkest first.
+// At most count colours (fewer when the picture has fewer distinct cells), darkest first:
+// the picture's colours come first wherever a caller fills the rest.
 std::vector<TColor> QuantizeColours(std::span<const TColor> pixels, int count,
                                     const TEntryEncoding& encoding);
 // The boxes' colours that k-means starts from, moved to the encoding as it moves them.

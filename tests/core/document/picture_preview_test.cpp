@@ -71,8 +71,11 @@ TEST_F(PictureDocument, SelectUnusedAndPaletteFromPicture) {
   EXPECT_EQ(Doc.Commands().UndoCaption, "Undo Palette from picture");
   Doc.Undo();
   EXPECT_EQ(Doc.Working(), before);
-  // With none ticked all 256 entries are filled; past the picture's colours they stay.
-  Doc.PaletteFromPicture();
+  // With none ticked all 256 entries are filled; past the picture's colours they stay, and
+  // the note says so.
+  EXPECT_EQ(Doc.PaletteFromPicture(),
+            "The picture has 2 colours, fewer than the 256 entries: they take the first ones, "
+            "darkest first, and the rest keep their colours.");
   EXPECT_EQ(Doc.Working()[0], red);
   EXPECT_EQ(Doc.Working()[1], EncodedColor(0xFFFFFF, OwnEncoding));
   EXPECT_EQ(Doc.Working()[2], before[2]);

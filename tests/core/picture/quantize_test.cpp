@@ -44,6 +44,31 @@ TEST(Quantiser, FewColoursComeBackExactlyDarkestFirst) {
   EXPECT_TRUE(QuantizeColours({}, 256, OwnEncoding).empty());
 }
 
+// A colour many pixels have, held exactly by the encoding, is never averaged off it: black
+// beside (1, 1, 1), which shares its cell of the histogram, stays black, in every encoding.
+TEST(Quantiser, AColourTheEncodingHoldsExactlyStaysItself) {
+  const TColor nearBlack = 0x010101;
+  struct TCase {
+    const char* Name;
+    std::vector<TColor> Pixels;
+  } cases[] = {
+      {"half black, half (1, 1, 1)", {0, 0, nearBlack, nearBlack}},
+      {"a sprite sheet: a quarter black, half (1, 1, 1), a quarter white",
+       {0, nearBlack, nearBlack, 0xFFFFFF}},
+  };
+  for (const TCase& c : cases) {
+    for (const char* encoding : {"rgb565le", "bgr555be", "rgb444le"}) {
+      SCOPED_TRACE(std::string(c.Name) + ", " + encoding);
+      std::vector<TColor> pixels;
+      for (int i = 0; i < 100; ++i) pixels.insert(pixels.end(), c.Pixels.begin(), c.Pixels.end());
+      const std::vector<TColor> colours = QuantizeColours(pixels, 256, *EncodingNamed(encoding));
+      ASSERT_FALSE(colours.empty());
+      EXPECT_EQ(colours.front(), 0u) << "black first, darkest first";
+      EXPECT_EQ(std::count(colours.begin(), colours.end(), TColor{0}), 1);
+    }
+  }
+}
+
 TEST(Quantiser, BeatsTheBoxesItStartsFromOnAPhotograph) {
   const TPicture photo = Photo(160, 120, 11);
   const double start = MeanDistance(photo.Pixels, StartingColours(photo.Pixels, 32, OwnEncoding));
