@@ -23,6 +23,7 @@
 #include "core/path_names.h"
 #include "core/picture/picture_file.h"
 #include "core/picture/quantize.h"
+#include "core/picture/remap.h"
 #include "framework/image_codec.h"
 
 namespace {
@@ -53,21 +54,44 @@ std::optional<double> Fastest(const std::string& command) {
   return best;
 }
 
-// The colours of a palette file or an indexed picture, as RGB565 holds them.
-std::optional<std::vector<TColor>> StoredColours(const std::string& path) {
+// How a peer's 8-bit palette is made an RGB565 one: each channel's low bits dropped (what a
+// plain conversion does), or each colour to its nearest RGB565 colour in OKLab (what a
+// careful user does).
+enum class TRounding { DropBits, Nearest };
+
+// The nearest RGB565 colour in OKLab, by a search of all 65,536.
+TColor NearestRgb565(TColor colour) {
+  static const std::vector<TColor> all = [] {
+    std::vector<TColor> colours(65536);
+    for (std::size_t cell = 0; cell < colours.size(); ++cell) {
+      colours[cell] = TNearestEntries::CellColor(static_cast<std::uint16_t>(cell));
+    }
+    return colours;
+  }();
+  static const TNearestSearch search = [] {
+    std::vector<TLab> labs;
+    for (const TColor c : all) labs.push_back(LabOf(c));
+    return TNearestSearch(labs);
+  }();
+  return all[static_cast<std::size_t>(search.Nearest(LabOf(colour)))];
+}
+
+// The colours of a palette file or an indexed picture, as RGB565 holds them when rounded so.
+std::optional<std::vector<TColor>> StoredColours(const std::string& path, TRounding rounding) {
   try {
     const TPaletteRead read = ReadAnyPaletteFile(path, {}, QtImageCodec());
     std::vector<TColor> colours(read.Palette.begin(),
                                 read.Palette.begin() + std::min(read.Colours, PaletteSize));
-    for (TColor& c : colours) c = FileColor(c);
+    for (TColor& c : colours) c = rounding == TRounding::DropBits ? FileColor(c) : NearestRgb565(c);
     return colours;
   } catch (const std::exception&) {
     return std::nullopt;
   }
 }
 
-std::optional<double> Score(const std::vector<TColor>& pixels, const std::string& palette) {
-  const std::optional<std::vector<TColor>> colours = StoredColours(palette);
+std::optional<double> Score(const std::vector<TColor>& pixels, const std::string& palette,
+                            TRounding rounding = TRounding::DropBits) {
+  const std::optional<std::vector<TColor>> colours = StoredColours(palette, rounding);
   if (!colours) return std::nullopt;
   return MeanDistance(pixels, *colours);
 }
@@ -97,12 +121,15 @@ int main(int argc, char** argv) {
   bool failed = false;
 
   std::printf(
-      "Palette quality: mean OKLab distance x 100 to the nearest RGB565 colour (lower "
-      "is better)\n");
-  std::printf("%-18s %10s %10s %12s %16s\n", "photograph", "tinvar", "pngquant", "ImageMagick",
-              "tinvar/pngquant");
+      "Palette quality: mean OKLab distance x 100 from each pixel to its nearest palette colour\n"
+      "as an RGB565 file holds it (lower is better); the peers' palettes rounded to RGB565 by\n"
+      "dropping low bits (drop) and to the nearest RGB565 colour in OKLab (near)\n");
+  std::printf("%-18s %8s %10s %10s %10s %10s %12s %12s\n", "photograph", "tinvar", "pngq drop",
+              "pngq near", "IM drop", "IM near", "/pngq drop", "/pngq near");
   double sumOurs = 0;
   double sumPngquant = 0;
+  double sumPngquantNear = 0;
+  bool everyOneBelowBoth = true;
   for (int i = 4; i < argc; ++i) {
     const std::string photo = argv[i];
     const std::string name = ExtractName(photo);
@@ -116,40 +143,56 @@ int main(int argc, char** argv) {
     const std::string magick = work + "/magick.png";
     std::optional<double> ourScore;
     std::optional<double> pngquantScore;
+    std::optional<double> pngquantNear;
     std::optional<double> magickScore;
+    std::optional<double> magickNear;
     if (!pixels.empty()) {
       if (Run(Quoted(tinvar) + " quantize " + Quoted(photo) + " " + Quoted(ours))) {
         ourScore = Score(pixels, ours);
       }
       if (Run("pngquant 256 --nofs --force --output " + Quoted(pngquant) + " " + Quoted(photo))) {
         pngquantScore = Score(pixels, pngquant);
+        pngquantNear = Score(pixels, pngquant, TRounding::Nearest);
       }
       if (Run("convert " + Quoted(photo) + " -colors 256 +dither PNG8:" + Quoted(magick))) {
         magickScore = Score(pixels, magick);
+        magickNear = Score(pixels, magick, TRounding::Nearest);
       }
     }
-    const std::optional<double> ratio = Ratio(ourScore, pngquantScore);
-    std::printf("%-18s %10s %10s %12s %16s\n", name.c_str(), Figure(ourScore).c_str(),
-                Figure(pngquantScore).c_str(), Figure(magickScore).c_str(), Figure(ratio).c_str());
+    std::printf("%-18s %8s %10s %10s %10s %10s %12s %12s\n", name.c_str(), Figure(ourScore).c_str(),
+                Figure(pngquantScore).c_str(), Figure(pngquantNear).c_str(),
+                Figure(magickScore).c_str(), Figure(magickNear).c_str(),
+                Figure(Ratio(ourScore, pngquantScore)).c_str(),
+                Figure(Ratio(ourScore, pngquantNear)).c_str());
     std::fflush(stdout);
-    if (!ourScore || !pngquantScore || !magickScore) failed = true;
-    if (ourScore && pngquantScore) {
+    if (!ourScore || !pngquantScore || !pngquantNear || !magickScore || !magickNear) failed = true;
+    if (ourScore && pngquantScore && pngquantNear) {
       sumOurs += *ourScore;
       sumPngquant += *pngquantScore;
+      sumPngquantNear += *pngquantNear;
+      everyOneBelowBoth &= *ourScore <= std::min(*pngquantScore, *pngquantNear);
     }
   }
-  std::printf("%-18s %10s %10s %12s %16s   (goal: below 0.95)\n", "mean", "", "", "",
-              Figure(Ratio(sumOurs, sumPngquant)).c_str());
+  std::printf("%-18s %8s %10s %10s %10s %10s %12s %12s\n", "mean", "", "", "", "", "",
+              Figure(Ratio(sumOurs, sumPngquant)).c_str(),
+              Figure(Ratio(sumOurs, sumPngquantNear)).c_str());
+  std::printf(
+      "goals: at most pngquant's either way on every photograph (%s); below 0.95 of "
+      "pngquant rounded to the nearest on average (%s)\n",
+      everyOneBelowBoth ? "met" : "missed",
+      Ratio(sumOurs, sumPngquantNear).value_or(1) < 0.95 ? "met" : "missed");
 
-  std::printf("\nQuantize speed on %s, whole process, fastest of three (seconds)\n",
+  std::printf("\nQuantise and map on %s, whole process, fastest of three (seconds)\n",
               ExtractName(big).c_str());
+  // pngquant makes the palette and the picture mapped to it, dithered: so does tinvar here.
   const std::optional<double> ourTime =
-      Fastest(Quoted(tinvar) + " quantize " + Quoted(big) + " " + Quoted(work + "/big.col"));
+      Fastest(Quoted(tinvar) + " quantize --picture " + Quoted(work + "/big_q.png") +
+              " --dither fs " + Quoted(big) + " " + Quoted(work + "/big.col"));
   const std::optional<double> pngquantTime =
       Fastest("pngquant 256 --force --output " + Quoted(work + "/big_pq.png") + " " + Quoted(big));
-  std::printf("%-18s %10s %10s %16s   (goal: below 1)\n", "", "tinvar", "pngquant",
+  std::printf("%-18s %10s %10s %16s   (goal: below 0.5)\n", "", "tinvar", "pngquant",
               "tinvar/pngquant");
-  std::printf("%-18s %10s %10s %16s\n", "quantize", Figure(ourTime).c_str(),
+  std::printf("%-18s %10s %10s %16s\n", "quantise and map", Figure(ourTime).c_str(),
               Figure(pngquantTime).c_str(), Figure(Ratio(ourTime, pngquantTime)).c_str());
   if (!ourTime || !pngquantTime) failed = true;
   return failed ? 1 : 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The picture benchmark's inputs, then the benchmark: the photographs of Debian's
-# mate-backgrounds package scaled to 640 pixels wide, and one of them at 4000 x 3000
-# (12 megapixels) for quantize's speed beside pngquant's.
+# mate-backgrounds package scaled to 640 pixels wide, and one of them at 4700 x 3130
+# (14.7 megapixels) for the speed of quantising and mapping beside pngquant's.
 # Usage: picture_bench.sh BUILD_DIR [--smoke]. With --smoke two small generated pictures
 # stand in for the photographs, to check that every row still prints.
 set -euo pipefail
@@ -23,7 +23,7 @@ else
     photos+=("$work/$name.png")
   done
   big="$work/big.png"
-  convert "$source/Dune.jpg" -resize '4000x3000!' "$big"
+  convert "$source/Dune.jpg" -resize '4700x3130!' "$big"
 fi
 mkdir "$work/out"
 "$build/tinvar_picture_bench" "$build/tinvar" "$work/out" "$big" "${photos[@]}"

@@ -28,18 +28,19 @@ const char* Usage =
     "  tinvar remap [--from F] [--encoding E] [--dither none|fs|bayer] IMAGE PALETTE OUT.png\n"
     "                                         IMAGE as an indexed PNG of PALETTE's colours as\n"
     "                                         E (rgb565le unless raw) holds them\n"
-    "  tinvar quantize [--colours N] [--to F] IMAGE OUT\n"
+    "  tinvar quantize [--colours N] [--to F] [--picture OUT.png [--dither D]] IMAGE OUT\n"
     "                                         a palette of the N (256) colours, as the file\n"
     "                                         holds them, that represent IMAGE best, darkest\n"
-    "                                         first; past IMAGE's colours the entries are black\n"
+    "                                         first; past IMAGE's colours the entries are black;\n"
+    "                                         --picture also writes IMAGE in those colours\n"
     "  tinvar --help | --version\n";
 
 const char* const Commands[] = {"convert", "info", "diff", "remap", "quantize"};
 
 const TOptionSpec Options[] = {
-    {{"from"}, true},     {{"to"}, true},         {{"output-dir"}, true},
-    {{"encoding"}, true}, {{"threshold"}, true},  {{"dither"}, true},
-    {{"colours"}, true},  {{"h", "help"}, false}, {{"version"}, false},
+    {{"from"}, true},       {{"to"}, true},       {{"output-dir"}, true}, {{"encoding"}, true},
+    {{"threshold"}, true},  {{"dither"}, true},   {{"colours"}, true},    {{"picture"}, true},
+    {{"h", "help"}, false}, {{"version"}, false},
 };
 
 std::string FormatList() {
@@ -92,24 +93,34 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
   if (arguments.IsSet("output-dir") || arguments.IsSet("threshold")) {
     return UsageError(command + " takes no --output-dir nor --threshold");
   }
+  const std::optional<TDither> dither = DitherNamed(arguments.Value("dither"));
+  if (arguments.IsSet("dither") && !dither) return UsageError("--dither takes none, fs or bayer");
   if (command == "remap") {
-    if (files.size() != 3 || arguments.IsSet("to") || arguments.IsSet("colours")) {
+    if (files.size() != 3 || arguments.IsSet("to") || arguments.IsSet("colours") ||
+        arguments.IsSet("picture")) {
       return UsageError("remap takes IMAGE, PALETTE and OUT.png");
     }
     TRemapJob job{files[0], files[1], files[2], {conversion.From, conversion.FromEncoding}};
     job.Encoding = arguments.IsSet("encoding") || conversion.From ? wordsIn : OwnEncoding;
-    if (arguments.IsSet("dither")) {
-      const std::optional<TDither> dither = DitherNamed(arguments.Value("dither"));
-      if (!dither) return UsageError("--dither takes none, fs or bayer");
-      job.Dither = *dither;
-    }
+    if (dither) job.Dither = *dither;
     return RunRemap(job, QtImageCodec(), std::cerr);
   }
-  if (files.size() != 2 || arguments.IsSet("from") || arguments.IsSet("encoding") ||
-      arguments.IsSet("dither")) {
+  if (files.size() != 2 || arguments.IsSet("from") || arguments.IsSet("encoding")) {
     return UsageError("quantize takes IMAGE and OUT");
   }
-  TQuantizeJob job{files[0], files[1], PaletteSize, conversion.To, conversion.ToEncoding};
+  if (arguments.IsSet("dither") && !arguments.IsSet("picture")) {
+    return UsageError("quantize takes --dither with --picture");
+  }
+  if (arguments.IsSet("picture") && arguments.Value("picture").empty()) {
+    return UsageError("--picture takes OUT.png");
+  }
+  TQuantizeJob job;
+  job.Image = files[0];
+  job.Output = files[1];
+  job.To = conversion.To;
+  job.ToEncoding = conversion.ToEncoding;
+  job.Picture = arguments.Value("picture");
+  if (dither) job.Dither = *dither;
   if (arguments.IsSet("colours")) {
     const std::optional<long long> colours = WholeNumber(arguments.Value("colours"));
     if (!colours || *colours < 1 || *colours > PaletteSize) {
@@ -151,6 +162,7 @@ int RunCommand(const std::vector<std::string>& words) {
     return RunPictureCommand(command, arguments, files, conversion, wordsIn);
   }
   if (arguments.IsSet("dither")) return UsageError("--dither is for remap");
+  if (arguments.IsSet("picture")) return UsageError("--picture is for quantize");
   if (arguments.IsSet("colours")) return UsageError("--colours is for quantize");
   const TPaletteSource source{conversion.From, conversion.FromEncoding};
   if (command == "diff") {

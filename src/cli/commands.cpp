@@ -148,10 +148,16 @@ int RunRemap(const TRemapJob& job, const TImageCodec& images, std::ostream& erro
 }
 
 int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream& errors) {
-  return Reported(job.Picture, "quantize", errors, [&] {
+  return Reported(job.Image, "quantize", errors, [&] {
     const TFormat to = OutputFormat(job.To, job.Output);
-    RefuseOutputOntoInput(job.Output, {job.Picture});
-    const TPicture picture = ReadPictureFile(job.Picture, images);
+    RefuseOutputOntoInput(job.Output, {job.Image});
+    if (!job.Picture.empty()) {
+      RefuseOtherThanPng(job.Picture);
+      RefuseOutputOntoInput(job.Picture, {job.Image, job.Output});
+      if (job.Picture == job.Output)
+        throw EFormatError(job.Picture + ": is the palette's output too");
+    }
+    const TPicture picture = ReadPictureFile(job.Image, images);
     const TEntryEncoding encoding = EncodingOfOutput(to, job.ToEncoding);
     TPalette palette{};
     const std::vector<TColor>& table = picture.ColourTable;
@@ -164,5 +170,9 @@ int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream
       std::copy(colours.begin(), colours.end(), palette.begin());
     }
     WriteOutput(job.Output, WritePaletteAs(to, palette, job.Output, images, job.ToEncoding));
+    if (job.Picture.empty()) return;
+    const std::vector<std::uint8_t> entries = PixelEntries(picture, palette, job.Dither);
+    WriteOutput(job.Picture,
+                images.WriteIndexedPng(picture.Width, picture.Height, entries, palette));
   });
 }

@@ -39,12 +39,15 @@ struct TRemapJob {
 int RunRemap(const TRemapJob& job, const TImageCodec& images, std::ostream& errors);
 
 struct TQuantizeJob {
-  std::string Picture;
+  std::string Image;
   std::string Output;
   int Colours = PaletteSize;
   std::optional<TFormat> To;  // none: the output's name tells
   TEntryEncoding ToEncoding = OwnEncoding;
+  std::string Picture;  // where the image in the palette's colours goes too, if anywhere
+  TDither Dither = TDither::None;
 };
-// A palette file of the colours that represent the picture best as the output's encoding
-// holds them; entries past those colours are black.
+// A palette file of the colours that represent the image best as the output's encoding
+// holds them; entries past those colours are black. With a picture, the image remapped to
+// the palette as well, an indexed PNG as remap writes it, from the one decoding.
 int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream& errors);

@@ -223,6 +223,17 @@ run 0 "" info half.col
 [ "$(head -n 1 out.txt | cut -f 2-4)" = "$(printf '0\t0\t0')" ] || fail "quantize lost black: $(head -n 2 out.txt)"
 "$tinvar" --help | grep -q "past IMAGE's colours the entries are black" || fail "--help does not say what fills the rest"
 
+# quantize --picture: the palette and the picture in its colours from one decoding; the
+# picture's colour table is the palette itself.
+run 0 "" quantize --colours 16 --picture photo-q.png --dither fs photo.png photo-q.col
+[ "$(identify -format '%wx%h %[type]' photo-q.png)" = "96x64 Palette" ] || fail "quantize --picture: $(identify photo-q.png)"
+run 0 "" diff photo-q.png photo-q.col
+run 2 "quantize takes --dither with --picture" quantize --dither fs photo.png x.col
+run 1 "^x.col: the name says another format than PNG" quantize --picture x.col photo.png y.col
+run 1 "^photo.png: is the input photo.png itself" quantize --picture photo.png photo.png y.col
+run 2 "--picture is for quantize" convert --picture x.png sample.col y.gpl
+[ -e x.col ] || [ -e y.col ] || [ -e y.gpl ] && fail "a refused quantize --picture wrote something"
+
 # quantize of an indexed picture gives its own table, index for index.
 run 0 "" quantize photo-none.png table.col
 cmp -s table.col sample.col || fail "quantize of an indexed picture changed its table"
