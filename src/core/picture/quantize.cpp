@@ -319,7 +319,7 @@ TStart Start(std::span<const TColor> pixels, int count, const TEntryEncoding& en
 
 // Rounds of k-means with free centres settle the boxes first; rounds on the encoding's
 // colours follow until no cell changes its colour.
-constexpr int FreeRounds = 5;
+constexpr int FreeRounds = 20;
 constexpr int MostRounds = 24;
 constexpr int MostRefinements = 8;
 
