@@ -8,6 +8,8 @@
 //    pixel of its screen.
 //  - The other formats: a palette, or a refusal as EFormatError; a palette read is written
 //    again and read back unchanged.
+//  - A first byte of 0xF0 or more: the settings file's list of recent files, and the backup
+//    of a rewrite in place: refused, or written again and read back the same.
 // Built with libFuzzer to fuzz, and with replay_main.cpp to replay the corpus.
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +22,8 @@
 #include "core/palette_file.h"
 #include "core/picture/gif_reader.h"
 #include "core/picture/picture_file.h"
+#include "core/recent_files.h"
+#include "core/safe_write.h"
 
 namespace {
 
@@ -81,11 +85,31 @@ void GifPicture(std::span<const std::uint8_t> data) {
   }
 }
 
+// The two files of the program's own that it reads back: the settings and the backups.
+void OwnFiles(bool settings, std::span<const std::uint8_t> data) {
+  if (settings) {
+    const std::string text(data.begin(), data.end());
+    if (const auto files = ReadRecentFilesText(text)) {
+      Require(ReadRecentFilesText(RecentFilesText(*files)) == files);
+    }
+    return;
+  }
+  if (const std::optional<TBackupRecord> record = ParseBackupRecord(data)) {
+    Require(!record->Path.empty() && record->Path.front() == '/');
+    Require(record->Written.size() <= LargestRewrite && record->Old.size() <= LargestRewrite);
+    Require(ParseBackupRecord(BackupRecordBytes(*record)) == record);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::span<const std::uint8_t> content(data + 1, size - 1);
+  if (data[0] >= 0xF0) {
+    OwnFiles(data[0] % 2 == 0, content);
+    return 0;
+  }
   static const TFormat readers[] = {TFormat::Own, TFormat::Gpl, TFormat::Jasc,    TFormat::Riff,
                                     TFormat::Act, TFormat::Hex, TFormat::Animator};
   const std::size_t choice = data[0] % (std::size(readers) + 2);

@@ -427,13 +427,11 @@ class TRewriteBackup {
     if (fd < 0) return;
     Path = name;
     std::error_code ignored;
-    const std::string absolute = fs::absolute(target, ignored).lexically_normal().string();
-    const std::string header = std::string(BackupMagic) + " " + std::to_string(info.st_dev) + " " +
-                               std::to_string(info.st_ino) + " " + std::to_string(absolute.size()) +
-                               " " + std::to_string(written.size()) + "\n" + absolute;
-    std::vector<std::uint8_t> content(header.begin(), header.end());
-    content.insert(content.end(), written.begin(), written.end());
-    content.insert(content.end(), old.begin(), old.end());
+    const std::vector<std::uint8_t> content = BackupRecordBytes(
+        {static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino),
+         fs::absolute(target, ignored).lexically_normal().string(),
+         std::vector<std::uint8_t>(written.begin(), written.end()),
+         std::vector<std::uint8_t>(old.begin(), old.end())});
     try {
       WriteAll(Calls, fd, content);
       if (Calls.Fsync(fd) != 0) RaiseIoError();
@@ -500,24 +498,13 @@ std::optional<std::string> RestoreBackup(TSaveCalls& calls, int folderFd, const 
   }
   ::close(in);
   if (problem) return problem;
-  const std::string text(content.begin(),
-                         content.begin() + std::min<std::size_t>(content.size(), 200));
-  const std::size_t end = text.find('\n');
-  unsigned long long dev = 0, ino = 0, length = 0, writtenLength = 0;
-  if (end == std::string::npos ||
-      std::sscanf(text.c_str(), (std::string(BackupMagic) + " %llu %llu %llu %llu").c_str(), &dev,
-                  &ino, &length, &writtenLength) != 4 ||
-      length > PATH_MAX || writtenLength > LargestRewrite ||
-      end + 1 + length + writtenLength > content.size()) {
-    return std::string("it is no backup of this program's");
-  }
-  const auto at = [&](std::size_t offset) {
-    return content.begin() + static_cast<std::ptrdiff_t>(offset);
-  };
-  const std::string target(at(end + 1), at(end + 1 + length));
-  const std::span<const std::uint8_t> written(content.data() + end + 1 + length, writtenLength);
-  const std::span<const std::uint8_t> old(content.data() + end + 1 + length + writtenLength,
-                                          content.size() - end - 1 - length - writtenLength);
+  const std::optional<TBackupRecord> record = ParseBackupRecord(content);
+  if (!record) return std::string("it is no backup of this program's");
+  const std::string& target = record->Path;
+  const std::vector<std::uint8_t>& written = record->Written;
+  const std::vector<std::uint8_t>& old = record->Old;
+  const unsigned long long dev = record->Device;
+  const unsigned long long ino = record->Inode;
   const int fd = calls.Open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) return target + ": " + std::strerror(errno);
   struct stat now {};
@@ -612,6 +599,60 @@ void RewriteInPlace(TSaveCalls& calls, const TTarget& target, std::span<const st
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> BackupRecordBytes(const TBackupRecord& record) {
+  const std::string header = std::string(BackupMagic) + " " + std::to_string(record.Device) + " " +
+                             std::to_string(record.Inode) + " " +
+                             std::to_string(record.Path.size()) + " " +
+                             std::to_string(record.Written.size()) + "\n" + record.Path;
+  std::vector<std::uint8_t> bytes(header.begin(), header.end());
+  bytes.insert(bytes.end(), record.Written.begin(), record.Written.end());
+  bytes.insert(bytes.end(), record.Old.begin(), record.Old.end());
+  return bytes;
+}
+
+std::optional<TBackupRecord> ParseBackupRecord(std::span<const std::uint8_t> bytes) {
+  std::size_t at = 0;
+  const std::string magic = std::string(BackupMagic) + " ";
+  if (bytes.size() < magic.size() || !std::equal(magic.begin(), magic.end(), bytes.begin())) {
+    return std::nullopt;
+  }
+  at = magic.size();
+  // A number of digits alone, then the separator given.
+  const auto number = [&](char separator) -> std::optional<unsigned long long> {
+    const char* first = reinterpret_cast<const char*>(bytes.data()) + at;
+    const char* last = reinterpret_cast<const char*>(bytes.data()) + bytes.size();
+    unsigned long long value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end == first || end == last || *end != separator) {
+      return std::nullopt;
+    }
+    at += static_cast<std::size_t>(end - first) + 1;
+    return value;
+  };
+  TBackupRecord record;
+  const std::optional<unsigned long long> device = number(' ');
+  const std::optional<unsigned long long> inode = device ? number(' ') : std::nullopt;
+  const std::optional<unsigned long long> pathLength = inode ? number(' ') : std::nullopt;
+  const std::optional<unsigned long long> writtenLength = pathLength ? number('\n') : std::nullopt;
+  if (!writtenLength || *pathLength == 0 || *pathLength > PATH_MAX ||
+      *writtenLength > LargestRewrite || bytes.size() - at < *pathLength + *writtenLength ||
+      bytes.size() - at - *pathLength - *writtenLength > LargestRewrite) {
+    return std::nullopt;
+  }
+  record.Device = *device;
+  record.Inode = *inode;
+  record.Path.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(at + *pathLength));
+  if (record.Path.front() != '/' || record.Path.find('\0') != std::string::npos)
+    return std::nullopt;
+  at += *pathLength;
+  record.Written.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(at + *writtenLength));
+  at += *writtenLength;
+  record.Old.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
+  return record;
+}
 
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -13,6 +13,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -58,6 +59,20 @@ std::vector<std::string> RecoverInterruptedRewrites();
 
 // The largest file a save rewrites in place, holding its old bytes: larger than any palette.
 inline constexpr std::size_t LargestRewrite = 32 * 1024 * 1024;
+
+// A backup of a rewrite in place as its file holds it: the line "tinvar-rewrite/2 DEVICE
+// INODE PATHLENGTH WRITTENLENGTH", the target's absolute path, the bytes the rewrite was
+// writing, then the old bytes. The reader takes exactly that and nothing else.
+struct TBackupRecord {
+  unsigned long long Device = 0;
+  unsigned long long Inode = 0;
+  std::string Path;
+  std::vector<std::uint8_t> Written;
+  std::vector<std::uint8_t> Old;
+  friend bool operator==(const TBackupRecord&, const TBackupRecord&) = default;
+};
+std::vector<std::uint8_t> BackupRecordBytes(const TBackupRecord& record);
+std::optional<TBackupRecord> ParseBackupRecord(std::span<const std::uint8_t> bytes);
 
 // Makes the entries of a folder durable; best effort.
 void SyncFolder(const std::string& folder);

@@ -728,3 +728,27 @@ TEST(SafeSave, ASymlinkIsFollowedByTheKernel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backup's record is read exactly as it is written, and nothing else is taken for one.
+TEST(SafeSave, ABackupRecordReadsBackAndNothingElseIsOne) {
+  const TBackupRecord record{2049, 1234, "/tmp/sea.col", {1, 2, 3}, {4, 5, 6, 7}};
+  EXPECT_EQ(ParseBackupRecord(BackupRecordBytes(record)), record);
+  const auto bytes = [](const std::string& text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+  };
+  for (const char* text : {
+           "", "tinvar-rewrite 2049 1234 12\n/tmp/sea.col",      // the first version's
+           "tinvar-rewrite/2 2049 1234 12 0\nsea.col/tmp/sea.",  // a relative path
+           "tinvar-rewrite/2 +2049 1234 12 0\n/tmp/sea.col",     // a sign
+           "tinvar-rewrite/2  2049 1234 12 0\n/tmp/sea.col",     // two spaces
+           "tinvar-rewrite/2 2049 1234 12 9\n/tmp/sea.col",      // written past the end
+           "tinvar-rewrite/2 2049 1234 99999999999999999999 0\n/tmp/sea.col",
+           "tinvar-rewrite/2 2049 1234 0 0\n",  // no path
+       }) {
+    EXPECT_EQ(ParseBackupRecord(bytes(text)), std::nullopt) << text;
+  }
+}
+
+}  // namespace
