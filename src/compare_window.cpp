@@ -16,6 +16,7 @@ TCompareWindow::TCompareWindow(TForm* owner, TPaletteDocument& document)
     : TForm(TBorderStyle::Dialog, 520, 480, owner), Document(document) {
   SetCaption("Compare");
   FreeOnClose();
+  SetCloseKeys({"Escape", "Ctrl+W"});
   TWinControl* client = this;
   Names = new TLabel(client, {8, 8, 504, 16});
   Rows = new TTable(client, {8, 30, 504, 380},

@@ -107,14 +107,17 @@ void TMainWindow::CreateMenus() {
   };
   const auto operation = [this](TOperation op) { return [this, op] { Doc.Operate(op); }; };
 
-  FileMenu = AddMenu("File");
+  // Alt and the first letter opens each menu, and F10 the first, as on the desktop; the
+  // captions read as they always have.
+  FileMenu = AddMenu("File", 'F');
   OpenItem = item(FileMenu, "Open", [this] { OpenClick(); }, {"Ctrl+O"});
   SaveItem = item(FileMenu, "Save", [this] { SaveClick(); }, {"Ctrl+S"});
-  EditMenu = AddMenu("Edit");
+  EditMenu = AddMenu("Edit", 'E');
   CancelAllItem = item(EditMenu, "Cancel all", [this] { Doc.CancelAll(); });
-  ViewMenu = AddMenu("View");
+  ViewMenu = AddMenu("View", 'V');
   FilePathItem = item(ViewMenu, "File path", [this] { Doc.ToggleCaptionPath(); });
-  AboutMenu = AddMenu("About");
+  AboutMenu = AddMenu("About", 'A');
+  SetMenuKey("F10");
   VersionItem = item(AboutMenu, "Version", [this] { VersionClick(); });
 
   // The commands added to the menus, after the first ones.
@@ -122,8 +125,9 @@ void TMainWindow::CreateMenus() {
   ImportItem = item(FileMenu, "Import...", [this] { ImportClick(); });
   ExportItem = item(FileMenu, "Export...", [this] { ExportClick(); });
   OpenRecentMenu = FileMenu->AddSubmenu("Open Recent");
-  CompareItem = item(FileMenu, "Compare with...", [this] { CompareClick(); });
-  ExportPictureItem = item(FileMenu, "Export picture...", [this] { ExportPictureClick(); });
+  CompareItem = item(FileMenu, "Compare with...", [this] { CompareClick(); }, {"Ctrl+Shift+C"});
+  ExportPictureItem =
+      item(FileMenu, "Export picture...", [this] { ExportPictureClick(); }, {"Ctrl+Shift+E"});
   FileMenu->AddSeparator();
   QuitItem = item(FileMenu, "Quit", [this] { Close(); }, {"Ctrl+Q"});
   EditMenu->AddSeparator();
@@ -148,8 +152,8 @@ void TMainWindow::CreateMenus() {
   TakeFromOtherItem = item(EditMenu, "Take from the other", [this] { Doc.TakeFromOther(); });
   EditMenu->AddSeparator();
   SelectUnusedItem = item(EditMenu, "Select unused", [this] { Doc.SelectUnused(); });
-  PaletteFromPictureItem =
-      item(EditMenu, "Palette from picture...", [this] { PaletteFromPictureClick(); });
+  PaletteFromPictureItem = item(EditMenu, "Palette from picture...",
+                                [this] { PaletteFromPictureClick(); }, {"Ctrl+Shift+P"});
   ViewMenu->AddSeparator();
   EncodingMenu = ViewMenu->AddSubmenu("Encoding");
   for (const TEntryEncoding& encoding : Encodings()) {
@@ -160,6 +164,7 @@ void TMainWindow::CreateMenus() {
   FileColoursItem = ViewMenu->AddCheckItem("Show file colours");
   FileColoursItem->OnClick = [this] { Doc.ToggleFileColours(); };
   ViewMenu->AddSeparator();
-  ImagePreviewItem = item(ViewMenu, "Image preview...", [this] { ImagePreviewClick(); });
+  ImagePreviewItem =
+      item(ViewMenu, "Image preview...", [this] { ImagePreviewClick(); }, {"Ctrl+I"});
   CommandsChanged();
 }

@@ -17,6 +17,7 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
     : TForm(TBorderStyle::Single, PreviewWidth, PreviewHeight, owner), Document(document) {
   SetCaption("Image preview");
   FreeOnClose();
+  SetCloseKeys({"Escape", "Ctrl+W"});
   TWinControl* client = this;
   View = new TPictureView(client, {0, 0, PreviewWidth, PreviewHeight - StatusHeight});
   View->OnPixelClick = [this](int x, int y, TShiftState shift) { PixelClick(x, y, shift); };

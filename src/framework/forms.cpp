@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
 #include <QUrl>
 
 #include "framework/dispatch.h"
@@ -172,6 +173,38 @@ std::vector<std::string> TMenu::ItemCaptions() const {
   return captions;
 }
 
+std::vector<std::string> TMenu::ItemShortCuts() const {
+  std::vector<std::string> keys;
+  for (const QAction* action : Menu->actions()) {
+    for (const QKeySequence& sequence : action->shortcuts()) {
+      keys.push_back(sequence.toString(QKeySequence::PortableText).toStdString());
+    }
+  }
+  return keys;
+}
+
+std::string TMenu::Caption() const {
+  // "&&" is an ampersand written; a lone "&" marks the mnemonic.
+  const QString title = Menu->title();
+  QString caption;
+  for (qsizetype i = 0; i < title.size(); ++i) {
+    if (title[i] == u'&' && i + 1 < title.size()) ++i;
+    caption += title[i];
+  }
+  return caption.toStdString();
+}
+
+std::optional<char> TMenu::Mnemonic() const {
+  const QKeySequence key = QKeySequence::mnemonic(Menu->title());
+  if (key.isEmpty()) return std::nullopt;
+  const QString text = key.toString(QKeySequence::PortableText);  // "Alt+F"
+  return static_cast<char>(text.back().toLatin1());
+}
+
+bool TMenu::Open() const {
+  return Menu->isVisible();
+}
+
 namespace {
 
 QWidget* OwnerWindow(TForm* owner) {
@@ -225,10 +258,33 @@ int TForm::ClientHeight() const {
   return Window->centralWidget()->height();
 }
 
-TMenu* TForm::AddMenu(const std::string& caption) {
-  auto* menu = new QMenu(ToQString(caption), Window);
+TMenu* TForm::AddMenu(const std::string& caption, std::optional<char> mnemonic) {
+  // The caption shows as written, as an item's does; the mnemonic marks its first letter.
+  QString title = MenuText(caption);
+  if (mnemonic) {
+    const qsizetype at = title.indexOf(QChar::fromLatin1(*mnemonic), 0, Qt::CaseInsensitive);
+    if (at >= 0) title.insert(at, u'&');
+  }
+  auto* menu = new QMenu(title, Window);
   Window->menuBar()->addMenu(menu);
   return new TMenu(menu);
+}
+
+void TForm::SetMenuKey(const std::string& key) {
+  auto* shortcut =
+      new QShortcut(QKeySequence::fromString(ToQString(key), QKeySequence::PortableText), Window);
+  QObject::connect(shortcut, &QShortcut::activated, Window, [bar = Window->menuBar()] {
+    if (!bar->actions().isEmpty()) bar->setActiveAction(bar->actions().first());
+  });
+}
+
+void TForm::SetCloseKeys(const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    auto* shortcut =
+        new QShortcut(QKeySequence::fromString(ToQString(key), QKeySequence::PortableText), Window);
+    QObject::connect(shortcut, &QShortcut::activated, Window,
+                     [window = Window] { window->close(); });
+  }
 }
 
 void TForm::Show() {

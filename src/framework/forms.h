@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,14 @@ class TMenu : public TQtBound {
   void Clear();
   // The captions of the menu's entries in order, a separator as "-".
   std::vector<std::string> ItemCaptions() const;
+  // Every key of the menu's entries, in order.
+  std::vector<std::string> ItemShortCuts() const;
+  // The menu's title as the menu bar shows it and a screen reader reads it ("File"), and
+  // the key that opens it with Alt, if it has one.
+  std::string Caption() const;
+  std::optional<char> Mnemonic() const;
+  // Whether the menu is open on the screen.
+  bool Open() const;
 
  private:
   friend class TForm;
@@ -81,7 +90,12 @@ class TForm : public TWinControl {
   void SetModified(bool modified);
   int ClientWidth() const;
   int ClientHeight() const;
-  TMenu* AddMenu(const std::string& caption);
+  // A menu of the menu bar; with a mnemonic, Alt and that letter of the caption open it.
+  TMenu* AddMenu(const std::string& caption, std::optional<char> mnemonic = std::nullopt);
+  // A key (as "F10") that opens the first menu of the menu bar.
+  void SetMenuKey(const std::string& key);
+  // Keys (as "Escape", "Ctrl+W") that close the window, as its close box does.
+  void SetCloseKeys(const std::vector<std::string>& keys);
 
   void Show();
   void Close();

@@ -174,6 +174,20 @@ scenario_quit_with_an_unsaved_edit() {
   echo "ok: quit with an unsaved edit, save when asked"
 }
 
+# Alt+F opens the File menu and F10 the first menu, as on the desktop; Escape closes them.
+scenario_menus_from_the_keyboard() {
+  local before
+  for keys in alt+f F10; do
+    focus_main
+    before=$(program_windows)
+    xdotool key "$keys"
+    wait_until 10 more_windows_than "$before" || fail "$keys did not open a menu"
+    xdotool key Escape
+    wait_until 10 eval '! more_windows_than "$before"' || fail "Escape did not close the menu"
+  done
+  echo "ok: menus open from the keyboard"
+}
+
 start_x_server
 start_tinvar
 scenario_open_and_save
@@ -182,6 +196,7 @@ scenario_red_up_ten_percent
 scenario_undo_and_redo
 scenario_gradient
 scenario_file_on_the_command_line
+scenario_menus_from_the_keyboard
 scenario_encoding_for_a_display
 scenario_image_preview_and_export
 scenario_quit_with_an_unsaved_edit

@@ -56,3 +56,54 @@ TEST_F(Layer, AMenuCaptionShowsAsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace LayerTests;
+
+// A menu with a mnemonic reads as its caption, to the eye and to a screen reader, opens with
+// Alt and its letter; a menu key opens the first menu; close keys close the window.
+TEST_F(Layer, MenusOpenFromTheKeyboardAndWindowsCloseWithTheirKeys) {
+  TMenu* file = Window.AddMenu("File", 'F');
+  file->Add("Open");
+  TMenu* view = Window.AddMenu("View", 'V');
+  view->Add("Zoom");
+  TMenu* plain = Window.AddMenu("Salt & pepper");
+  EXPECT_EQ(file->Caption(), "File");
+  EXPECT_EQ(file->Mnemonic(), 'F');
+  EXPECT_EQ(plain->Caption(), "Salt & pepper");
+  EXPECT_EQ(plain->Mnemonic(), std::nullopt);
+  Window.SetMenuKey("F10");
+  Window.SetCloseKeys({"Escape", "Ctrl+W"});
+  Window.Show();
+  QWidget* window = Window.WidgetForTesting();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  auto* bar = window->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(bar);
+  ASSERT_NE(reader, nullptr);
+  ASSERT_GE(reader->childCount(), 1);
+  EXPECT_EQ(reader->child(0)->text(QAccessible::Name), "File");
+
+  QTest::keyClick(window, Qt::Key_V, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->Open(); }, 2000)) << "Alt+V";
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !view->Open(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window, Qt::Key_F10);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return file->Open(); }, 2000)) << "F10";
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : window,
+                  Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !file->Open(); }, 2000));
+
+  for (const auto& [key, modifiers] :
+       {std::pair{Qt::Key_Escape, Qt::NoModifier}, std::pair{Qt::Key_W, Qt::ControlModifier}}) {
+    Window.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, key, modifiers);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Window.Showing(); }, 2000)) << key;
+  }
+}
+
+}  // namespace

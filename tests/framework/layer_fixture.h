@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QMenuBar>
 #include <QAction>
 #include <QApplication>
 #include <QListView>

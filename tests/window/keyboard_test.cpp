@@ -7,6 +7,8 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 
+#include <set>
+
 #include "window_fixture.h"
 
 namespace {
@@ -140,6 +142,32 @@ TEST_F(Keyboard, MenuCommandsHaveTheirStandardShortcuts) {
             std::vector<std::string>{"Ctrl+Shift+G"});
   EXPECT_EQ(MainForm->CopyItem->ShortCuts(), std::vector<std::string>{"Ctrl+C"});
   EXPECT_EQ(MainForm->PasteItem->ShortCuts(), std::vector<std::string>{"Ctrl+V"});
+
+  // The picture commands and Compare with have keys of their own, and no two commands share
+  // one; the menus open with Alt and their first letter, and read as before.
+  EXPECT_EQ(MainForm->ImagePreviewItem->ShortCuts(), std::vector<std::string>{"Ctrl+I"});
+  EXPECT_EQ(MainForm->CompareItem->ShortCuts(), std::vector<std::string>{"Ctrl+Shift+C"});
+  EXPECT_EQ(MainForm->ExportPictureItem->ShortCuts(), std::vector<std::string>{"Ctrl+Shift+E"});
+  EXPECT_EQ(MainForm->PaletteFromPictureItem->ShortCuts(),
+            std::vector<std::string>{"Ctrl+Shift+P"});
+  std::set<std::string> keys;
+  std::size_t count = 0;
+  for (TMenu* menu :
+       {MainForm->FileMenu, MainForm->EditMenu, MainForm->ViewMenu, MainForm->AboutMenu}) {
+    for (const std::string& key : menu->ItemShortCuts()) {
+      keys.insert(key);
+      ++count;
+    }
+  }
+  EXPECT_EQ(keys.size(), count) << "a key for two commands";
+  const std::vector<std::pair<TMenu*, std::string>> menus = {{MainForm->FileMenu, "File"},
+                                                             {MainForm->EditMenu, "Edit"},
+                                                             {MainForm->ViewMenu, "View"},
+                                                             {MainForm->AboutMenu, "About"}};
+  for (const auto& [menu, caption] : menus) {
+    EXPECT_EQ(menu->Caption(), caption);
+    EXPECT_EQ(menu->Mnemonic(), caption[0]);
+  }
 
   TModalSeam::AnswerSave(Folder / "by-keys.col");
   QTest::keyClick(MainForm->WidgetForTesting(), Qt::Key_S, Qt::ControlModifier);

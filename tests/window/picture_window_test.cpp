@@ -239,3 +239,31 @@ TEST_F(PicturePreview, ABadPictureIsNamedAndClosingThePreviewLetsThePictureGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Escape and Ctrl+W close the Image preview and the Compare window, as the close box does:
+// the preview lets its picture go.
+TEST_F(PicturePreview, EscapeAndCtrlWCloseThePreviewAndTheCompareWindow) {
+  OpenSample();
+  MainForm->Show();
+  for (const auto& [key, modifiers] :
+       {std::pair{Qt::Key_Escape, Qt::NoModifier}, std::pair{Qt::Key_W, Qt::ControlModifier}}) {
+    TPictureWindow& preview = Preview(Sprite());
+    QWidget* window = preview.WidgetForTesting();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, key, modifiers);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MainForm->PreviewView.IsNull(); }, 2000)) << key;
+    EXPECT_FALSE(Doc().HasPicture());
+
+    TModalSeam::AnswerOpen(Folder.Write("other.col", SampleBytes()));
+    MainForm->CompareItem->Click();
+    ASSERT_FALSE(MainForm->CompareView.IsNull());
+    QWidget* compare = MainForm->CompareView->WidgetForTesting();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(compare));
+    QTest::keyClick(compare, key, modifiers);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return MainForm->CompareView.IsNull(); }, 2000)) << key;
+  }
+}
+
+}  // namespace
