@@ -433,8 +433,12 @@ bool TMainWindow::OpenPicture() {
   if (!PictureDialog.Execute()) return false;
   // An open preview hears of the new picture from the document; a new one shows it at once.
   Doc.OpenPicture(PictureDialog.FileName);
-  if (PreviewView.IsNull()) PreviewView = new TPictureWindow(this, Doc);
-  PreviewView->Show();
+  if (PreviewView.IsNull()) {
+    PreviewView = new TPictureWindow(this, Doc);
+    PreviewView->Show();
+  }
+  // A second picture takes the open preview's place and brings it to the front.
+  PreviewView->BringToFront();
   return true;
 }
 

@@ -30,10 +30,17 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
   for (const int zoom : {1, 2, 4, 8, 0}) {
     TMenuItem* item = ZoomMenu->AddRadioItem(zoom == 0 ? "Fit" : IntToStr(zoom) + "\u00d7");
     item->OnClick = [this, zoom] { View->SetZoom(zoom); };
+    ZoomOf.push_back(zoom);
     item->SetShortCuts({"Ctrl+" + IntToStr(zoom)});  // Ctrl+0 fits
     ZoomItems.push_back(item);
   }
   ZoomItems.front()->SetChecked(true);
+  // Ctrl and the wheel zoom by halves and doubles: the item of that zoom is checked, or none.
+  View->OnZoomChanged = [this](double scale) {
+    for (std::size_t i = 0; i < ZoomItems.size(); ++i) {
+      ZoomItems[i]->SetChecked(ZoomOf[i] != 0 && ZoomOf[i] == scale);
+    }
+  };
   DitherMenu = AddMenu("Dithering");
   for (const char* caption : {"None", "Floyd\u2013Steinberg", "Ordered (8 \u00d7 8 Bayer)"}) {
     TMenuItem* item = DitherMenu->AddRadioItem(caption);
@@ -62,6 +69,17 @@ void TPictureWindow::PictureChanged() {
   }
   View->SetPicture(picture.Width, picture.Height, Document.PictureEntries());
   EntriesShown = Document.PictureEntriesFound();
+  // A new picture larger than the view opens whole, at Fit; a new dithering keeps the zoom.
+  if (Document.PicturePath() != ShownPath ||
+      ShownSize != std::pair{picture.Width, picture.Height}) {
+    ShownPath = Document.PicturePath();
+    ShownSize = {picture.Width, picture.Height};
+    const bool fit = View->LargerThanView();
+    View->SetZoom(fit ? 0 : 1);
+    for (std::size_t i = 0; i < ZoomItems.size(); ++i) {
+      ZoomItems[i]->SetChecked(ZoomOf[i] == (fit ? 0 : 1));
+    }
+  }
   ColoursChanged();
 }
 

@@ -297,6 +297,11 @@ void TForm::Show() {
   Window->show();
 }
 
+void TForm::BringToFront() {
+  Window->raise();
+  Window->activateWindow();
+}
+
 void TForm::Close() {
   Window->close();
 }

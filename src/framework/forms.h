@@ -98,6 +98,8 @@ class TForm : public TWinControl {
   void SetCloseKeys(const std::vector<std::string>& keys);
 
   void Show();
+  // Raises the window above the others and gives it the keyboard.
+  void BringToFront();
   void Close();
   bool Showing() const;
   bool Modal() const;

@@ -6,9 +6,11 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "framework/dispatch.h"
 #include "framework/qt_colors.h"
@@ -74,23 +76,36 @@ class PictureCanvas : public QWidget {
 class PictureScroller : public QScrollArea {
  public:
   PictureScroller(TPictureView* owner, QWidget* parent)
-      : QScrollArea(parent), Canvas(new PictureCanvas(owner, this)) {
+      : QScrollArea(parent), Canvas(new PictureCanvas(owner, this)), Owner(owner) {
     setWidget(Canvas);
     setWidgetResizable(false);
     setAlignment(Qt::AlignCenter);
   }
 
   PictureCanvas* Canvas;
-  int Zoom = 1;
+  // The screen pixels a picture pixel takes; 0 fits the picture in the view.
+  double Zoom = 1;
 
-  void Fit() {
-    if (Canvas->Picture.isNull()) return;
+  // The scale that fits the whole picture in the view.
+  double FitScale() const {
     const QSize room = maximumViewportSize();
-    Canvas->Scale = Zoom != 0
-                        ? Zoom
-                        : std::min(static_cast<double>(room.width()) / Canvas->Picture.width(),
-                                   static_cast<double>(room.height()) / Canvas->Picture.height());
+    return std::min(static_cast<double>(room.width()) / Canvas->Picture.width(),
+                    static_cast<double>(room.height()) / Canvas->Picture.height());
+  }
+
+  // Scales the picture to the zoom, keeping the picture's point under the anchor (a point of
+  // the viewport; its centre unless given) where it was.
+  void Fit(std::optional<QPointF> anchor = std::nullopt) {
+    if (Canvas->Picture.isNull()) return;
+    const QPointF at =
+        anchor.value_or(QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
+    const QPointF picturePoint = QPointF(Canvas->mapFrom(viewport(), at.toPoint())) / Canvas->Scale;
+    Canvas->Scale = Zoom != 0 ? Zoom : FitScale();
     Canvas->Resize();
+    horizontalScrollBar()->setValue(
+        static_cast<int>(std::lround(picturePoint.x() * Canvas->Scale - at.x())));
+    verticalScrollBar()->setValue(
+        static_cast<int>(std::lround(picturePoint.y() * Canvas->Scale - at.y())));
   }
 
  protected:
@@ -98,6 +113,27 @@ class PictureScroller : public QScrollArea {
     QScrollArea::resizeEvent(event);
     if (Zoom == 0) Fit();
   }
+  // Ctrl and the wheel zoom in and out by halves and doubles around the pointer, below the
+  // fit as well, from 1/16 to 8 screen pixels a picture pixel.
+  void wheelEvent(QWheelEvent* event) override {
+    if (!event->modifiers().testFlag(Qt::ControlModifier) || Canvas->Picture.isNull()) {
+      QScrollArea::wheelEvent(event);
+      return;
+    }
+    const int steps = event->angleDelta().y() / 120;
+    if (steps == 0) return;
+    double scale = Canvas->Scale;
+    for (int i = 0; i < std::abs(steps); ++i) scale = steps > 0 ? scale * 2 : scale / 2;
+    Zoom = std::clamp(scale, 1.0 / 16, 8.0);
+    Fit(viewport()->mapFrom(this, event->position().toPoint()));
+    Dispatch([this] {
+      if (Owner->OnZoomChanged) Owner->OnZoomChanged(Canvas->Scale);
+    });
+    event->accept();
+  }
+
+ private:
+  TPictureView* Owner;
 };
 
 }  // namespace QtSide
@@ -132,13 +168,27 @@ void TPictureView::SetColours(const TPalette& colours) {
   Scroller->Canvas->update();
 }
 
-void TPictureView::SetZoom(int zoom) {
+void TPictureView::SetZoom(double zoom) {
   Scroller->Zoom = zoom;
   Scroller->Fit();
 }
 
 double TPictureView::Scale() const {
   return Scroller->Canvas->Scale;
+}
+
+bool TPictureView::LargerThanView() const {
+  const QImage& picture = Scroller->Canvas->Picture;
+  const QSize room = Scroller->maximumViewportSize();
+  return picture.width() > room.width() || picture.height() > room.height();
+}
+
+std::pair<int, int> TPictureView::ViewCentre() const {
+  const QWidget* view = Scroller->viewport();
+  const QPoint centre =
+      Scroller->Canvas->mapFrom(view, QPoint(view->width() / 2, view->height() / 2));
+  const double scale = Scroller->Canvas->Scale;
+  return {static_cast<int>(centre.x() / scale), static_cast<int>(centre.y() / scale)};
 }
 
 int TPictureView::PictureWidth() const {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/palette_entry.h"
@@ -25,9 +26,14 @@ class TPictureView : public TControl {
   // The pixels' entries, row by row.
   void SetPicture(int width, int height, const std::vector<std::uint8_t>& entries);
   void SetColours(const TPalette& colours);
-  // 1, 2, 4 or 8 screen pixels a picture pixel, nearest neighbour; 0 fits the picture in the
-  // view, keeping its shape.
-  void SetZoom(int zoom);
+  // Screen pixels a picture pixel (1, 2, 4, 8, or a fraction), nearest neighbour; 0 fits
+  // the picture in the view, keeping its shape. The picture's point at the view's centre
+  // stays there.
+  void SetZoom(double zoom);
+  // Whether the picture at 1x is larger than the view.
+  bool LargerThanView() const;
+  // The picture's pixel at the centre of the view.
+  std::pair<int, int> ViewCentre() const;
   // The screen pixels a picture pixel takes now.
   double Scale() const;
   int PictureWidth() const;
@@ -37,6 +43,8 @@ class TPictureView : public TControl {
   // A left press on a pixel, and the pointer moving over one.
   TPixelEvent OnPixelClick;
   TPixelEvent OnPixelMove;
+  // The zoom changed by Ctrl and the wheel: the screen pixels a picture pixel takes now.
+  std::function<void(double scale)> OnZoomChanged;
 
  private:
   QtSide::PictureScroller* Scroller;

@@ -2,10 +2,12 @@
 // and with the channel panel's preview, a truecolour one shows its nearest entries, a click
 // focuses (Ctrl: ticks) the pixel's entry and the hint names it, Select unused, Palette from
 // picture as one step of undo, and Export picture's indexed PNG.
+#include <QApplication>
 #include <QImage>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "core/picture/remap.h"
 #include "framework/image_codec.h"
@@ -264,6 +266,62 @@ TEST_F(PicturePreview, EscapeAndCtrlWCloseThePreviewAndTheCompareWindow) {
     QTest::keyClick(compare, key, modifiers);
     EXPECT_TRUE(QTest::qWaitFor([&] { return MainForm->CompareView.IsNull(); }, 2000)) << key;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The preview behaves like an image viewer: a picture larger than the window opens whole,
+// at Fit; Ctrl and the wheel zoom by doubles and halves around the pointer, below Fit too;
+// a zoom from the menu keeps the point at the centre; a second picture comes to the front.
+TEST_F(PicturePreview, ItOpensAtFitZoomsAroundThePointerAndComesToTheFront) {
+  OpenSample();
+  MainForm->Show();
+  QImage large(1600, 1200, QImage::Format_RGB32);
+  for (int y = 0; y < large.height(); ++y) {
+    for (int x = 0; x < large.width(); ++x) large.setPixel(x, y, qRgb(x % 256, y % 256, 128));
+  }
+  const std::string path = Folder / "large.png";
+  large.save(QString::fromStdString(path));
+  TPictureWindow& preview = Preview(path);
+  EXPECT_TRUE(preview.ZoomItems[4]->Checked()) << "Fit";
+  const double fit = preview.View->Scale();
+  EXPECT_LT(fit, 1);
+
+  // Two notches in, around a point of the picture under the pointer: it stays there.
+  QWidget* viewport = static_cast<QScrollArea*>(preview.View->WidgetForTesting())->viewport();
+  const QPoint pointer(100, 80);
+  const QPointF before = QPointF(Canvas(preview)->mapFrom(viewport, pointer)) / fit;
+  QWheelEvent in(pointer, viewport->mapToGlobal(pointer), QPoint(), QPoint(0, 240), Qt::NoButton,
+                 Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &in);
+  EXPECT_DOUBLE_EQ(preview.View->Scale(), fit * 4);
+  // Where that point of the picture is on the screen now: under the pointer, within the few
+  // screen pixels that rounding to whole scroll steps leaves.
+  const QPoint now = Canvas(preview)->mapTo(viewport, (before * preview.View->Scale()).toPoint());
+  EXPECT_NEAR(now.x(), pointer.x(), 4);
+  EXPECT_NEAR(now.y(), pointer.y(), 4);
+  EXPECT_FALSE(preview.ZoomItems[4]->Checked()) << "no longer Fit";
+  // Three notches out: below Fit.
+  QWheelEvent out(pointer, viewport->mapToGlobal(pointer), QPoint(), QPoint(0, -360), Qt::NoButton,
+                  Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &out);
+  EXPECT_DOUBLE_EQ(preview.View->Scale(), fit / 2);
+
+  // 8x from the menu keeps the picture's point at the centre of the view.
+  ZoomItemNamed(preview, "Fit");
+  const auto centre = preview.View->ViewCentre();
+  ZoomItemNamed(preview, "8\u00d7");
+  EXPECT_NEAR(preview.View->ViewCentre().first, centre.first, 1);
+  EXPECT_NEAR(preview.View->ViewCentre().second, centre.second, 1);
+
+  // A small picture opens at 1x; the preview comes to the front for it.
+  MainForm->WidgetForTesting()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm->WidgetForTesting()));
+  Preview(Sprite());
+  EXPECT_TRUE(preview.ZoomItems[0]->Checked()) << "1x";
+  EXPECT_TRUE(QTest::qWaitForWindowActive(preview.WidgetForTesting()));
 }
 
 }  // namespace
