@@ -78,7 +78,13 @@ std::string RecentFilesText(const std::vector<std::string>& files) {
          (files.empty() ? std::string(EmptyList) : list) + "\n";
 }
 
-std::optional<std::vector<std::string>> ReadRecentFilesText(std::string_view text) {
+std::optional<std::vector<std::string>> ReadRecentFilesText(std::string_view text,
+                                                            std::string* why) {
+  const auto refuse = [&](const std::string& what) {
+    if (why != nullptr) *why = what;
+    return std::nullopt;
+  };
+  if (text.find('\0') != std::string_view::npos) return refuse("a NUL byte");
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -89,15 +95,17 @@ std::optional<std::vector<std::string>> ReadRecentFilesText(std::string_view tex
   }
   std::vector<std::string> files;
   if (lines.empty()) return files;
-  if (lines.size() != 2 || lines[0] != Group || lines[1].substr(0, Key.size()) != Key) {
-    return std::nullopt;
+  if (lines[0] != Group) return refuse("the first line is not " + std::string(Group));
+  if (lines.size() < 2 || lines[1].substr(0, Key.size()) != Key) {
+    return refuse("the second line is not " + std::string(Key) + " and a list");
   }
+  if (lines.size() > 2) return refuse("more than the list of recent files");
   std::string_view list = lines[1].substr(Key.size());
   if (list == EmptyList || list.empty()) return files;
   while (true) {
     const std::size_t comma = list.find(',');
     const std::optional<std::string> name = Decoded(list.substr(0, comma));
-    if (!name) return std::nullopt;
+    if (!name) return refuse("a name that is not percent-encoded");
     files.push_back(*name);
     if (comma == std::string_view::npos) break;
     list = list.substr(comma + 1);

@@ -21,6 +21,7 @@ std::vector<std::string> WithoutFile(std::vector<std::string> list, const std::s
 //   files=/a/sea.col, /b/sky%20blue.col
 // each name percent-encoded (bytes stay bytes, and nothing in a name needs quoting). The
 // reader takes what the writer writes and nothing else: anything else is no settings of
-// this program's, and nothing.
+// this program's, and nothing, with why in why.
 std::string RecentFilesText(const std::vector<std::string>& files);
-std::optional<std::vector<std::string>> ReadRecentFilesText(std::string_view text);
+std::optional<std::vector<std::string>> ReadRecentFilesText(std::string_view text,
+                                                            std::string* why = nullptr);

@@ -31,11 +31,12 @@ std::vector<std::string> LoadRecentFiles() {
   std::string reason;
   try {
     const std::vector<std::uint8_t> bytes = ReadWholeFile(path, LargestSettings, "settings");
-    if (const auto files =
-            ReadRecentFilesText({reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
+    std::string wrong;
+    if (const auto files = ReadRecentFilesText(
+            {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &wrong)) {
       return *files;
     }
-    reason = "they are not what this program writes";
+    reason = "they are not what this program writes: " + wrong;
   } catch (const EInOutError& error) {
     if (error.ErrorCode == ENOENT) return {};  // none yet
     reason = error.what();

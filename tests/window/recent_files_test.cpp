@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "core/recent_files.h"
 #include "window_fixture.h"
@@ -87,12 +88,13 @@ TEST_F(RecentFiles, SettingsThatCannotBeReadStopNothing) {
 TEST_F(RecentFiles, SettingsNotOfThisProgramAreLeftAsTheyAre) {
   std::string nested = "[recent]\nfiles=";
   for (int i = 0; i < 30000; ++i) nested += "@Variant(";
-  const std::vector<std::pair<const char*, std::string>> files = {
-      {"a value nested 30,000 deep", nested + "\n"},
-      {"a list followed by NUL bytes", std::string("[recent]\nfiles=/a.col, /b.col\n\0\0\0", 33)},
-      {"random bytes", "\x93\xff[\x01recent=\x7f\n\xfe"},
+  const std::vector<std::tuple<const char*, std::string, std::string>> files = {
+      {"a value nested 30,000 deep", nested + "\n", "a name that is not percent-encoded"},
+      {"a list followed by NUL bytes", std::string("[recent]\nfiles=/a.col, /b.col\n\0\0\0", 33),
+       "a NUL byte"},
+      {"random bytes", "\x93\xff[\x01recent=\x7f\n\xfe", "the first line is not [recent]"},
   };
-  for (const auto& [name, content] : files) {
+  for (const auto& [name, content, why] : files) {
     SCOPED_TRACE(name);
     TearDown();
     std::filesystem::create_directories(std::filesystem::path(SettingsFile()).parent_path());
@@ -102,9 +104,10 @@ TEST_F(RecentFiles, SettingsNotOfThisProgramAreLeftAsTheyAre) {
     OpenSample();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
-    EXPECT_NE(said.find("tinvar: cannot read the settings in " + SettingsFile() +
-                        " (they are not what this program writes); going on without them"),
-              std::string::npos)
+    EXPECT_NE(
+        said.find("tinvar: cannot read the settings in " + SettingsFile() +
+                  " (they are not what this program writes: " + why + "); going on without them"),
+        std::string::npos)
         << said;
     EXPECT_EQ(MainForm->RecentFiles(), std::vector<std::string>{Folder / "sea.col"});
     std::ifstream in(SettingsFile(), std::ios::binary);
