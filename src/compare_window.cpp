@@ -17,6 +17,10 @@ TCompareWindow::TCompareWindow(TForm* owner, TPaletteDocument& document)
   SetCaption("Compare");
   FreeOnClose();
   SetCloseKeys({"Escape", "Ctrl+W"});
+  // Wider to read every column, taller for more rows; beside the main window where the
+  // screen has room.
+  SetResizable(420, 300);
+  SetPlaceBesideOwner();
   TWinControl* client = this;
   Names = new TLabel(client, {8, 8, 504, 16});
   Rows = new TTable(client, {8, 30, 504, 380},
@@ -30,6 +34,12 @@ TCompareWindow::TCompareWindow(TForm* owner, TPaletteDocument& document)
   SelectDifferencesButton->OnClick = [this] { SelectDifferencesClick(); };
   TakeButton = new TButton(client, "Take from the other", {395, 430, 117, 25});
   TakeButton->OnClick = [this] { Document.TakeFromOther(); };
+  Names->SetAnchors({true, true, true, false});
+  Rows->SetAnchors({true, true, true, true});
+  for (TControl* below : std::initializer_list<TControl*>{OnlyDifferences, ThresholdEdit,
+                                                          SelectDifferencesButton, TakeButton}) {
+    below->SetAnchors({true, false, false, true});
+  }
 }
 
 // A threshold typed in the window counts from now on; none when the box is empty.

@@ -18,6 +18,9 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
   SetCaption("Image preview");
   FreeOnClose();
   SetCloseKeys({"Escape", "Ctrl+W"});
+  // Any size the user likes, beside the main window where the screen has room.
+  SetResizable(320, 240);
+  SetPlaceBesideOwner();
   TWinControl* client = this;
   View = new TPictureView(client, {0, 0, PreviewWidth, PreviewHeight - StatusHeight});
   View->OnPixelClick = [this](int x, int y, TShiftState shift) { PixelClick(x, y, shift); };
@@ -25,6 +28,8 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
     View->SetHint(Document.PixelHintText(x, y));
   };
   Status = new TLabel(client, {6, PreviewHeight - StatusHeight + 3, PreviewWidth - 12, 16});
+  View->SetAnchors({true, true, true, true});
+  Status->SetAnchors({true, false, true, true});
 
   ZoomMenu = AddMenu("Zoom");
   for (const int zoom : {1, 2, 4, 8, 0}) {

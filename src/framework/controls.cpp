@@ -58,6 +58,45 @@ void QtSide::Place(QWidget* widget, TBounds bounds) {
 
 using QtSide::Place;
 
+namespace QtSide {
+
+// Keeps a widget's distances to the edges of its parent that it is anchored to, as the
+// parent is resized.
+class AnchorKeeper : public QObject {
+ public:
+  AnchorKeeper(QWidget* widget, TControl::TAnchors anchors)
+      : QObject(widget),
+        Widget(widget),
+        Anchors(anchors),
+        Start(widget->geometry()),
+        Parent(widget->parentWidget()->size()) {
+    widget->parentWidget()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Resize || watched != Widget->parentWidget()) return false;
+    const QSize now = Widget->parentWidget()->size();
+    const int dx = now.width() - Parent.width();
+    const int dy = now.height() - Parent.height();
+    QRect place = Start;
+    if (Anchors.Right)
+      Anchors.Left ? place.setWidth(Start.width() + dx) : place.moveLeft(Start.left() + dx);
+    if (Anchors.Bottom)
+      Anchors.Top ? place.setHeight(Start.height() + dy) : place.moveTop(Start.top() + dy);
+    Widget->setGeometry(place);
+    return false;
+  }
+
+ private:
+  QWidget* Widget;
+  TControl::TAnchors Anchors;
+  QRect Start;
+  QSize Parent;
+};
+
+}  // namespace QtSide
+
 TQtBound::TQtBound(QObject* object)
     : Object(object), Link(new QtSide::LifeLink(object, [this] {
         Object = nullptr;
@@ -174,6 +213,16 @@ void TLabel::SetCaption(const std::string& caption) {
 }
 void TLabel::SetWordWrap(bool wrap) {
   Label->setWordWrap(wrap);
+}
+
+void TControl::SetAnchors(TAnchors anchors) {
+  new QtSide::AnchorKeeper(Widget, anchors);
+}
+
+void TLabeledEdit::SetAnchors(TAnchors anchors) {
+  TControl::SetAnchors(anchors);
+  new QtSide::AnchorKeeper(EditLabel, {anchors.Left, anchors.Top, anchors.Right && !anchors.Left,
+                                       anchors.Bottom && !anchors.Top});
 }
 
 TLabeledEdit::TLabeledEdit(TWinControl* parent, const std::string& label, TBounds bounds)

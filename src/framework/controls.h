@@ -63,6 +63,16 @@ class TControl : public TQtBound {
   void SetHint(const std::string& hint);
   // The font of the control and of the controls it holds; pixelHeight 11 is 8 points.
   void SetFont(const std::string& family, int pixelHeight);
+  // In a window the user may resize: the control keeps its distance to the right and to the
+  // bottom edge of its parent, stretching where it keeps its left or top distance too and
+  // moving where it does not.
+  struct TAnchors {
+    bool Left = true;
+    bool Top = true;
+    bool Right = false;
+    bool Bottom = false;
+  };
+  virtual void SetAnchors(TAnchors anchors);
 
   // For tests only: the Qt widget, to drive it with real input events.
   QWidget* WidgetForTesting() const { return Widget; }
@@ -128,6 +138,8 @@ class TLabeledEdit : public TControl {
   std::string Text() const;
   void SetText(const std::string& value);
   std::string LabelCaption() const;
+  // The label above the box follows the box.
+  void SetAnchors(TAnchors anchors) override;
 
  private:
   friend class TUpDown;

@@ -215,7 +215,10 @@ QWidget* OwnerWindow(TForm* owner) {
 
 TForm::TForm(TBorderStyle border, int clientWidth, int clientHeight, TForm* owner)
     : TWinControl(new QtSide::FormWindow(this, OwnerWindow(owner))),
-      Window(static_cast<QtSide::FormWindow*>(Widget)) {
+      Window(static_cast<QtSide::FormWindow*>(Widget)),
+      Owner(owner),
+      FirstWidth(clientWidth),
+      FirstHeight(clientHeight) {
   Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint;
   flags |=
@@ -287,11 +290,46 @@ void TForm::SetCloseKeys(const std::vector<std::string>& keys) {
   }
 }
 
+void TForm::SetResizable(int minClientWidth, int minClientHeight) {
+  Resizable = true;
+  QWidget* client = Window->centralWidget();
+  client->setMinimumSize(minClientWidth, minClientHeight);
+  client->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  Window->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+  Window->setWindowFlags(Window->windowFlags() | Qt::WindowMaximizeButtonHint);
+}
+
+void TForm::SetPlaceBesideOwner() {
+  BesideOwner = true;
+}
+
 void TForm::Show() {
+  if (Window->isVisible()) {
+    Window->show();
+    return;
+  }
   Window->adjustSize();
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (Resizable && screen != nullptr) {
+    // Its first size, within the screen: at twice the density it may not fit.
+    const QRect room = screen->availableGeometry();
+    const QSize chrome = Window->frameGeometry().size() - Window->centralWidget()->size();
+    Window->resize(std::min(FirstWidth, room.width() - chrome.width()),
+                   std::min(FirstHeight + Window->menuBar()->sizeHint().height(),
+                            room.height() - chrome.height()));
+  }
+  if (screen != nullptr) {
+    const QRect room = screen->availableGeometry();
     QRect frame = Window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
+    frame.moveCenter(room.center());
+    if (BesideOwner && Owner != nullptr) {
+      const QRect owner = QtSide::Access::WidgetOf(Owner)->frameGeometry();
+      if (owner.right() + 1 + frame.width() <= room.right() + 1) {
+        frame.moveTopLeft({owner.right() + 1, std::max(room.top(), owner.top())});
+      } else if (owner.left() - frame.width() >= room.left()) {
+        frame.moveTopLeft({owner.left() - frame.width(), std::max(room.top(), owner.top())});
+      }
+    }
     Window->move(frame.topLeft());
   }
   Window->show();

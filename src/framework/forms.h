@@ -98,6 +98,12 @@ class TForm : public TWinControl {
   void SetCloseKeys(const std::vector<std::string>& keys);
 
   void Show();
+  // The user may resize the window, down to the given client size, and maximise it; it
+  // opens at its first size, within the screen.
+  void SetResizable(int minClientWidth, int minClientHeight);
+  // The window opens beside its owner where the screen has room (right, else left), not at
+  // the centre.
+  void SetPlaceBesideOwner();
   // Raises the window above the others and gives it the keyboard.
   void BringToFront();
   void Close();
@@ -119,6 +125,11 @@ class TForm : public TWinControl {
 
  private:
   QtSide::FormWindow* Window;
+  TForm* Owner;
+  int FirstWidth;
+  int FirstHeight;
+  bool Resizable = false;
+  bool BesideOwner = false;
   std::shared_ptr<const bool> Life = std::make_shared<const bool>(true);
 };
 

@@ -107,3 +107,41 @@ TEST_F(Layer, MenusOpenFromTheKeyboardAndWindowsCloseWithTheirKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace LayerTests;
+
+// A resizable window: controls anchored to the right or bottom keep their distance to it,
+// stretching or moving; it opens at its first size beside its owner where there is room.
+TEST_F(Layer, AResizableWindowKeepsItsAnchoredControlsInPlaceAndOpensBesideItsOwner) {
+  TForm owned(TBorderStyle::Single, 200, 120, &Window);
+  owned.SetResizable(100, 60);
+  owned.SetPlaceBesideOwner();
+  TWinControl* client = &owned;
+  auto* stretched = new TLabel(client, {10, 10, 180, 80});
+  auto* moved = new TButton(client, "OK", {120, 95, 70, 20});
+  stretched->SetAnchors({true, true, true, true});
+  moved->SetAnchors({false, false, true, true});
+
+  Window.Show();
+  QWidget* ownerWindow = Window.WidgetForTesting();
+  ownerWindow->move(0, 0);
+  owned.Show();
+  QWidget* window = owned.WidgetForTesting();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  EXPECT_EQ(owned.ClientWidth(), 200);
+  EXPECT_GE(window->frameGeometry().left(), ownerWindow->frameGeometry().right())
+      << "beside its owner, not over it";
+
+  window->resize(window->width() + 100, window->height() + 50);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return owned.ClientWidth() == 300; }, 2000));
+  EXPECT_EQ(stretched->Width(), 280);
+  EXPECT_EQ(stretched->Height(), 130);
+  EXPECT_EQ(moved->WidgetForTesting()->geometry(), QRect(220, 145, 70, 20));
+  window->resize(10, 10);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return owned.ClientWidth() == 100; }, 2000))
+      << "no smaller than its least size";
+}
+
+}  // namespace

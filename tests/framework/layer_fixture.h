@@ -21,6 +21,7 @@
 #include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "framework/image.h"
+#include "framework/controls.h"
 
 namespace LayerTests {
 

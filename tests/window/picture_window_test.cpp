@@ -325,3 +325,32 @@ TEST_F(PicturePreview, ItOpensAtFitZoomsAroundThePointerAndComesToTheFront) {
 }
 
 }  // namespace
+
+namespace {
+
+// The preview and the Compare window take any size the user gives them: the picture and the
+// table grow with them, and what sits below stays at the bottom.
+TEST_F(PicturePreview, ThePreviewAndTheCompareWindowGrowWithTheirWindows) {
+  OpenSample();
+  TPictureWindow& preview = Preview(Sprite());
+  QWidget* window = preview.WidgetForTesting();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  const int viewWidth = preview.View->Width();
+  const int statusTop = preview.Status->WidgetForTesting()->y();
+  window->resize(window->width() + 200, window->height() + 100);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return preview.View->Width() == viewWidth + 200; }, 2000));
+  EXPECT_EQ(preview.Status->WidgetForTesting()->y(), statusTop + 100);
+
+  TModalSeam::AnswerOpen(Folder.Write("other.col", SampleBytes()));
+  MainForm->CompareItem->Click();
+  TCompareWindow& compare = *MainForm->CompareView.Get();
+  QWidget* compareWindow = compare.WidgetForTesting();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(compareWindow));
+  const int tableWidth = compare.Rows->Width();
+  const int buttonTop = compare.TakeButton->WidgetForTesting()->y();
+  compareWindow->resize(compareWindow->width() + 160, compareWindow->height() + 60);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return compare.Rows->Width() == tableWidth + 160; }, 2000));
+  EXPECT_EQ(compare.TakeButton->WidgetForTesting()->y(), buttonTop + 60);
+}
+
+}  // namespace
