@@ -89,8 +89,8 @@ void GifPicture(std::span<const std::uint8_t> data) {
 void OwnFiles(bool settings, std::span<const std::uint8_t> data) {
   if (settings) {
     const std::string text(data.begin(), data.end());
-    if (const auto files = ReadRecentFilesText(text)) {
-      Require(ReadRecentFilesText(RecentFilesText(*files)) == files);
+    if (const std::optional<TSettings> read = ReadSettingsText(text)) {
+      Require(ReadSettingsText(SettingsText(*read)) == read);
     }
     return;
   }

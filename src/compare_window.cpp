@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/palette_view.h"
 #include "core/path_names.h"
+#include "framework/settings.h"
 
 namespace {
 
@@ -21,6 +22,11 @@ TCompareWindow::TCompareWindow(TForm* owner, TPaletteDocument& document)
   // screen has room.
   SetResizable(420, 300);
   SetPlaceBesideOwner();
+  if (const std::optional<TWindowPlace> place = LoadWindowPlace("compare")) SetPlace(*place);
+  OnCloseQuery = [this] {
+    SaveWindowPlace("compare", Place());
+    return true;
+  };
   TWinControl* client = this;
   Names = new TLabel(client, {8, 8, 504, 16});
   Rows = new TTable(client, {8, 30, 504, 380},

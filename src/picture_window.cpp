@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/path_names.h"
+#include "framework/settings.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
   // Any size the user likes, beside the main window where the screen has room.
   SetResizable(320, 240);
   SetPlaceBesideOwner();
+  if (const std::optional<TWindowPlace> place = LoadWindowPlace("preview")) SetPlace(*place);
   TWinControl* client = this;
   View = new TPictureView(client, {0, 0, PreviewWidth, PreviewHeight - StatusHeight});
   View->OnPixelClick = [this](int x, int y, TShiftState shift) { PixelClick(x, y, shift); };
@@ -55,6 +57,7 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
   }
   // The picture is the preview's: closing the preview lets it go.
   OnCloseQuery = [this] {
+    SaveWindowPlace("preview", Place());
     Document.ClosePicture();
     return true;
   };

@@ -1,6 +1,7 @@
 #include "core/recent_files.h"
 
 #include <algorithm>
+#include <charconv>
 
 std::vector<std::string> WithRecentFile(std::vector<std::string> list, const std::string& path) {
   list = WithoutFile(std::move(list), path);
@@ -71,16 +72,57 @@ std::optional<std::string> Decoded(std::string_view text) {
 
 }  // namespace
 
-std::string RecentFilesText(const std::vector<std::string>& files) {
-  std::string list;
-  for (const std::string& file : files) list += (list.empty() ? "" : ", ") + Encoded(file);
-  return std::string(Group) + "\n" + std::string(Key) +
-         (files.empty() ? std::string(EmptyList) : list) + "\n";
+namespace {
+
+constexpr std::string_view WindowsGroup = "[windows]";
+// The windows that remember their place.
+const char* const PlaceNames[] = {"compare", "preview"};
+
+std::string PlaceText(const TWindowPlace& place) {
+  return "@Rect(" + std::to_string(place.Left) + " " + std::to_string(place.Top) + " " +
+         std::to_string(place.Width) + " " + std::to_string(place.Height) + ")";
 }
 
-std::optional<std::vector<std::string>> ReadRecentFilesText(std::string_view text,
-                                                            std::string* why) {
-  const auto refuse = [&](const std::string& what) {
+// "@Rect(L T W H)": four whole numbers, the size positive; nothing else.
+std::optional<TWindowPlace> ReadPlace(std::string_view text) {
+  constexpr std::string_view open = "@Rect(";
+  if (text.substr(0, open.size()) != open || text.empty() || text.back() != ')') {
+    return std::nullopt;
+  }
+  text = text.substr(open.size(), text.size() - open.size() - 1);
+  int values[4] = {};
+  for (int k = 0; k < 4; ++k) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(first, last, values[k]);
+    if (error != std::errc() || end == first) return std::nullopt;
+    text.remove_prefix(static_cast<std::size_t>(end - first));
+    if (k < 3) {
+      if (text.empty() || text.front() != ' ') return std::nullopt;
+      text.remove_prefix(1);
+    }
+  }
+  if (!text.empty() || values[2] <= 0 || values[3] <= 0) return std::nullopt;
+  return TWindowPlace{values[0], values[1], values[2], values[3]};
+}
+
+}  // namespace
+
+std::string SettingsText(const TSettings& settings) {
+  std::string list;
+  for (const std::string& file : settings.RecentFiles) {
+    list += (list.empty() ? "" : ", ") + Encoded(file);
+  }
+  std::string text = std::string(Group) + "\n" + std::string(Key) +
+                     (settings.RecentFiles.empty() ? std::string(EmptyList) : list) + "\n";
+  if (settings.Places.empty()) return text;
+  text += std::string(WindowsGroup) + "\n";
+  for (const auto& [name, place] : settings.Places) text += name + "=" + PlaceText(place) + "\n";
+  return text;
+}
+
+std::optional<TSettings> ReadSettingsText(std::string_view text, std::string* why) {
+  const auto refuse = [&](const std::string& what) -> std::optional<TSettings> {
     if (why != nullptr) *why = what;
     return std::nullopt;
   };
@@ -93,23 +135,37 @@ std::optional<std::vector<std::string>> ReadRecentFilesText(std::string_view tex
     if (!line.empty()) lines.push_back(line);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
   }
-  std::vector<std::string> files;
-  if (lines.empty()) return files;
+  TSettings settings;
+  if (lines.empty()) return settings;
   if (lines[0] != Group) return refuse("the first line is not " + std::string(Group));
   if (lines.size() < 2 || lines[1].substr(0, Key.size()) != Key) {
     return refuse("the second line is not " + std::string(Key) + " and a list");
   }
-  if (lines.size() > 2) return refuse("more than the list of recent files");
   std::string_view list = lines[1].substr(Key.size());
-  if (list == EmptyList || list.empty()) return files;
-  while (true) {
-    const std::size_t comma = list.find(',');
-    const std::optional<std::string> name = Decoded(list.substr(0, comma));
-    if (!name) return refuse("a name that is not percent-encoded");
-    files.push_back(*name);
-    if (comma == std::string_view::npos) break;
-    list = list.substr(comma + 1);
-    while (!list.empty() && list.front() == ' ') list.remove_prefix(1);
+  if (list != EmptyList && !list.empty()) {
+    while (true) {
+      const std::size_t comma = list.find(',');
+      const std::optional<std::string> name = Decoded(list.substr(0, comma));
+      if (!name) return refuse("a name that is not percent-encoded");
+      settings.RecentFiles.push_back(*name);
+      if (comma == std::string_view::npos) break;
+      list = list.substr(comma + 1);
+      while (!list.empty() && list.front() == ' ') list.remove_prefix(1);
+    }
   }
-  return files;
+  if (lines.size() == 2) return settings;
+  if (lines[2] != WindowsGroup) return refuse("more than the list of recent files");
+  for (std::size_t k = 3; k < lines.size(); ++k) {
+    const std::size_t equals = lines[k].find('=');
+    const std::string name(lines[k].substr(0, equals));
+    const bool known = std::find(std::begin(PlaceNames), std::end(PlaceNames), name) !=
+                       std::end(PlaceNames);
+    if (equals == std::string_view::npos || !known || settings.Places.count(name) != 0) {
+      return refuse("a window that is none of this program's, or one twice");
+    }
+    const std::optional<TWindowPlace> place = ReadPlace(lines[k].substr(equals + 1));
+    if (!place) return refuse("a window's place that is not @Rect(left top width height)");
+    settings.Places[name] = *place;
+  }
+  return settings;
 }

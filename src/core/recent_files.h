@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,12 +17,31 @@ std::vector<std::string> WithRecentFile(std::vector<std::string> list, const std
 // The list without path.
 std::vector<std::string> WithoutFile(std::vector<std::string> list, const std::string& path);
 
-// The settings file holds the list alone, as an INI file that Qt's settings read too:
+// Where a window of the program was last, and how large: its frame on the screen.
+struct TWindowPlace {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const TWindowPlace&, const TWindowPlace&) = default;
+};
+
+// What the settings file keeps: the list of recent files, and the places of the windows
+// that remember theirs, by name ("compare", "preview").
+struct TSettings {
+  std::vector<std::string> RecentFiles;
+  std::map<std::string, TWindowPlace> Places;
+  friend bool operator==(const TSettings&, const TSettings&) = default;
+};
+
+// The settings file is an INI file that Qt's settings read too:
 //   [recent]
 //   files=/a/sea.col, /b/sky%20blue.col
-// each name percent-encoded (bytes stay bytes, and nothing in a name needs quoting). The
-// reader takes what the writer writes and nothing else: anything else is no settings of
-// this program's, and nothing, with why in why.
-std::string RecentFilesText(const std::vector<std::string>& files);
-std::optional<std::vector<std::string>> ReadRecentFilesText(std::string_view text,
-                                                            std::string* why = nullptr);
+//   [windows]
+//   preview=@Rect(800 40 660 540)
+// each name percent-encoded (bytes stay bytes, and nothing in a name needs quoting), the
+// windows' group only when one has a place. The reader takes what the writer writes and
+// nothing else: anything else is no settings of this program's, and nothing, with why in
+// why.
+std::string SettingsText(const TSettings& settings);
+std::optional<TSettings> ReadSettingsText(std::string_view text, std::string* why = nullptr);

@@ -303,6 +303,14 @@ void TForm::SetPlaceBesideOwner() {
   BesideOwner = true;
 }
 
+TWindowPlace TForm::Place() const {
+  return {Window->x(), Window->y(), Window->width(), Window->height()};
+}
+
+void TForm::SetPlace(const TWindowPlace& place) {
+  Remembered = place;
+}
+
 void TForm::Show() {
   if (Window->isVisible()) {
     Window->show();
@@ -317,6 +325,18 @@ void TForm::Show() {
     Window->resize(std::min(FirstWidth, room.width() - chrome.width()),
                    std::min(FirstHeight + Window->menuBar()->sizeHint().height(),
                             room.height() - chrome.height()));
+  }
+  if (Remembered && screen != nullptr) {
+    // Where the user left it, when that is still on the screen and fits it.
+    const QRect room = screen->availableGeometry();
+    const QRect place(Remembered->Left, Remembered->Top, Remembered->Width, Remembered->Height);
+    if (room.intersects(place) && place.width() <= room.width() &&
+        place.height() <= room.height()) {
+      Window->resize(place.size());
+      Window->move(place.topLeft());
+      Window->show();
+      return;
+    }
   }
   if (screen != nullptr) {
     const QRect room = screen->availableGeometry();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/recent_files.h"
 #include "framework/controls.h"
 
 class QAction;
@@ -104,6 +105,10 @@ class TForm : public TWinControl {
   // The window opens beside its owner where the screen has room (right, else left), not at
   // the centre.
   void SetPlaceBesideOwner();
+  // Where the window is and how large (its frame's corner, its size), and a place to open
+  // at instead, when it still lies on the screen.
+  TWindowPlace Place() const;
+  void SetPlace(const TWindowPlace& place);
   // Raises the window above the others and gives it the keyboard.
   void BringToFront();
   void Close();
@@ -130,6 +135,7 @@ class TForm : public TWinControl {
   int FirstHeight;
   bool Resizable = false;
   bool BesideOwner = false;
+  std::optional<TWindowPlace> Remembered;
   std::shared_ptr<const bool> Life = std::make_shared<const bool>(true);
 };
 

@@ -6,7 +6,6 @@
 #include <iostream>
 
 #include "core/io_error.h"
-#include "core/recent_files.h"
 #include "core/regular_file.h"
 #include "core/safe_write.h"
 
@@ -15,6 +14,9 @@ namespace {
 // Settings files are a few lines; a larger one is none of this program's.
 constexpr std::size_t LargestSettings = 1024 * 1024;
 
+// What the file held when it was last read, and what the program changed since: each write
+// writes it all.
+TSettings Current;
 // Whether the file could not be read when it was last read: then it is never written over.
 bool Unreadable = false;
 
@@ -23,18 +25,38 @@ std::string SettingsFile() {
          "/tinvar/tinvar.conf";
 }
 
+void Write() {
+  const std::string path = SettingsFile();
+  if (Unreadable) {
+    std::cerr << "tinvar: cannot write the settings in " << path
+              << ": they could not be read, and are left as they are\n";
+    return;
+  }
+  try {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    const std::string text = SettingsText(Current);
+    WriteFileSafely(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  } catch (const EInOutError& error) {
+    std::cerr << "tinvar: cannot write the settings in " << path << " (" << error.what()
+              << "); going on without them\n";
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> LoadRecentFiles() {
   const std::string path = SettingsFile();
   Unreadable = false;
+  Current = {};
   std::string reason;
   try {
     const std::vector<std::uint8_t> bytes = ReadWholeFile(path, LargestSettings, "settings");
     std::string wrong;
-    if (const auto files = ReadRecentFilesText(
-            {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &wrong)) {
-      return *files;
+    if (const std::optional<TSettings> settings =
+            ReadSettingsText({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &wrong)) {
+      Current = *settings;
+      return Current.RecentFiles;
     }
     reason = "they are not what this program writes: " + wrong;
   } catch (const EInOutError& error) {
@@ -50,19 +72,18 @@ std::vector<std::string> LoadRecentFiles() {
 }
 
 void SaveRecentFiles(const std::vector<std::string>& files) {
-  const std::string path = SettingsFile();
-  if (Unreadable) {
-    std::cerr << "tinvar: cannot write the settings in " << path
-              << ": they could not be read, and are left as they are\n";
-    return;
-  }
-  try {
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    const std::string text = RecentFilesText(files);
-    WriteFileSafely(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-  } catch (const EInOutError& error) {
-    std::cerr << "tinvar: cannot write the settings in " << path << " (" << error.what()
-              << "); going on without them\n";
-  }
+  Current.RecentFiles = files;
+  Write();
+}
+
+std::optional<TWindowPlace> LoadWindowPlace(const std::string& name) {
+  const auto found = Current.Places.find(name);
+  if (found == Current.Places.end()) return std::nullopt;
+  return found->second;
+}
+
+void SaveWindowPlace(const std::string& name, const TWindowPlace& place) {
+  if (Current.Places[name] == place) return;
+  Current.Places[name] = place;
+  Write();
 }

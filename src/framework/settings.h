@@ -5,10 +5,17 @@
 // error and goes on without them, and a file it could not read is never written over.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/recent_files.h"
 
 // Reads the list of recent files; an empty list when there is none or it cannot be read.
 std::vector<std::string> LoadRecentFiles();
 // Writes the list; says on standard error when it cannot.
 void SaveRecentFiles(const std::vector<std::string>& files);
+// Where the window of that name was last ("compare", "preview"), as the settings read last
+// keep it; and keeping it there.
+std::optional<TWindowPlace> LoadWindowPlace(const std::string& name);
+void SaveWindowPlace(const std::string& name, const TWindowPlace& place);

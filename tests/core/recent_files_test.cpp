@@ -21,26 +21,48 @@ TEST(RecentFileList, TheNewestComesFirstOnceAndTenStay) {
 }
 
 TEST(RecentFileList, TheSettingsTextReadsBackAndNothingElseIsRead) {
-  const std::vector<std::vector<std::string>> lists = {
-      {}, {"/a.col"}, {"/x y/sea, sky.col", "/\xff\xfe.pl", "rel/100%.col", "/a=b;c\"d\".col"}};
-  for (const auto& list : lists) {
-    EXPECT_EQ(ReadRecentFilesText(RecentFilesText(list)), list) << RecentFilesText(list);
+  const auto files = [](std::vector<std::string> list) { return TSettings{std::move(list), {}}; };
+  const std::vector<TSettings> written = {
+      {},
+      files({"/a.col"}),
+      files({"/x y/sea, sky.col", "/\xff\xfe.pl", "rel/100%.col", "/a=b;c\"d\".col"}),
+      {{"/a.col"}, {{"preview", {800, 40, 660, 540}}, {"compare", {-20, 0, 520, 480}}}},
+  };
+  for (const TSettings& settings : written) {
+    EXPECT_EQ(ReadSettingsText(SettingsText(settings)), settings) << SettingsText(settings);
   }
-  EXPECT_EQ(RecentFilesText({"/a b.col", "/c.col"}), "[recent]\nfiles=/a%20b.col, /c.col\n");
+  EXPECT_EQ(SettingsText(files({"/a b.col", "/c.col"})), "[recent]\nfiles=/a%20b.col, /c.col\n");
+  EXPECT_EQ(SettingsText({{}, {{"preview", {1, 2, 3, 4}}}}),
+            "[recent]\nfiles=@Invalid()\n[windows]\npreview=@Rect(1 2 3 4)\n");
   // As Qt's settings wrote it before: no files at all, or an empty list.
-  const std::vector<std::pair<std::string, std::vector<std::string>>> read = {
+  const std::vector<std::pair<std::string, TSettings>> read = {
       {"", {}},
       {"[recent]\nfiles=@Invalid()\n", {}},
-      {"[recent]\r\nfiles=/a.col,/b%2Cc.col\r\n", {"/a.col", "/b,c.col"}},
+      {"[recent]\r\nfiles=/a.col,/b%2Cc.col\r\n", files({"/a.col", "/b,c.col"})},
   };
-  for (const auto& [text, files] : read) EXPECT_EQ(ReadRecentFilesText(text), files) << text;
-  for (const char* text :
-       {"[recent]\nfiles=@Variant(\\0\\0)\n", "[General]\nfiles=/a.col\n",
-        "[recent]\nfiles=/a.col\nother=1\n", "[recent]\nfiles=/a b.col\n",
-        "[recent]\nfiles=/a%2.col\n", "[recent]\nfiles=/a.col, , /b.col\n", "files=/a.col\n"}) {
-    EXPECT_EQ(ReadRecentFilesText(text), std::nullopt) << text;
+  for (const auto& [text, settings] : read) EXPECT_EQ(ReadSettingsText(text), settings) << text;
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"[recent]\nfiles=@Variant(\\0\\0)\n", "a name that is not percent-encoded"},
+      {"[General]\nfiles=/a.col\n", "the first line is not [recent]"},
+      {"[recent]\nfiles=/a.col\nother=1\n", "more than the list of recent files"},
+      {"[recent]\nfiles=/a b.col\n", "a name that is not percent-encoded"},
+      {"[recent]\nfiles=/a%2.col\n", "a name that is not percent-encoded"},
+      {"[recent]\nfiles=/a.col, , /b.col\n", "a name that is not percent-encoded"},
+      {"files=/a.col\n", "the first line is not [recent]"},
+      {std::string("[recent]\nfiles=/a.col\n\0", 23), "a NUL byte"},
+      {"[recent]\nfiles=\n[windows]\nmain=@Rect(1 2 3 4)\n", "a window that is none"},
+      {"[recent]\nfiles=\n[windows]\npreview=@Rect(1 2 3 4)\npreview=@Rect(1 2 3 4)\n",
+       "or one twice"},
+      {"[recent]\nfiles=\n[windows]\npreview=@Rect(1 2 0 4)\n", "@Rect(left top width height)"},
+      {"[recent]\nfiles=\n[windows]\npreview=@Rect(1 2 3)\n", "@Rect(left top width height)"},
+      {"[recent]\nfiles=\n[windows]\npreview=@Rect(1  2 3 4)\n", "@Rect(left top width height)"},
+      {"[recent]\nfiles=\n[windows]\npreview=@Size(3 4)\n", "@Rect(left top width height)"},
+  };
+  for (const auto& [text, expected] : refused) {
+    std::string why;
+    EXPECT_EQ(ReadSettingsText(text, &why), std::nullopt) << text;
+    EXPECT_NE(why.find(expected), std::string::npos) << text << ": " << why;
   }
-  EXPECT_EQ(ReadRecentFilesText(std::string("[recent]\nfiles=/a.col\n\0", 23)), std::nullopt);
 }
 
 }  // namespace

@@ -354,3 +354,50 @@ TEST_F(PicturePreview, ThePreviewAndTheCompareWindowGrowWithTheirWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the user left the preview and the Compare window, and how large, is kept in the
+// settings file: they open there again, in this run and the next.
+TEST_F(PicturePreview, ThePreviewAndTheCompareWindowOpenWhereTheyWereLeft) {
+  OpenSample();
+  TPictureWindow& preview = Preview(Sprite());
+  QWidget* window = preview.WidgetForTesting();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->resize(500, 400);
+  window->move(30, 20);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->width() == 500; }, 2000));
+  const TWindowPlace left = preview.Place();
+  preview.Close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MainForm->PreviewView.IsNull(); }, 2000));
+  TModalSeam::AnswerOpen(Folder.Write("other.col", SampleBytes()));
+  MainForm->CompareItem->Click();
+  QWidget* compare = MainForm->CompareView->WidgetForTesting();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(compare));
+  compare->resize(600, 420);
+  compare->move(60, 10);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return compare->width() == 600; }, 2000));
+  const TWindowPlace compareLeft = MainForm->CompareView->Place();
+  MainForm->CompareView->Close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MainForm->CompareView.IsNull(); }, 2000));
+  const std::string settings = std::string(std::getenv("XDG_CONFIG_HOME")) + "/tinvar/tinvar.conf";
+  const std::vector<std::uint8_t> bytes = ReadBytes(settings);
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find("[windows]\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\npreview=@Rect("), std::string::npos) << text;
+  EXPECT_NE(text.find("\ncompare=@Rect("), std::string::npos) << text;
+
+  // The next run reads it back.
+  TearDown();
+  MainWindowTest::SetUp();
+  OpenSample();
+  TPictureWindow& again = Preview(Sprite());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(again.WidgetForTesting()));
+  EXPECT_EQ(again.Place(), left);
+  TModalSeam::AnswerOpen(Folder / "other.col");
+  MainForm->CompareItem->Click();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm->CompareView->WidgetForTesting()));
+  EXPECT_EQ(MainForm->CompareView->Place(), compareLeft);
+}
+
+}  // namespace
