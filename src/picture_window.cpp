@@ -11,6 +11,8 @@ constexpr int PreviewHeight = 500;
 constexpr int StatusHeight = 22;
 
 const TDither DitherChoices[] = {TDither::None, TDither::FloydSteinberg, TDither::Bayer};
+// The zoom of each item of the Zoom menu, in order; 0 fits.
+const int ZoomChoices[] = {1, 2, 4, 8, 0};
 
 }  // namespace
 
@@ -34,10 +36,9 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
   Status->SetAnchors({true, false, true, true});
 
   ZoomMenu = AddMenu("Zoom");
-  for (const int zoom : {1, 2, 4, 8, 0}) {
+  for (const int zoom : ZoomChoices) {
     TMenuItem* item = ZoomMenu->AddRadioItem(zoom == 0 ? "Fit" : IntToStr(zoom) + "\u00d7");
     item->OnClick = [this, zoom] { View->SetZoom(zoom); };
-    ZoomOf.push_back(zoom);
     item->SetShortCuts({"Ctrl+" + IntToStr(zoom)});  // Ctrl+0 fits
     ZoomItems.push_back(item);
   }
@@ -45,7 +46,7 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
   // Ctrl and the wheel zoom by halves and doubles: the item of that zoom is checked, or none.
   View->OnZoomChanged = [this](double scale) {
     for (std::size_t i = 0; i < ZoomItems.size(); ++i) {
-      ZoomItems[i]->SetChecked(ZoomOf[i] != 0 && ZoomOf[i] == scale);
+      ZoomItems[i]->SetChecked(ZoomChoices[i] != 0 && ZoomChoices[i] == scale);
     }
   };
   DitherMenu = AddMenu("Dithering");
@@ -85,7 +86,7 @@ void TPictureWindow::PictureChanged() {
     const bool fit = View->LargerThanView();
     View->SetZoom(fit ? 0 : 1);
     for (std::size_t i = 0; i < ZoomItems.size(); ++i) {
-      ZoomItems[i]->SetChecked(ZoomOf[i] == (fit ? 0 : 1));
+      ZoomItems[i]->SetChecked(ZoomChoices[i] == (fit ? 0 : 1));
     }
   }
   ColoursChanged();

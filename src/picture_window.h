@@ -31,8 +31,7 @@ class TPictureWindow : public TForm {
   TPaletteDocument& Document;
   // The document's count of entries found when the view last took them.
   std::optional<std::uint64_t> EntriesShown;
-  // The zoom of each item of the Zoom menu (0: Fit), and the picture shown, to tell a new one.
-  std::vector<int> ZoomOf;
+  // The picture shown, to tell a new one.
   std::string ShownPath;
   std::pair<int, int> ShownSize;
 };

@@ -1,6 +1,5 @@
 #include "cli/commands.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -119,10 +118,7 @@ int RunDiff(const std::string& first, const std::string& second, const TPaletteS
 
 // remap writes a PNG: an output named as another format would be misread later.
 void RefuseOtherThanPng(const std::string& output) {
-  const std::string name = ExtractName(output);
-  const std::size_t dot = name.rfind('.');
-  std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string extension = ExtensionOf(output);
   if (extension.empty() || extension == ".png") return;
   bool known = extension == ".jpg" || extension == ".jpeg";
   for (const TFormatInfo& info : Formats()) {

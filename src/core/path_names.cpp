@@ -4,3 +4,14 @@ std::string ExtractName(const std::string& path) {
   const auto separator = path.rfind('/');
   return separator == std::string::npos ? path : path.substr(separator + 1);
 }
+
+std::string ExtensionOf(const std::string& path) {
+  const std::string name = ExtractName(path);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return {};
+  std::string extension = name.substr(dot);
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return extension;
+}

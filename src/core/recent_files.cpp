@@ -70,10 +70,6 @@ std::optional<std::string> Decoded(std::string_view text) {
   return name;
 }
 
-}  // namespace
-
-namespace {
-
 constexpr std::string_view WindowsGroup = "[windows]";
 // The windows that remember their place.
 const char* const PlaceNames[] = {"compare", "preview"};
@@ -158,8 +154,8 @@ std::optional<TSettings> ReadSettingsText(std::string_view text, std::string* wh
   for (std::size_t k = 3; k < lines.size(); ++k) {
     const std::size_t equals = lines[k].find('=');
     const std::string name(lines[k].substr(0, equals));
-    const bool known = std::find(std::begin(PlaceNames), std::end(PlaceNames), name) !=
-                       std::end(PlaceNames);
+    const bool known =
+        std::find(std::begin(PlaceNames), std::end(PlaceNames), name) != std::end(PlaceNames);
     if (equals == std::string_view::npos || !known || settings.Places.count(name) != 0) {
       return refuse("a window that is none of this program's, or one twice");
     }

@@ -312,23 +312,15 @@ void TForm::SetPlace(const TWindowPlace& place) {
 }
 
 void TForm::Show() {
-  if (Window->isVisible()) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!Window->isVisible()) Window->adjustSize();
+  if (Window->isVisible() || screen == nullptr) {
     Window->show();
     return;
   }
-  Window->adjustSize();
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (Resizable && screen != nullptr) {
-    // Its first size, within the screen: at twice the density it may not fit.
-    const QRect room = screen->availableGeometry();
-    const QSize chrome = Window->frameGeometry().size() - Window->centralWidget()->size();
-    Window->resize(std::min(FirstWidth, room.width() - chrome.width()),
-                   std::min(FirstHeight + Window->menuBar()->sizeHint().height(),
-                            room.height() - chrome.height()));
-  }
-  if (Remembered && screen != nullptr) {
-    // Where the user left it, when that is still on the screen and fits it.
-    const QRect room = screen->availableGeometry();
+  const QRect room = screen->availableGeometry();
+  // Where the user left it, when that is still on the screen and fits it.
+  if (Remembered) {
     const QRect place(Remembered->Left, Remembered->Top, Remembered->Width, Remembered->Height);
     if (room.intersects(place) && place.width() <= room.width() &&
         place.height() <= room.height()) {
@@ -338,20 +330,24 @@ void TForm::Show() {
       return;
     }
   }
-  if (screen != nullptr) {
-    const QRect room = screen->availableGeometry();
-    QRect frame = Window->frameGeometry();
-    frame.moveCenter(room.center());
-    if (BesideOwner && Owner != nullptr) {
-      const QRect owner = QtSide::Access::WidgetOf(Owner)->frameGeometry();
-      if (owner.right() + 1 + frame.width() <= room.right() + 1) {
-        frame.moveTopLeft({owner.right() + 1, std::max(room.top(), owner.top())});
-      } else if (owner.left() - frame.width() >= room.left()) {
-        frame.moveTopLeft({owner.left() - frame.width(), std::max(room.top(), owner.top())});
-      }
-    }
-    Window->move(frame.topLeft());
+  if (Resizable) {
+    // Its first size, within the screen: at twice the density it may not fit.
+    const QSize chrome = Window->frameGeometry().size() - Window->centralWidget()->size();
+    Window->resize(std::min(FirstWidth, room.width() - chrome.width()),
+                   std::min(FirstHeight + Window->menuBar()->sizeHint().height(),
+                            room.height() - chrome.height()));
   }
+  QRect frame = Window->frameGeometry();
+  frame.moveCenter(room.center());
+  if (BesideOwner && Owner != nullptr) {
+    const QRect owner = QtSide::Access::WidgetOf(Owner)->frameGeometry();
+    if (owner.right() + 1 + frame.width() <= room.right() + 1) {
+      frame.moveTopLeft({owner.right() + 1, std::max(room.top(), owner.top())});
+    } else if (owner.left() - frame.width() >= room.left()) {
+      frame.moveTopLeft({owner.left() - frame.width(), std::max(room.top(), owner.top())});
+    }
+  }
+  Window->move(frame.topLeft());
   Window->show();
 }
 

@@ -727,10 +727,6 @@ TEST(SafeSave, ASymlinkIsFollowedByTheKernel) {
   EXPECT_EQ(ReadBytes(victim), New) << "the file the planted link names is untouched";
 }
 
-}  // namespace
-
-namespace {
-
 // A backup's record is read exactly as it is written, and nothing else is taken for one.
 TEST(SafeSave, ABackupRecordReadsBackAndNothingElseIsOne) {
   const TBackupRecord record{2049, 1234, "/tmp/sea.col", {1, 2, 3}, {4, 5, 6, 7}};

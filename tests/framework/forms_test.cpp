@@ -55,12 +55,6 @@ TEST_F(Layer, AMenuCaptionShowsAsWritten) {
   EXPECT_TRUE(shown.contains(QStringLiteral("salt&pepper"))) << shown.join(u',').toStdString();
 }
 
-}  // namespace
-
-namespace {
-
-using namespace LayerTests;
-
 // A menu with a mnemonic reads as its caption, to the eye and to a screen reader, opens with
 // Alt and its letter; a menu key opens the first menu; close keys close the window.
 TEST_F(Layer, MenusOpenFromTheKeyboardAndWindowsCloseWithTheirKeys) {
@@ -93,8 +87,6 @@ TEST_F(Layer, MenusOpenFromTheKeyboardAndWindowsCloseWithTheirKeys) {
   QTest::keyClick(window, Qt::Key_F10);
   EXPECT_TRUE(QTest::qWaitFor([&] { return file->Open(); }, 2000)) << "F10";
   QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-  QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : window,
-                  Qt::Key_Escape);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !file->Open(); }, 2000));
 
   for (const auto& [key, modifiers] :
@@ -105,12 +97,6 @@ TEST_F(Layer, MenusOpenFromTheKeyboardAndWindowsCloseWithTheirKeys) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Window.Showing(); }, 2000)) << key;
   }
 }
-
-}  // namespace
-
-namespace {
-
-using namespace LayerTests;
 
 // A resizable window: controls anchored to the right or bottom keep their distance to it,
 // stretching or moving; it opens at its first size beside its owner where there is room.

@@ -38,6 +38,15 @@ class PicturePreview : public MainWindowTest {
     image.save(QString::fromStdString(path));
     return path;
   }
+  // The Compare window beside a copy of the sample, on the screen.
+  TCompareWindow& Compare() {
+    TModalSeam::AnswerOpen(Folder.Write("other.col", SampleBytes()));
+    MainForm->CompareItem->Click();
+    EXPECT_FALSE(MainForm->CompareView.IsNull());
+    TCompareWindow& compare = *MainForm->CompareView.Get();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(compare.WidgetForTesting()));
+    return compare;
+  }
   TPictureWindow& Preview(const std::string& picture) {
     TModalSeam::AnswerOpen(picture);
     MainForm->ImagePreviewItem->Click();
@@ -240,10 +249,6 @@ TEST_F(PicturePreview, ABadPictureIsNamedAndClosingThePreviewLetsThePictureGo) {
   EXPECT_FALSE(MainForm->ExportPictureItem->Enabled());
 }
 
-}  // namespace
-
-namespace {
-
 // Escape and Ctrl+W close the Image preview and the Compare window, as the close box does:
 // the preview lets its picture go.
 TEST_F(PicturePreview, EscapeAndCtrlWCloseThePreviewAndTheCompareWindow) {
@@ -258,19 +263,12 @@ TEST_F(PicturePreview, EscapeAndCtrlWCloseThePreviewAndTheCompareWindow) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return MainForm->PreviewView.IsNull(); }, 2000)) << key;
     EXPECT_FALSE(Doc().HasPicture());
 
-    TModalSeam::AnswerOpen(Folder.Write("other.col", SampleBytes()));
-    MainForm->CompareItem->Click();
-    ASSERT_FALSE(MainForm->CompareView.IsNull());
-    QWidget* compare = MainForm->CompareView->WidgetForTesting();
+    QWidget* compare = Compare().WidgetForTesting();
     ASSERT_TRUE(QTest::qWaitForWindowActive(compare));
     QTest::keyClick(compare, key, modifiers);
     EXPECT_TRUE(QTest::qWaitFor([&] { return MainForm->CompareView.IsNull(); }, 2000)) << key;
   }
 }
-
-}  // namespace
-
-namespace {
 
 // The preview behaves like an image viewer: a picture larger than the window opens whole,
 // at Fit; Ctrl and the wheel zoom by doubles and halves around the pointer, below Fit too;
@@ -324,10 +322,6 @@ TEST_F(PicturePreview, ItOpensAtFitZoomsAroundThePointerAndComesToTheFront) {
   EXPECT_TRUE(QTest::qWaitForWindowActive(preview.WidgetForTesting()));
 }
 
-}  // namespace
-
-namespace {
-
 // The preview and the Compare window take any size the user gives them: the picture and the
 // table grow with them, and what sits below stays at the bottom.
 TEST_F(PicturePreview, ThePreviewAndTheCompareWindowGrowWithTheirWindows) {
@@ -341,21 +335,14 @@ TEST_F(PicturePreview, ThePreviewAndTheCompareWindowGrowWithTheirWindows) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return preview.View->Width() == viewWidth + 200; }, 2000));
   EXPECT_EQ(preview.Status->WidgetForTesting()->y(), statusTop + 100);
 
-  TModalSeam::AnswerOpen(Folder.Write("other.col", SampleBytes()));
-  MainForm->CompareItem->Click();
-  TCompareWindow& compare = *MainForm->CompareView.Get();
+  TCompareWindow& compare = Compare();
   QWidget* compareWindow = compare.WidgetForTesting();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(compareWindow));
   const int tableWidth = compare.Rows->Width();
   const int buttonTop = compare.TakeButton->WidgetForTesting()->y();
   compareWindow->resize(compareWindow->width() + 160, compareWindow->height() + 60);
   EXPECT_TRUE(QTest::qWaitFor([&] { return compare.Rows->Width() == tableWidth + 160; }, 2000));
   EXPECT_EQ(compare.TakeButton->WidgetForTesting()->y(), buttonTop + 60);
 }
-
-}  // namespace
-
-namespace {
 
 // Where the user left the preview and the Compare window, and how large, is kept in the
 // settings file: they open there again, in this run and the next.
@@ -370,10 +357,7 @@ TEST_F(PicturePreview, ThePreviewAndTheCompareWindowOpenWhereTheyWereLeft) {
   const TWindowPlace left = preview.Place();
   preview.Close();
   ASSERT_TRUE(QTest::qWaitFor([&] { return MainForm->PreviewView.IsNull(); }, 2000));
-  TModalSeam::AnswerOpen(Folder.Write("other.col", SampleBytes()));
-  MainForm->CompareItem->Click();
-  QWidget* compare = MainForm->CompareView->WidgetForTesting();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(compare));
+  QWidget* compare = Compare().WidgetForTesting();
   compare->resize(600, 420);
   compare->move(60, 10);
   EXPECT_TRUE(QTest::qWaitFor([&] { return compare->width() == 600; }, 2000));
@@ -394,10 +378,9 @@ TEST_F(PicturePreview, ThePreviewAndTheCompareWindowOpenWhereTheyWereLeft) {
   TPictureWindow& again = Preview(Sprite());
   ASSERT_TRUE(QTest::qWaitForWindowExposed(again.WidgetForTesting()));
   EXPECT_EQ(again.Place(), left);
-  TModalSeam::AnswerOpen(Folder / "other.col");
-  MainForm->CompareItem->Click();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm->CompareView->WidgetForTesting()));
-  EXPECT_EQ(MainForm->CompareView->Place(), compareLeft);
+  EXPECT_EQ(Compare().Place(), compareLeft);
+  // The windows after this test open where they would on a first run.
+  std::filesystem::remove(settings);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bytes.h"
 #include "core/entry_encoding.h"
 #include "core/formats/formats.h"
 
@@ -21,14 +22,6 @@ extern const std::string Rgb255;
 [[noreturn]] void RefuseLine(const std::string& name, std::size_t line, const std::string& what,
                              const std::string& expected);
 
-std::string Lower(std::string text);
-// ".gpl": a file name's extension in lower case, or nothing.
-std::string ExtensionOf(const std::string& path);
-bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view prefix);
-// Little- and big-endian numbers, byte by byte.
-std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t at);
-std::uint16_t Le16(std::span<const std::uint8_t> b, std::size_t at);
-std::uint16_t Be16(std::span<const std::uint8_t> b, std::size_t at);
 TColor Rgb(int r, int g, int b);
 void Append(std::vector<std::uint8_t>& out, const std::string& text);
 void AppendLe32(std::vector<std::uint8_t>& out, std::uint32_t value);

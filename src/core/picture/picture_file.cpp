@@ -5,35 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bytes.h"
 #include "core/io_error.h"
 #include "core/numbers.h"
 #include "core/picture/gif_reader.h"
 #include "core/regular_file.h"
 
 namespace {
-
-bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view prefix) {
-  return bytes.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), bytes.begin(),
-                    [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
-}
-
-// Numbers of a header, byte by byte.
-long long Le16(std::span<const std::uint8_t> b, std::size_t at) {
-  return b[at] | b[at + 1] << 8;
-}
-std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16) |
-         static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-long long Be16(std::span<const std::uint8_t> b, std::size_t at) {
-  return b[at] << 8 | b[at + 1];
-}
-long long Be32(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<long long>(
-      static_cast<std::uint32_t>(b[at]) << 24 |
-      static_cast<std::uint32_t>(b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]));
-}
 
 // A JPEG's frame header (a start-of-frame marker, SOF0 to SOF15 but for DHT, JPG and DAC)
 // gives its height and width; the segments before it are stepped over by their lengths.
@@ -45,7 +23,7 @@ std::optional<long long> JpegFramePixels(std::span<const std::uint8_t> b) {
         marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
       if (at + 9 > b.size()) return std::nullopt;
-      return Be16(b, at + 5) * Be16(b, at + 7);
+      return static_cast<long long>(Be16(b, at + 5)) * Be16(b, at + 7);
     }
     at += 2 + static_cast<std::size_t>(Be16(b, at + 2));
   }
@@ -75,9 +53,9 @@ std::optional<long long> DeclaredImagePixels(std::span<const std::uint8_t> b) {
   if (StartsWith(b, "\x89PNG\r\n\x1a\n") && b.size() >= 24)
     return product(Be32(b, 16), Be32(b, 20));
   // A GIF's frames are drawn on its logical screen, which the decoder allocates whole.
-  if (IsGif(b) && b.size() >= 10) return Le16(b, 6) * Le16(b, 8);
+  if (IsGif(b) && b.size() >= 10) return static_cast<long long>(Le16(b, 6)) * Le16(b, 8);
   if (StartsWith(b, "BM") && b.size() >= 26) {
-    if (Le32(b, 14) == 12) return Le16(b, 18) * Le16(b, 20);
+    if (Le32(b, 14) == 12) return static_cast<long long>(Le16(b, 18)) * Le16(b, 20);
     // A negative height is a picture stored top down: its size is the absolute value.
     const long long width = std::llabs(static_cast<std::int32_t>(Le32(b, 18)));
     const long long height = std::llabs(static_cast<std::int32_t>(Le32(b, 22)));

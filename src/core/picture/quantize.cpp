@@ -44,35 +44,17 @@ void AddPixel(TCell& cell, TColor c) {
   cell.Odd[2] += static_cast<std::uint32_t>((c >> 16) & 1);
 }
 
-// Whether the encoding holds a colour exactly: every channel a field widened by shifting.
-class THeldColours {
- public:
-  explicit THeldColours(const TEntryEncoding& e) {
-    const int bits[3] = {e.RedBits, e.GreenBits, e.BlueBits};
-    for (int channel = 0; channel < 3; ++channel) {
-      const int dropped = 8 - bits[channel];
-      for (int v = 0; v < 256; ++v) Held[channel][v] = (v >> dropped) << dropped == v;
-    }
-  }
-  bool operator()(TColor c) const {
-    return Held[0][c & 0xFF] && Held[1][(c >> 8) & 0xFF] && Held[2][(c >> 16) & 0xFF];
-  }
-
- private:
-  bool Held[3][256]{};
-};
-
 // A cell's point: the mean colour of its pixels. Where the cell's base colour is one the
 // encoding holds exactly, its pixels of that colour are a point of their own at that very
 // colour, so that a colour many pixels have is never averaged off a value a file keeps
 // exactly (half black and half (1, 1, 1) would otherwise be one grey that no file holds).
 void AddPoints(std::vector<TPoint>& points, std::uint32_t key, const TCell& cell,
-               const THeldColours& held) {
+               const TEntryEncoding& encoding) {
   constexpr std::uint32_t mask = (1 << CellBits) - 1;
   const std::array<std::uint32_t, 3> fields = {key >> (2 * CellBits), (key >> CellBits) & mask,
                                                key & mask};
   const TColor base = fields[0] << 1 | fields[1] << 9 | fields[2] << 17;
-  const bool apart = cell.Even != 0 && held(base);
+  const bool apart = cell.Even != 0 && EncodedColor(base, encoding) == base;
   if (apart) points.push_back({LabOf(base), static_cast<double>(cell.Even)});
   const std::uint32_t rest = apart ? cell.Count - cell.Even : cell.Count;
   if (rest == 0) return;
@@ -86,14 +68,14 @@ void AddPoints(std::vector<TPoint>& points, std::uint32_t key, const TCell& cell
 // The occupied cells in the order of their keys. A large picture counts into a table of
 // every cell (32 MiB); a small one sorts its pixels by cell instead, which costs less than
 // the table's pages.
-std::vector<TPoint> Histogram(std::span<const TColor> pixels, const THeldColours& held) {
+std::vector<TPoint> Histogram(std::span<const TColor> pixels, const TEntryEncoding& encoding) {
   constexpr std::size_t cellCount = std::size_t{1} << (3 * CellBits);
   std::vector<TPoint> points;
   if (pixels.size() >= cellCount / 4) {
     std::vector<TCell> cells(cellCount);
     for (const TColor c : pixels) AddPixel(cells[CellKey(c)], c);
     for (std::uint32_t key = 0; key < cellCount; ++key) {
-      if (cells[key].Count != 0) AddPoints(points, key, cells[key], held);
+      if (cells[key].Count != 0) AddPoints(points, key, cells[key], encoding);
     }
     return points;
   }
@@ -108,7 +90,7 @@ std::vector<TPoint> Histogram(std::span<const TColor> pixels, const THeldColours
     for (; end < keyed.size() && keyed[end].first == keyed[i].first; ++end) {
       AddPixel(cell, keyed[end].second);
     }
-    AddPoints(points, keyed[i].first, cell, held);
+    AddPoints(points, keyed[i].first, cell, encoding);
     i = end;
   }
   return points;
@@ -309,7 +291,7 @@ struct TStart {
 };
 
 TStart Start(std::span<const TColor> pixels, int count, const TEntryEncoding& encoding) {
-  TStart start{Histogram(pixels, THeldColours(encoding)), {}, {}};
+  TStart start{Histogram(pixels, encoding), {}, {}};
   for (const TBox& box : Boxes(start.Points, std::max(count, 0))) {
     start.Centres.push_back(box.Moments.Mean());
     start.Weights.push_back(box.Moments.Weight);

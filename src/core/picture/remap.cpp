@@ -106,8 +106,7 @@ std::vector<std::uint8_t> Bayer(const TPicture& picture, const TPalette& colours
       const std::size_t at = static_cast<std::size_t>(y) * picture.Width + x;
       const TColor pixel = picture.Pixels[at];
       const std::uint16_t cell = TNearestEntries::CellOf(pixel);
-      if (own[cell] >= 0 && TNearestEntries::CellColor(cell) == pixel &&
-          colours[static_cast<std::size_t>(own[cell])] == pixel) {
+      if (own[cell] >= 0 && colours[static_cast<std::size_t>(own[cell])] == pixel) {
         indices[at] = static_cast<std::uint8_t>(own[cell]);
         continue;
       }
