@@ -18,6 +18,10 @@ const std::array<double, 256>& LinearTable() {
   return table;
 }
 
+float Square(float value) {
+  return value * value;
+}
+
 TLab Single(const TOkLab& lab) {
   return {static_cast<float>(lab.L), static_cast<float>(lab.A), static_cast<float>(lab.B)};
 }
@@ -72,4 +76,20 @@ int TNearestSearch::Nearest(const TLab& query, float* squaredDistance) const {
   }
   if (squaredDistance != nullptr) *squaredDistance = best;
   return bestPosition;
+}
+
+void TNearestSearch::Within(const TLab& query, float squaredRadius,
+                            std::vector<int>& positions) const {
+  positions.clear();
+  const auto start = std::lower_bound(Sorted.begin(), Sorted.end(), query.L,
+                                      [](const TSorted& s, float l) { return s.Lab.L < l; });
+  for (auto up = start; up != Sorted.end() && Square(up->Lab.L - query.L) <= squaredRadius; ++up) {
+    if (SquaredDistance(up->Lab, query) <= squaredRadius) positions.push_back(up->Position);
+  }
+  for (auto down = start; down != Sorted.begin();) {
+    --down;
+    if (Square(query.L - down->Lab.L) > squaredRadius) break;
+    if (SquaredDistance(down->Lab, query) <= squaredRadius) positions.push_back(down->Position);
+  }
+  std::sort(positions.begin(), positions.end());
 }

@@ -35,6 +35,8 @@ class TNearestSearch {
   explicit TNearestSearch(std::span<const TLab> colours);
   // The position in the given set, and the squared distance to it.
   int Nearest(const TLab& query, float* squaredDistance = nullptr) const;
+  // The positions of every colour within a distance of the query (given squared), in order.
+  void Within(const TLab& query, float squaredRadius, std::vector<int>& positions) const;
 
  private:
   struct TSorted {

@@ -3,12 +3,13 @@
 // file's encoding holds it.
 //
 // The pixels are first counted in cells of 7 bits a channel, each cell standing for the mean
-// of its pixels, and the pixels of a colour the encoding holds exactly for that colour. Boxes of cells are split, the one of largest squared error first, where the
-// split leaves the least error (Wu's rule, along the box's widest axis), until there are as
-// many boxes as colours asked for. Then k-means in OKLab: before each assignment every
-// centre moves to the nearest colour the encoding can hold that no heavier centre took, so
-// the colours are exactly those a file stores and all distinct. The best palette seen is
-// kept: never worse than the boxes it started from. The same pixels give the same palette.
+// of its pixels, and the pixels of a colour the encoding holds exactly for that colour. Boxes of
+// cells are split, the one of largest squared error first, where the split leaves the least error
+// (Wu's rule, along the box's widest axis), until there are as many boxes as colours asked for.
+// Then k-means in OKLab: before each assignment every centre moves to the nearest colour the
+// encoding can hold that no heavier centre took, so the colours are exactly those a file stores and
+// all distinct. The best palette seen is kept: never worse than the boxes it started from. The same
+// pixels give the same palette.
 #pragma once
 
 #include <span>

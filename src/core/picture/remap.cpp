@@ -2,6 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+
+#include "core/palette_ops.h"
+
+// The OKLab colours of an RGB565 cell (its 8 x 4 x 8 colours) as a linear function of the
+// colour's offset from the cell's middle: the middle's colour, the slope along each channel,
+// how far the colours may bend away from that (twice the most seen at the corners, the
+// middles of the edges and faces), and how far from the middle they may reach.
+struct TCellShape {
+  TLab Centre;
+  float Slope[3][3];  // [L, a or b][red, green or blue]
+  float Bend;
+  float Reach;
+};
 
 namespace {
 
@@ -28,6 +42,91 @@ int Green(TColor c) {
 }
 int Blue(TColor c) {
   return (c >> 16) & 0xFF;
+}
+
+// Where cells are so dark that OKLab's cube roots bend too fast for a straight line, every
+// colour is looked up exactly.
+constexpr int DarkCell = 16;
+
+// The linear values of a channel at the low end, the middle and the high end of each cell.
+template <int Cells>
+std::array<std::array<double, 3>, Cells> CellSamples(double half) {
+  std::array<std::array<double, 3>, Cells> samples{};
+  for (int cell = 0; cell < Cells; ++cell) {
+    for (int i = 0; i < 3; ++i) {
+      samples[static_cast<std::size_t>(cell)][static_cast<std::size_t>(i)] =
+          ChannelToLinear(cell * 2 * (half + 0.5) + half * i);
+    }
+  }
+  return samples;
+}
+
+TCellShape ShapeOf(std::uint16_t cell) {
+  static const auto reds = CellSamples<32>(3.5);
+  static const auto greens = CellSamples<64>(1.5);
+  const int red = cell >> 11;
+  const int green = (cell >> 5) & 0x3F;
+  const int blue = cell & 0x1F;
+  const double half[3] = {3.5, 1.5, 3.5};
+  // OKLab at the 27 points: each channel at its low end, middle or high end.
+  std::array<double, 3> labs[3][3][3];
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      for (int k = 0; k < 3; ++k) {
+        const TOkLab lab = LinearToOkLab(reds[static_cast<std::size_t>(red)][i],
+                                         greens[static_cast<std::size_t>(green)][j],
+                                         reds[static_cast<std::size_t>(blue)][k]);
+        labs[i][j][k] = {lab.L, lab.A, lab.B};
+      }
+    }
+  }
+  const std::array<double, 3>& centre = labs[1][1][1];
+  TCellShape shape{};
+  shape.Centre = {float(centre[0]), float(centre[1]), float(centre[2])};
+  double slope[3][3];
+  for (int m = 0; m < 3; ++m) {
+    slope[m][0] = (labs[2][1][1][m] - labs[0][1][1][m]) / (2 * half[0]);
+    slope[m][1] = (labs[1][2][1][m] - labs[1][0][1][m]) / (2 * half[1]);
+    slope[m][2] = (labs[1][1][2][m] - labs[1][1][0][m]) / (2 * half[2]);
+    for (int k = 0; k < 3; ++k) shape.Slope[m][k] = static_cast<float>(slope[m][k]);
+  }
+  double bend = 0;
+  double reach = 0;
+  double farthest = 0;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      for (int k = 0; k < 3; ++k) {
+        const double offset[3] = {(i - 1) * half[0], (j - 1) * half[1], (k - 1) * half[2]};
+        double off = 0;
+        double along = 0;
+        double away = 0;
+        for (int m = 0; m < 3; ++m) {
+          const double straight =
+              slope[m][0] * offset[0] + slope[m][1] * offset[1] + slope[m][2] * offset[2];
+          const double lab = labs[i][j][k][static_cast<std::size_t>(m)];
+          off += (centre[m] + straight - lab) * (centre[m] + straight - lab);
+          along += straight * straight;
+          away += (lab - centre[m]) * (lab - centre[m]);
+        }
+        bend = std::max(bend, std::sqrt(off));
+        reach = std::max(reach, std::sqrt(along));
+        farthest = std::max(farthest, std::sqrt(away));
+      }
+    }
+  }
+  const bool dark = red < DarkCell / 8 && green < DarkCell / 4 && blue < DarkCell / 8;
+  shape.Bend = dark ? INFINITY : static_cast<float>(2 * bend);
+  shape.Reach = static_cast<float>(dark ? 2 * farthest : reach + 2 * bend);
+  return shape;
+}
+
+// The shapes are the same for every palette: each is worked out the first time any table
+// asks for it, and kept; tables on several threads may ask at once.
+const TCellShape& CellShape(std::uint16_t cell) {
+  static std::array<TCellShape, 65536> shapes;
+  static std::array<std::once_flag, 65536> worked;
+  std::call_once(worked[cell], [cell] { shapes[cell] = ShapeOf(cell); });
+  return shapes[cell];
 }
 
 std::vector<std::uint8_t> Plain(const TPicture& picture, const TNearestEntries& nearest) {
@@ -140,16 +239,128 @@ std::optional<TDither> DitherNamed(const std::string& name) {
 }
 
 TNearestEntries::TNearestEntries(const TPalette& colours)
-    : Search(LabsOf(colours)), Cells(65536, -1) {}
+    : Labs(LabsOf(colours)), Search(Labs), Cells(65536, Unknown) {}
 
 TColor TNearestEntries::CellColor(std::uint16_t cell) {
   return Join((cell >> 11) << 3, ((cell >> 5) & 0x3F) << 2, (cell & 0x1F) << 3);
 }
 
-std::uint8_t TNearestEntries::Find(std::uint16_t cell) const {
-  const auto entry = static_cast<std::uint8_t>(Search.Nearest(LabOf(CellColor(cell))));
-  Cells[cell] = entry;
-  return entry;
+std::uint8_t TNearestEntries::Resolve(TColor color) const {
+  const std::uint16_t cell = CellOf(color);
+  const TCellShape& shape = CellShape(cell);
+  float nearestSquared = 0;
+  const int nearestToCentre = Search.Nearest(shape.Centre, &nearestSquared);
+  // An entry can be nearest to a colour of the cell only if it is within twice the cell's
+  // reach of being as near to the centre as the nearest one is.
+  const float reach = std::sqrt(nearestSquared) + 2 * shape.Reach + 1e-4F;
+  std::vector<int> within;
+  Search.Within(shape.Centre, reach * reach, within);
+  const TCandidate first = CandidateOf(shape, nearestToCentre);
+  const TLab& firstLab = Labs[static_cast<std::size_t>(nearestToCentre)];
+  const auto errorBetween = [&](const TLab& e, const TLab& f) {
+    // Each approximate distance is off by at most 2 x.e's error, so two entries' difference
+    // by at most 2 Bend |e - f|; a little more covers single precision.
+    return 2 * shape.Bend * std::sqrt(SquaredDistance(e, f)) + 1e-5F;
+  };
+  std::vector<TCandidate> kept;
+  for (const int entry : within) {
+    const TLab& lab = Labs[static_cast<std::size_t>(entry)];
+    // Of a repeated colour only the first entry can be nearest.
+    const auto same = [&](const TCandidate& c) {
+      return SquaredDistance(Labs[static_cast<std::size_t>(c.Entry)], lab) == 0;
+    };
+    if (std::any_of(kept.begin(), kept.end(), same)) continue;
+    const TCandidate candidate = CandidateOf(shape, entry);
+    // Nowhere in the cell nearer than the centre's nearest, even allowing for the error?
+    const float leastLead = candidate.Constant - first.Constant -
+                            std::abs(candidate.PerRed - first.PerRed) * 3.5F -
+                            std::abs(candidate.PerGreen - first.PerGreen) * 1.5F -
+                            std::abs(candidate.PerBlue - first.PerBlue) * 3.5F;
+    if (entry != nearestToCentre && leastLead > errorBetween(lab, firstLab)) continue;
+    kept.push_back(candidate);
+  }
+  if (kept.size() == 1) {
+    Cells[cell] = kept.front().Entry;
+    return static_cast<std::uint8_t>(kept.front().Entry);
+  }
+  TSharedCell shared{static_cast<std::uint32_t>(Candidates.size()),
+                     static_cast<std::uint32_t>(kept.size()),
+                     0,
+                     {}};
+  if (kept.size() == 2) {
+    const TCandidate& a = kept[0];
+    const TCandidate& b = kept[1];
+    shared.SecondLess = {b.Constant - a.Constant, b.PerRed - a.PerRed, b.PerGreen - a.PerGreen,
+                         b.PerBlue - a.PerBlue, 0};
+  }
+  for (const TCandidate& c : kept) {
+    Candidates.push_back(c);
+    for (const TCandidate& other : kept) {
+      shared.Margin =
+          std::max(shared.Margin, errorBetween(Labs[static_cast<std::size_t>(c.Entry)],
+                                               Labs[static_cast<std::size_t>(other.Entry)]));
+    }
+  }
+  SharedCells.push_back(shared);
+  Cells[cell] = -2 - static_cast<std::int32_t>(SharedCells.size() - 1);
+  return Shared(Cells[cell], color);
+}
+
+TNearestEntries::TCandidate TNearestEntries::CandidateOf(const TCellShape& shape, int entry) const {
+  const TLab& e = Labs[static_cast<std::size_t>(entry)];
+  // |x - e|^2 = |x|^2 - 2 x.e + |e|^2, and x is near Centre + Slope * offset; |x|^2 is the
+  // same for every entry and left out.
+  const auto perChannel = [&](int k) {
+    return -2 * (shape.Slope[0][k] * e.L + shape.Slope[1][k] * e.A + shape.Slope[2][k] * e.B);
+  };
+  const float constant = e.L * e.L + e.A * e.A + e.B * e.B -
+                         2 * (shape.Centre.L * e.L + shape.Centre.A * e.A + shape.Centre.B * e.B);
+  return {constant, perChannel(0), perChannel(1), perChannel(2), entry};
+}
+
+std::uint8_t TNearestEntries::Shared(std::int32_t known, TColor color) const {
+  const TSharedCell& cell = SharedCells[static_cast<std::size_t>(-2 - known)];
+  const float red = static_cast<float>(color & 7) - 3.5F;
+  const float green = static_cast<float>((color >> 8) & 3) - 1.5F;
+  const float blue = static_cast<float>((color >> 16) & 7) - 3.5F;
+  if (cell.Count == 2) {
+    const TCandidate& d = cell.SecondLess;
+    const float lead = d.Constant + d.PerRed * red + d.PerGreen * green + d.PerBlue * blue;
+    if (lead > cell.Margin) return static_cast<std::uint8_t>(Candidates[cell.First].Entry);
+    if (lead < -cell.Margin) return static_cast<std::uint8_t>(Candidates[cell.First + 1].Entry);
+    return Exact(cell, color);
+  }
+  float best = INFINITY;
+  float second = INFINITY;
+  int entry = 0;
+  for (std::uint32_t i = cell.First; i < cell.First + cell.Count; ++i) {
+    const TCandidate& c = Candidates[i];
+    const float d = c.Constant + c.PerRed * red + c.PerGreen * green + c.PerBlue * blue;
+    if (d < best) {
+      second = best;
+      best = d;
+      entry = c.Entry;
+    } else if (d < second) {
+      second = d;
+    }
+  }
+  return second - best > cell.Margin ? static_cast<std::uint8_t>(entry) : Exact(cell, color);
+}
+
+std::uint8_t TNearestEntries::Exact(const TSharedCell& cell, TColor color) const {
+  const TLab lab = LabOf(color);
+  float best = INFINITY;
+  int entry = 0;
+  // Candidates are in entry order, so the first of equally near ones is kept.
+  for (std::uint32_t i = cell.First; i < cell.First + cell.Count; ++i) {
+    const int candidate = Candidates[i].Entry;
+    const float d = SquaredDistance(Labs[static_cast<std::size_t>(candidate)], lab);
+    if (d < best) {
+      best = d;
+      entry = candidate;
+    }
+  }
+  return static_cast<std::uint8_t>(entry);
 }
 
 std::vector<std::uint8_t> RemapPicture(const TPicture& picture, const TPalette& colours,

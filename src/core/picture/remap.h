@@ -12,37 +12,69 @@
 #include "core/palette_entry.h"
 #include "core/picture/oklab_search.h"
 
+struct TCellShape;
+
 enum class TDither { None, FloydSteinberg, Bayer };
 
 // "none", "fs", "bayer": the names on the command line, and back.
 std::string DitherName(TDither dither);
 std::optional<TDither> DitherNamed(const std::string& name);
 
-// The entry nearest to any colour, for one palette. A colour is looked up as an RGB565 file
-// holds it (5, 6 and 5 bits, the low bits dropped), so there are 65,536 cells; a cell's
-// entry is found the first time it is asked for and kept, so a palette costs at most 65,536
-// searches however large the picture. Every encoding's colours are RGB565 colours, so a
-// pixel of an entry's own colour always shows that entry.
+// The entry nearest to any colour in OKLab, for one palette: the lowest index among equally
+// near ones, as a scan of every entry would find, so a pixel of an entry's own colour shows
+// that entry. Colours are grouped by RGB565 cell (the 8 x 4 x 8 colours that share the high
+// bits); a cell is resolved the first time a pixel asks for it, so a palette costs at most
+// 65,536 searches however large the picture. Most cells have one entry nearest to all their
+// colours. In a cell that two or more entries share, each entry's distance is close to a
+// linear function of the pixel's low bits; a pixel is decided by those functions when they
+// are far enough apart that the approximation's bound cannot change the answer, and by its
+// exact OKLab colour otherwise.
 class TNearestEntries {
  public:
   explicit TNearestEntries(const TPalette& colours);
   std::uint8_t operator()(TColor color) const {
-    const std::uint16_t cell = CellOf(color);
-    const std::int16_t known = Cells[cell];
-    return known >= 0 ? static_cast<std::uint8_t>(known) : Find(cell);
+    const std::int32_t known = Cells[CellOf(color)];
+    if (known >= 0) return static_cast<std::uint8_t>(known);
+    return known == Unknown ? Resolve(color) : Shared(known, color);
   }
   static std::uint16_t CellOf(TColor color) {
     return static_cast<std::uint16_t>((color & 0xF8) << 8 | (color & 0xFC00) >> 5 |
                                       (color & 0xF80000) >> 19);
   }
-  // The colour a cell stands for.
+  // The colour a cell stands for: the darkest of its colours, the one an RGB565 file holds.
   static TColor CellColor(std::uint16_t cell);
 
  private:
-  std::uint8_t Find(std::uint16_t cell) const;
+  static constexpr std::int32_t Unknown = -1;
+  // An entry that may be nearest somewhere in a shared cell, with the linear approximation
+  // of its distance (less a part all entries have in common) over the cell's colours.
+  struct TCandidate {
+    float Constant;
+    float PerRed;
+    float PerGreen;
+    float PerBlue;
+    int Entry;
+  };
+  struct TSharedCell {
+    std::uint32_t First;
+    std::uint32_t Count;
+    // How far the approximate distances may be from the exact ones, at most.
+    float Margin;
+    // Where two entries share the cell (most often), how much farther the second is than
+    // the first: the one sum a pixel then costs.
+    TCandidate SecondLess;
+  };
 
+  std::uint8_t Resolve(TColor color) const;
+  TCandidate CandidateOf(const TCellShape& shape, int entry) const;
+  std::uint8_t Shared(std::int32_t shared, TColor color) const;
+  std::uint8_t Exact(const TSharedCell& cell, TColor color) const;
+
+  std::vector<TLab> Labs;
   TNearestSearch Search;
-  mutable std::vector<std::int16_t> Cells;
+  mutable std::vector<std::int32_t> Cells;
+  mutable std::vector<TSharedCell> SharedCells;
+  mutable std::vector<TCandidate> Candidates;
 };
 
 // The entry of every pixel of a picture, row by row. colours are the palette as the file

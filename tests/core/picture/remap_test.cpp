@@ -21,30 +21,55 @@ TPalette RandomColours(unsigned seed) {
   return colours;
 }
 
-TEST(NearestColour, TableGivesEachColourTheEntryNearestToItAsRgb565HoldsIt) {
-  const TPalette colours = RandomColours(7);
-  std::vector<TLab> labs;
-  for (const TColor c : colours) labs.push_back(LabOf(c));
-  const TNearestEntries nearest(colours);
-  for (int cell = 0; cell < 65536; ++cell) {
-    const TColor held = TNearestEntries::CellColor(static_cast<std::uint16_t>(cell));
-    ASSERT_EQ(EncodedColor(held, OwnEncoding), held);
-    ASSERT_EQ(TNearestEntries::CellOf(held), cell);
-    ASSERT_EQ(nearest(held), BruteNearest(labs, LabOf(held))) << "cell " << cell;
-    ASSERT_EQ(nearest(held | 0x030307), nearest(held));
-  }
-  // An entry's own colour gets the entry, the first of a repeated colour.
-  for (int i = 1; i < 200; ++i) {
-    EXPECT_EQ(colours[nearest(colours[i])], colours[i]) << "entry " << i;
-  }
-  EXPECT_EQ(nearest(colours[200]), 10);
-}
-
 // A palette of the given colours, every other entry black: black's first entry is 0.
 TPalette Entries(std::initializer_list<TColor> colours) {
   TPalette palette{};
   std::copy(colours.begin(), colours.end(), palette.begin());
   return palette;
+}
+
+// Every colour of a cell against a scan of all entries: the dark cells (where OKLab bends
+// most) all, and every 53rd cell elsewhere, off the RGB565 lattice as much as on it.
+void ExpectNearestEverywhere(const TPalette& colours) {
+  std::vector<TLab> labs;
+  for (const TColor c : colours) labs.push_back(LabOf(c));
+  const TNearestEntries nearest(colours);
+  for (int cell = 0; cell < 65536; ++cell) {
+    const TColor held = TNearestEntries::CellColor(static_cast<std::uint16_t>(cell));
+    ASSERT_EQ(TNearestEntries::CellOf(held), cell);
+    const bool dark = (held & 0xE0E0E0) == 0;
+    if (!dark && cell % 53 != 0) continue;
+    for (int low = 0; low < 256; ++low) {
+      const TColor color = held | (low & 7) | (low >> 3 & 3) << 8 | (low >> 5) << 16;
+      ASSERT_EQ(nearest(color), BruteNearest(labs, LabOf(color))) << std::hex << color;
+    }
+  }
+}
+
+TEST(NearestColour, EveryColourGetsTheEntryNearestToItself) {
+  // Random colours, with repeats (the first must win) ...
+  ExpectNearestEverywhere(RandomColours(7));
+  // ... and colours packed close together, so that most cells lie between entries.
+  TPalette close{};
+  for (int i = 0; i < PaletteSize; ++i) {
+    close[i] = EncodedColor(Grey(i / 2) + (i % 7) * 0x000403, OwnEncoding);
+  }
+  ExpectNearestEverywhere(close);
+}
+
+TEST(NearestColour, APixelOffTheLatticeIsNotTakenForItsCellsCorner) {
+  // (15, 15, 15) is in the cell of (8, 12, 8), but (16, 16, 16) is nearer.
+  const TPalette colours = Entries({Grey(8) | 12 << 8, Grey(16)});
+  const TNearestEntries nearest(colours);
+  EXPECT_EQ(nearest(Grey(15)), 1);
+  EXPECT_EQ(nearest(Grey(8) | 12 << 8), 0);
+  // An entry's own colour gets the entry, the first of a repeated colour.
+  const TPalette random = RandomColours(3);
+  const TNearestEntries nearestRandom(random);
+  for (int i = 1; i < 200; ++i) {
+    EXPECT_EQ(random[nearestRandom(random[i])], random[i]) << "entry " << i;
+  }
+  EXPECT_EQ(nearestRandom(random[200]), 10);
 }
 
 TEST(Dithering, EachKindOnASmallPicture) {
