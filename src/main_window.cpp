@@ -182,7 +182,9 @@ void TMainWindow::SaveClick() {
   SaveWorkingPalette();
 }
 
+// The save dialog opens on the palette's own file, which it saves over without a question.
 bool TMainWindow::SaveWorkingPalette() {
+  SaveDialog.FileName = Doc.Path();
   if (!SaveDialog.Execute()) return false;
   Doc.Save(SaveDialog.FileName);
   RememberFile(SaveDialog.FileName);

@@ -1,9 +1,12 @@
 #include "framework/dialogs.h"
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -26,6 +29,7 @@ struct TSeamState {
   std::deque<TAnswer> Answers;
   std::vector<TShownBox> Boxes;
   std::vector<std::string> Unexpected;
+  std::vector<std::string> ProposedNames;
 };
 
 TSeamState& Seam() {
@@ -90,8 +94,24 @@ void ShowBox(TModalKind kind, QMessageBox::Icon icon, const std::string& text) {
 }  // namespace
 
 bool TFileDialog::Execute() {
+  const std::string proposed = FileName;
+  if (!Choose()) return false;
+  std::error_code unknown;
+  const auto kind = std::filesystem::status(FileName, unknown).type();
+  // A folder is never replaced: the save then says what is wrong.
+  const bool replaces = kind != std::filesystem::file_type::not_found &&
+                        kind != std::filesystem::file_type::directory &&
+                        kind != std::filesystem::file_type::none;
+  if (!ForSaving || !replaces) return true;
+  if (!proposed.empty() && std::filesystem::equivalent(FileName, proposed, unknown)) return true;
+  const std::string name = std::filesystem::path(FileName).filename().string();
+  return AskReplace(name + " already exists.\nDo you want to replace it?");
+}
+
+bool TFileDialog::Choose() {
   const TModalKind kind = ForSaving ? TModalKind::SaveDialog : TModalKind::OpenDialog;
   if (TModalSeam::Engaged()) {
+    Seam().ProposedNames.push_back(FileName);
     const TAnswer answer = TakeAnswer(kind);
     if (answer.Confirmed) {
       FileName = answer.Path;
@@ -111,6 +131,11 @@ bool TFileDialog::Execute() {
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
   dialog.setSizeGripEnabled(true);
+  if (!FileName.empty()) {
+    const QFileInfo given(QFile::decodeName(FileName.c_str()));
+    dialog.setDirectory(given.absolutePath());
+    dialog.selectFile(given.fileName());
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   // The system's own encoding of file names, so the name reaches the file system as it is.
@@ -152,6 +177,18 @@ TSaveChangesAnswer AskSaveChanges(const std::string& text) {
   }
 }
 
+bool AskReplace(const std::string& text) {
+  if (TModalSeam::Engaged()) {
+    Seam().Boxes.push_back({TModalKind::Question, TitleText().toStdString(), text});
+    return TakeAnswer(TModalKind::Question).Choice == TSaveChangesAnswer::Save;
+  }
+  QMessageBox box(QMessageBox::Warning, TitleText(), QString::fromStdString(text),
+                  QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 void ShowMessage(const std::string& text) {
   ShowBox(TModalKind::Message, QMessageBox::NoIcon, text);
 }
@@ -171,6 +208,7 @@ void TModalSeam::Reset() {
   Seam().Answers.clear();
   Seam().Boxes.clear();
   Seam().Unexpected.clear();
+  Seam().ProposedNames.clear();
 }
 
 void TModalSeam::AnswerOpen(const std::string& path, int filterIndex) {
@@ -185,12 +223,20 @@ void TModalSeam::AnswerColor(TColor color) {
 void TModalSeam::AnswerCancel(TModalKind dialog) {
   Seam().Answers.push_back({dialog, false, {}, 0});
 }
+void TModalSeam::AnswerReplace(bool replace) {
+  AnswerQuestion(replace ? TSaveChangesAnswer::Save : TSaveChangesAnswer::Cancel);
+}
+
 void TModalSeam::AnswerQuestion(TSaveChangesAnswer answer) {
   Seam().Answers.push_back({TModalKind::Question, true, {}, 0, 1, answer});
 }
 
 const std::vector<TShownBox>& TModalSeam::Boxes() {
   return Seam().Boxes;
+}
+
+const std::vector<std::string>& TModalSeam::ProposedNames() {
+  return Seam().ProposedNames;
 }
 
 const std::vector<std::string>& TModalSeam::Unexpected() {

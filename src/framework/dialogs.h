@@ -29,6 +29,7 @@ class TFileDialog {
   explicit TFileDialog(bool forSaving) : ForSaving(forSaving) {}
 
  private:
+  bool Choose();
   bool ForSaving;
 };
 
@@ -38,7 +39,8 @@ class TOpenDialog : public TFileDialog {
   TOpenDialog() : TFileDialog(false) {}
 };
 
-// Replaces an existing file without asking.
+// Opens in the folder of FileName, with its name, when one is given. Asks before replacing an
+// existing file other than that one: the user's own file is saved over without a question.
 class TSaveDialog : public TFileDialog {
  public:
   TSaveDialog() : TFileDialog(true) {}
@@ -64,6 +66,9 @@ enum class TSaveChangesAnswer { Save, Discard, Cancel };
 // platform's Save, Discard and Cancel buttons; Escape cancels.
 TSaveChangesAnswer AskSaveChanges(const std::string& text);
 
+// The question before a save replaces a file: Yes or No, No the default.
+bool AskReplace(const std::string& text);
+
 enum class TModalKind { OpenDialog, SaveDialog, ColorDialog, Message, Error, Question };
 
 struct TShownBox {
@@ -84,9 +89,12 @@ class TModalSeam {
   static void AnswerColor(TColor color);
   static void AnswerCancel(TModalKind dialog);
   static void AnswerQuestion(TSaveChangesAnswer answer);
+  static void AnswerReplace(bool replace);
 
   // Every message and error box and question shown since the last Reset.
   static const std::vector<TShownBox>& Boxes();
+  // The file each file dialog opened on (its FileName then), in order.
+  static const std::vector<std::string>& ProposedNames();
   // Dialogs that were shown with no answer queued.
   static const std::vector<std::string>& Unexpected();
   // Answers queued but not used yet, and a way to drop them.

@@ -154,6 +154,36 @@ TEST_F(FileCommands, SaveWritesTheWorkingPaletteByteForByte) {
   EXPECT_EQ(TModalSeam::Boxes()[0].Text, "File not found.");
 }
 
+// The save dialog opens on the palette's own file and saves over it without a question; any
+// other file that exists is replaced only when the user says so.
+TEST_F(FileCommands, SaveOpensOnThePalettesFileAndAsksBeforeReplacingAnother) {
+  OpenSample();
+  const std::string own = Folder / "sea.col";
+  const std::string other = Folder.Write("other.col", std::vector<std::uint8_t>(512, 0xAB));
+  TModalSeam::AnswerSave(own);
+  MainForm->SaveItem->Click();
+  EXPECT_EQ(TModalSeam::ProposedNames().back(), own);
+  EXPECT_TRUE(TModalSeam::Boxes().empty());
+  EXPECT_EQ(ReadBytes(own), SampleBytes());
+
+  for (const bool replace : {false, true}) {
+    TModalSeam::Reset();
+    TModalSeam::AnswerSave(other);
+    TModalSeam::AnswerReplace(replace);
+    MainForm->SaveItem->Click();
+    ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+    EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Question);
+    EXPECT_EQ(TModalSeam::Boxes()[0].Text, "other.col already exists.\nDo you want to replace it?");
+    EXPECT_EQ(ReadBytes(other), replace ? SampleBytes() : std::vector<std::uint8_t>(512, 0xAB));
+  }
+  // A new name asks nothing.
+  TModalSeam::Reset();
+  TModalSeam::AnswerSave(Folder / "new.col");
+  MainForm->SaveItem->Click();
+  EXPECT_TRUE(TModalSeam::Boxes().empty());
+  EXPECT_TRUE(TModalSeam::UnusedAnswers().empty());
+}
+
 // Any name the file system allows reaches the reader and the writer as it is.
 TEST_F(FileCommands, NamesThatAreNotUtf8OpenAndSave) {
   const std::string name = "caf\xE9\xFF.col";

@@ -46,7 +46,8 @@ bool IsProgramMessage(const TShownBox& box) {
       "The file held [0-9]+ bytes, fewer than 512: the remaining entries are black\\.|"
       "The file held [0-9]+ bytes: only the first 512 were read\\.|"
       "[0-9]+ of the [0-9]+ colours were pasted; the rest did not fit and were left out\\.");
-  static const std::regex question("Save the changes to .*\\?");
+  static const std::regex question(
+      "Save the changes to .*\\?|.* already exists\\.\nDo you want to replace it\\?");
   return std::regex_match(box.Text, box.Kind == TModalKind::Error      ? error
                                     : box.Kind == TModalKind::Question ? question
                                                                        : message);
@@ -181,6 +182,11 @@ class Soak : public MainWindowTest {
     const auto before = existed ? ReadBytes(target) : std::vector<std::uint8_t>{};
     const std::size_t boxes = TModalSeam::Boxes().size();
     TModalSeam::AnswerSave(target);
+    // Another file than the palette's own is replaced only when the user says so.
+    if (existed && !std::filesystem::is_directory(target, ignored) &&
+        !std::filesystem::equivalent(target, Doc().Path(), ignored)) {
+      TModalSeam::AnswerReplace(true);
+    }
     MainForm->SaveItem->Click();
     const bool failed = HasErrorSince(boxes);
     ++(failed ? Tally.FailedSaves : Tally.Saves);
