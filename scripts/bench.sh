@@ -7,7 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh -DTINVAR_BENCHMARK=ON >/dev/null
-run=(./build/tinvar_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@")
+# Inside a session bus, as on a desktop: without one, Qt's D-Bus start-up launches a bus
+# inside every timed start, which no desktop user pays.
+run=(dbus-run-session -- ./build/tinvar_bench --benchmark_repetitions=5
+  --benchmark_report_aggregates_only=true "$@")
 status=0
 if [ -z "${DISPLAY:-}" ]; then
   xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" env QT_QPA_PLATFORM=offscreen "${run[@]}" ||

@@ -11,6 +11,7 @@ packages=(
   acl attr time
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev librsvg2-bin
   xvfb xdotool xclip x11-utils imagemagick
+  dbus-daemon  # the benchmark's session bus, as a desktop has one
   pngquant mate-backgrounds  # the picture benchmark's peer and its photographs
   fonts-dejavu-core fonts-dejavu-extra
 )
