@@ -5,13 +5,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6gui6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools libqt6gui6 qt6-qpa-plugins qt6-wayland
   libgtest-dev libbenchmark-dev libxcb1-dev
   clang libclang-rt-14-dev
   acl attr time
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev librsvg2-bin
   xvfb xdotool xclip x11-utils imagemagick
   dbus-daemon  # the benchmark's session bus, as a desktop has one
+  weston  # a headless Wayland compositor for the test of a start without X
   pngquant mate-backgrounds  # the picture benchmark's peer and its photographs
   fonts-dejavu-core fonts-dejavu-extra
 )

@@ -4,7 +4,21 @@
 
 #include <cstdlib>
 
+namespace {
+
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
 std::optional<std::string> DisplayProblem() {
+  // A Wayland session without X: Qt draws on Wayland itself, where the user chose nothing.
+  if (!Set("QT_QPA_PLATFORM") && !Set("DISPLAY") && Set("WAYLAND_DISPLAY")) {
+    ::setenv("QT_QPA_PLATFORM", "wayland", 1);
+    return std::nullopt;
+  }
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (platform != nullptr && *platform != '\0' && std::string(platform).rfind("xcb", 0) != 0) {
     return std::nullopt;

@@ -70,7 +70,8 @@ if [ -n "$deb" ]; then
     check "the package holds $file" grep -q " $file\$" "$work/contents.txt"
   done
   depends=$(dpkg-deb -f "$deb" Depends)
-  for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 fonts-dejavu-extra; do
+  for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins qt6-wayland \
+    fonts-dejavu-extra; do
     check "the package depends on $package ($depends)" grep -q "$package" <<<"$depends"
   done
 fi
