@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -584,6 +586,61 @@ void Floor_ListAndSwatches(benchmark::State& state) {
   }
 }
 
+// The window's loop while slow picture work runs: a 1 ms timer's ticks, and the longest time
+// between two of them (the longest the window could not draw or answer).
+class TLoopGaps {
+ public:
+  TLoopGaps() {
+    QObject::connect(&Tick, &QTimer::timeout, [this] {
+      const auto now = std::chrono::steady_clock::now();
+      Longest = std::max(Longest, now - Last);
+      Last = now;
+    });
+    Tick.start(1);
+  }
+  double LongestSeconds() const { return std::chrono::duration<double>(Longest).count(); }
+
+ private:
+  QTimer Tick;
+  std::chrono::steady_clock::time_point Last = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration Longest{};
+};
+
+// Times one slow command with the loop watched: the longest gap is the row's time, and the
+// command's own time (until the window has drawn what it made) is a counter beside it.
+void WatchLoop(benchmark::State& state, const std::function<void()>& command) {
+  TLoopGaps gaps;
+  const auto start = std::chrono::steady_clock::now();
+  command();
+  QTest::qWait(300);  // what the command made is drawn
+  const auto work = std::chrono::steady_clock::now() - start - std::chrono::milliseconds(300);
+  state.SetIterationTime(gaps.LongestSeconds());
+  state.counters["work_us"] = std::chrono::duration<double, std::micro>(work).count();
+}
+
+// Palette from picture on an 18-megapixel photograph.
+void Gap_PaletteFromPicture18MP(benchmark::State& state) {
+  TOpenWindow open;
+  open.Window.Document().SetPicture(PhotoLike(5200, 3464), "photo.png");
+  for (auto _ : state) {
+    WatchLoop(state, [&] { open.Window.PaletteFromPictureItem->Click(); });
+    open.Window.UndoItem->Click();
+  }
+}
+
+// The Image preview of an 18-megapixel photograph: read, remapped and shown at Fit.
+void Gap_ImagePreview18MP(benchmark::State& state) {
+  TOpenWindow open;
+  open.Window.Show();
+  const std::string photo = PhotoFile(5200, 3464);
+  for (auto _ : state) {
+    TModalSeam::AnswerOpen(photo);
+    WatchLoop(state, [&] { open.Window.ImagePreviewItem->Click(); });
+    open.Window.PreviewView->Close();
+    QCoreApplication::processEvents();
+  }
+}
+
 void StartUp_MainWindow(benchmark::State& state) {
   for (auto _ : state) {
     TMainWindow window;
@@ -719,6 +776,16 @@ BENCHMARK(Floor_ScanEntries1080p)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Picture_ExportPicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_WritePng1080p)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Picture_PaletteFromPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Gap_PaletteFromPicture18MP)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Gap_ImagePreview18MP)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_Pngquant640)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Convert_ThousandPalettes)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Floor_ReadAndWriteThousand)->Unit(benchmark::kMicrosecond);
@@ -758,12 +825,34 @@ class TRatioReporter : public benchmark::ConsoleReporter {
         // "Process_X/iterations:10/manual_time" stands for "Process_X".
         const std::string name = run.run_name.str();
         Times[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
+        if (const auto work = run.counters.find("work_us"); work != run.counters.end()) {
+          Work[name.substr(0, name.find('/'))] = work->second.value;
+        }
       }
     }
   }
   std::map<std::string, double> Times;
+  std::map<std::string, double> Work;
   std::set<std::string> Failed;
 };
+
+// The longest gaps in the window's loop beside the work's own time; goal: under 50 ms.
+bool PrintGaps(const TRatioReporter& runs) {
+  constexpr double GoalUs = 50000;
+  std::printf("\n%-38s %12s %12s %12s\n", "while", "gap (us)", "work (us)", "goal (us)");
+  bool measured = true;
+  for (const char* name : {"Gap_PaletteFromPicture18MP", "Gap_ImagePreview18MP"}) {
+    if (!runs.Times.count(name) || !runs.Work.count(name)) {
+      std::printf("%-38s %12s %12s %12.0f\n", name, "error", "error", GoalUs);
+      measured = false;
+      continue;
+    }
+    const double gap = runs.Times.at(name);
+    std::printf("%-38s %12.1f %12.1f %12.0f %s\n", name, gap, runs.Work.at(name), GoalUs,
+                gap < GoalUs ? "" : "over");
+  }
+  return measured;
+}
 
 // Every command has a row; one whose time or floor could not be measured reads "error".
 // Returns whether every row was measured.
@@ -799,7 +888,7 @@ bool PrintRatios(const std::map<std::string, double>& times, const std::set<std:
   for (const auto& entry : times) names.insert(entry.first);
   bool measured = true;
   for (const std::string& name : names) {
-    if (starts(name, "Floor_") || starts(name, "Format_")) continue;
+    if (starts(name, "Floor_") || starts(name, "Format_") || starts(name, "Gap_")) continue;
     if (!times.count(name) || !times.count(floor(name))) {
       std::printf("%-38s %12s %12s %8s %6.2f\n", name.c_str(), "error", "error", "error",
                   goal(name));
@@ -823,7 +912,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const bool measured = PrintRatios(reporter.Times, reporter.Failed);
+  const bool ratios = PrintRatios(reporter.Times, reporter.Failed);
+  const bool measured = PrintGaps(reporter) && ratios;
   benchmark::Shutdown();
   return measured ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "core/path_names.h"
 #include "core/recent_files.h"
 #include "framework/application.h"
+#include "framework/background.h"
 #include "framework/clipboard.h"
 #include "framework/image_codec.h"
 #include "framework/settings.h"
@@ -433,8 +434,13 @@ void TMainWindow::SwatchGridDropColor(int x, int y, TColor color) {
 
 bool TMainWindow::OpenPicture() {
   if (!PictureDialog.Execute()) return false;
+  TPaletteDocument::TPictureOpening opening = Doc.OpeningPicture(PictureDialog.FileName);
+  if (!RunOffWindowThread("Opening the picture",
+                          [&](std::stop_token stop) { opening.Run(std::move(stop)); })) {
+    return false;
+  }
   // An open preview hears of the new picture from the document; a new one shows it at once.
-  Doc.OpenPicture(PictureDialog.FileName);
+  Doc.TakeOpenedPicture(std::move(opening));
   if (PreviewView.IsNull()) {
     PreviewView = new TPictureWindow(this, Doc);
     PreviewView->Show();
@@ -452,12 +458,21 @@ void TMainWindow::ImagePreviewClick() {
 void TMainWindow::PaletteFromPictureClick() {
   if (!Doc.Commands().PaletteFromPicture) return;
   if (!Doc.HasPicture() && !OpenPicture()) return;
-  ShowNote(Doc.PaletteFromPicture());
+  std::optional<TPaletteDocument::TPicturePalette> found = Doc.PictureToPalette();
+  if (!found || !RunOffWindowThread("Making the palette from the picture",
+                                    [&](std::stop_token stop) { found->Run(std::move(stop)); })) {
+    return;
+  }
+  ShowNote(Doc.TakePictureColours(*found));
 }
 
 // The picture as the working palette shows it, in an indexed PNG.
 void TMainWindow::ExportPictureClick() {
   if (!Doc.Commands().ExportPicture) return;
   if (!PictureSaveDialog.Execute()) return;
-  Doc.ExportPicture(PictureSaveDialog.FileName);
+  std::optional<TPaletteDocument::TPictureExport> exporting =
+      Doc.ExportingPicture(PictureSaveDialog.FileName);
+  if (!exporting) return;
+  RunOffWindowThread("Exporting the picture",
+                     [&](std::stop_token stop) { exporting->Run(std::move(stop)); });
 }

@@ -51,6 +51,8 @@ const char* KindName(TModalKind kind) {
       return "error box";
     case TModalKind::Question:
       return "question";
+    case TModalKind::Progress:
+      return "progress window";
   }
   return "dialog";
 }
@@ -223,6 +225,18 @@ void TModalSeam::AnswerColor(TColor color) {
 void TModalSeam::AnswerCancel(TModalKind dialog) {
   Seam().Answers.push_back({dialog, false, {}, 0});
 }
+void TModalSeam::AnswerCancelWork() {
+  Seam().Answers.push_back({TModalKind::Progress, false, {}, 0});
+}
+
+bool TModalSeam::TakeCancelWork(const std::string& caption) {
+  auto& answers = Seam().Answers;
+  if (!Engaged() || answers.empty() || answers.front().Kind != TModalKind::Progress) return false;
+  answers.pop_front();
+  Seam().Boxes.push_back({TModalKind::Progress, caption, "Cancel"});
+  return true;
+}
+
 void TModalSeam::AnswerReplace(bool replace) {
   AnswerQuestion(replace ? TSaveChangesAnswer::Save : TSaveChangesAnswer::Cancel);
 }

@@ -69,7 +69,7 @@ TSaveChangesAnswer AskSaveChanges(const std::string& text);
 // The question before a save replaces a file: Yes or No, No the default.
 bool AskReplace(const std::string& text);
 
-enum class TModalKind { OpenDialog, SaveDialog, ColorDialog, Message, Error, Question };
+enum class TModalKind { OpenDialog, SaveDialog, ColorDialog, Message, Error, Question, Progress };
 
 struct TShownBox {
   TModalKind Kind;
@@ -90,6 +90,11 @@ class TModalSeam {
   static void AnswerCancel(TModalKind dialog);
   static void AnswerQuestion(TSaveChangesAnswer answer);
   static void AnswerReplace(bool replace);
+  // The next slow work is cancelled as soon as it starts, as if its progress window's Cancel
+  // were pressed; it is recorded as a box of its caption.
+  static void AnswerCancelWork();
+  // For the work itself: whether a cancel is queued for it (and then records it).
+  static bool TakeCancelWork(const std::string& caption);
 
   // Every message and error box and question shown since the last Reset.
   static const std::vector<TShownBox>& Boxes();

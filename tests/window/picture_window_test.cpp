@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -196,6 +197,58 @@ TEST_F(PicturePreview, PaletteFromPictureFillsTheTickedEntriesAsOneStep) {
   EXPECT_EQ(Doc().Working(), before);
 }
 
+// The slow picture commands run off the window's thread: the window's loop goes on while they
+// work, and a cancelled one leaves everything as it was, with no step of undo.
+TEST_F(PicturePreview, PictureCommandsWorkOffTheWindowsThreadAndCancelChangesNothing) {
+  OpenSample();
+  MainForm->Show();
+  QImage image(480, 320, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      image.setPixel(x, y, qRgb(x * 255 / 480, y * 255 / 320, (x * 7 + y * 3) % 256));
+    }
+  }
+  const std::string path = Folder / "wide.png";
+  image.save(QString::fromStdString(path));
+  const TPalette before = Doc().Working();
+
+  // Cancelled as each starts: no picture, no colours, no step, no file.
+  TModalSeam::AnswerOpen(path);
+  TModalSeam::AnswerCancelWork();
+  MainForm->ImagePreviewItem->Click();
+  EXPECT_TRUE(MainForm->PreviewView.IsNull());
+  EXPECT_FALSE(Doc().HasPicture());
+  TModalSeam::AnswerOpen(path);
+  MainForm->ImagePreviewItem->Click();
+  ASSERT_TRUE(Doc().HasPicture());
+  TModalSeam::AnswerCancelWork();
+  MainForm->PaletteFromPictureItem->Click();
+  EXPECT_EQ(Doc().Working(), before);
+  EXPECT_FALSE(MainForm->UndoItem->Enabled());
+  TModalSeam::AnswerSave(Folder / "wide-out.png");
+  TModalSeam::AnswerCancelWork();
+  MainForm->ExportPictureItem->Click();
+  EXPECT_FALSE(std::filesystem::exists(Folder / "wide-out.png"));
+  ASSERT_EQ(TModalSeam::Boxes().size(), 3u);
+  for (const TShownBox& box : TModalSeam::Boxes()) EXPECT_EQ(box.Kind, TModalKind::Progress);
+  EXPECT_EQ(TModalSeam::Boxes()[1].Caption, "Making the palette from the picture");
+
+  // Finished: the window's timers went on meanwhile, and the result is the one step.
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  tick.start(1);
+  MainForm->PaletteFromPictureItem->Click();
+  tick.stop();
+  EXPECT_GT(ticks, 0);
+  EXPECT_NE(Doc().Working(), before);
+  EXPECT_EQ(MainForm->UndoItem->Caption(), "Undo Palette from picture");
+  const TPalette made = Doc().Working();
+  MainForm->UndoItem->Click();
+  Doc().PaletteFromPicture();
+  EXPECT_EQ(Doc().Working(), made) << "the same colours as made on the window's thread";
+}
+
 TEST_F(PicturePreview, ExportPictureWritesTheWorkingPaletteAsTheFileHoldsIt) {
   OpenSample();
   Preview(Sprite());
@@ -258,7 +311,8 @@ TEST_F(PicturePreview, EscapeAndCtrlWCloseThePreviewAndTheCompareWindow) {
        {std::pair{Qt::Key_Escape, Qt::NoModifier}, std::pair{Qt::Key_W, Qt::ControlModifier}}) {
     TPictureWindow& preview = Preview(Sprite());
     QWidget* window = preview.WidgetForTesting();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // The keys go to the window the application holds active.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }));
     QTest::keyClick(window, key, modifiers);
     EXPECT_TRUE(QTest::qWaitFor([&] { return MainForm->PreviewView.IsNull(); }, 2000)) << key;
     EXPECT_FALSE(Doc().HasPicture());

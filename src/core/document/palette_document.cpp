@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/cancel.h"
 #include "core/channel.h"
 #include "core/io_error.h"
 #include "core/numbers.h"
@@ -482,7 +483,30 @@ std::string TPaletteDocument::EntryHintText(int entry) const {
 }
 
 void TPaletteDocument::OpenPicture(const std::string& path) {
-  SetPicture(ReadPictureFile(path, Images), path);
+  TPictureOpening opening = OpeningPicture(path);
+  opening.Run({});
+  TakeOpenedPicture(std::move(opening));
+}
+
+TPaletteDocument::TPictureOpening TPaletteDocument::OpeningPicture(const std::string& path) const {
+  return TPictureOpening(path, Images, PictureColours(), Dither());
+}
+
+void TPaletteDocument::TPictureOpening::Run(std::stop_token stop) {
+  Opened = ReadPictureFile(Path, Images);
+  StopIfAsked(stop);
+  if (!Opened.Indexed()) Entries = RemapPicture(Opened, Colours, Dithering, stop);
+}
+
+void TPaletteDocument::TakeOpenedPicture(TPictureOpening&& opening) {
+  Pictured.Open(std::move(opening.Opened), opening.Path);
+  // Kept only while they are still the colours the preview shows.
+  if (!Pictured.Picture().Indexed() && opening.Colours == PictureColours() &&
+      opening.Dithering == Dither()) {
+    Pictured.KeepEntries(opening.Colours, opening.Dithering, std::move(opening.Entries));
+  }
+  CommandsChanged();
+  if (Observer) Observer->PictureChanged();
 }
 
 void TPaletteDocument::SetPicture(TPicture picture, const std::string& path) {
@@ -532,38 +556,67 @@ void TPaletteDocument::SelectUnused() {
 }
 
 std::string TPaletteDocument::PaletteFromPicture() {
-  if (!Editable() || !HasPicture()) return {};
-  const TPicture& picture = Pictured.Picture();
+  std::optional<TPicturePalette> found = PictureToPalette();
+  if (!found) return {};
+  found->Run({});
+  return TakePictureColours(*found);
+}
+
+std::optional<TPaletteDocument::TPicturePalette> TPaletteDocument::PictureToPalette() const {
+  if (!Editable() || !HasPicture()) return std::nullopt;
   std::vector<int> entries = TickedEntries();
   if (entries.empty()) {
     entries.resize(PaletteSize);
     std::iota(entries.begin(), entries.end(), 0);
   }
-  if (picture.Indexed()) {
-    const std::vector<TColor>& table = picture.ColourTable;
-    Change("Palette from picture", [&](TPalette& palette) {
-      for (const int e : entries) {
-        if (static_cast<std::size_t>(e) < table.size())
-          palette[e] = EncodedColor(table[e], EntryEncoding);
-      }
-    });
-    return {};
+  return TPicturePalette(Pictured.Picture(), std::move(entries), EntryEncoding);
+}
+
+void TPaletteDocument::TPicturePalette::Run(std::stop_token stop) {
+  Takes.clear();
+  Note.clear();
+  if (Picture.Indexed()) {
+    // Its pixels keep showing the entries of their indices: each entry takes its index's
+    // colour in the picture's table.
+    const std::vector<TColor>& table = Picture.ColourTable;
+    for (const int e : Entries) {
+      if (static_cast<std::size_t>(e) < table.size())
+        Takes.emplace_back(e, EncodedColor(table[e], Encoding));
+    }
+    return;
   }
   const std::vector<TColor> colours =
-      QuantizeColours(picture.Pixels, static_cast<int>(entries.size()), EntryEncoding);
-  Change("Palette from picture", [&](TPalette& palette) {
-    for (std::size_t k = 0; k < colours.size(); ++k) palette[entries[k]] = colours[k];
-  });
-  if (colours.size() >= entries.size()) return {};
-  return "The picture has " + IntToStr(static_cast<long long>(colours.size())) +
-         " colours, fewer than the " + IntToStr(static_cast<long long>(entries.size())) +
+      QuantizeColours(Picture.Pixels, static_cast<int>(Entries.size()), Encoding, stop);
+  for (std::size_t k = 0; k < colours.size(); ++k) Takes.emplace_back(Entries[k], colours[k]);
+  if (colours.size() >= Entries.size()) return;
+  Note = "The picture has " + IntToStr(static_cast<long long>(colours.size())) +
+         " colours, fewer than the " + IntToStr(static_cast<long long>(Entries.size())) +
          " entries: they take the first ones, darkest first, and the rest keep their colours.";
 }
 
+std::string TPaletteDocument::TakePictureColours(const TPicturePalette& found) {
+  if (!Editable() || !HasPicture()) return {};
+  Change("Palette from picture", [&](TPalette& palette) {
+    for (const auto& [entry, colour] : found.Takes) palette[entry] = colour;
+  });
+  return found.Note;
+}
+
 void TPaletteDocument::ExportPicture(const std::string& path) const {
-  if (!Drawn || !HasPicture()) return;
-  const TPicture& picture = Pictured.Picture();
-  const TPalette colours = FileColours(WorkingPalette, EntryEncoding);
-  const std::vector<std::uint8_t> entries = PixelEntries(picture, colours, Dither());
-  WriteFileSafely(path, Images.WriteIndexedPng(picture.Width, picture.Height, entries, colours));
+  if (std::optional<TPictureExport> exporting = ExportingPicture(path)) exporting->Run({});
+}
+
+std::optional<TPaletteDocument::TPictureExport> TPaletteDocument::ExportingPicture(
+    const std::string& path) const {
+  if (!Drawn || !HasPicture()) return std::nullopt;
+  return TPictureExport(Pictured.Picture(), Images, FileColours(WorkingPalette, EntryEncoding),
+                        Dither(), path);
+}
+
+void TPaletteDocument::TPictureExport::Run(std::stop_token stop) {
+  const std::vector<std::uint8_t> entries = PixelEntries(Picture, Colours, Dithering, stop);
+  std::vector<std::uint8_t> png =
+      Images.WriteIndexedPng(Picture.Width, Picture.Height, entries, Colours);
+  StopIfAsked(stop);
+  WriteFileSafely(Path, png);
 }

@@ -17,6 +17,7 @@
 #include <bitset>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -211,12 +212,76 @@ class TPaletteDocument {
   // The ticked entries take the other palette's colours: one step of undo.
   void TakeFromOther();
 
+  // The slow picture commands in two halves, so that the slow half can run on another thread
+  // while the window goes on: a job made from the document, which reads nothing of it while it
+  // runs (the document must not change meanwhile), and then the step that takes its result.
+  // A job's Run throws ECancelled once stop is asked for, and what it throws leaves the
+  // document as it was.
+  class TPictureOpening {
+   public:
+    void Run(std::stop_token stop);
+
+   private:
+    friend class TPaletteDocument;
+    TPictureOpening(std::string path, const TImageCodec& images, TPalette colours, TDither dither)
+        : Path(std::move(path)), Images(images), Colours(colours), Dithering(dither) {}
+    std::string Path;
+    const TImageCodec& Images;
+    TPalette Colours;
+    TDither Dithering;
+    TPicture Opened;
+    std::vector<std::uint8_t> Entries;
+  };
+  class TPicturePalette {
+   public:
+    void Run(std::stop_token stop);
+
+   private:
+    friend class TPaletteDocument;
+    TPicturePalette(const TPicture& picture, std::vector<int> entries, TEntryEncoding encoding)
+        : Picture(picture), Entries(std::move(entries)), Encoding(std::move(encoding)) {}
+    const TPicture& Picture;
+    std::vector<int> Entries;
+    TEntryEncoding Encoding;
+    // Each entry that changes, with its new colour, and what the user is told.
+    std::vector<std::pair<int, TColor>> Takes;
+    std::string Note;
+  };
+  class TPictureExport {
+   public:
+    void Run(std::stop_token stop);
+
+   private:
+    friend class TPaletteDocument;
+    TPictureExport(const TPicture& picture, const TImageCodec& images, TPalette colours,
+                   TDither dither, std::string path)
+        : Picture(picture),
+          Images(images),
+          Colours(colours),
+          Dithering(dither),
+          Path(std::move(path)) {}
+    const TPicture& Picture;
+    const TImageCodec& Images;
+    TPalette Colours;
+    TDither Dithering;
+    std::string Path;
+  };
+  // Reading and remapping a picture for the preview, under the colours it will be shown in.
+  TPictureOpening OpeningPicture(const std::string& path) const;
+  void TakeOpenedPicture(TPictureOpening&& opening);
+  // Nothing when Palette from picture would do nothing.
+  std::optional<TPicturePalette> PictureToPalette() const;
+  std::string TakePictureColours(const TPicturePalette& found);
+  // Nothing when Export picture would do nothing. The job writes the file itself.
+  std::optional<TPictureExport> ExportingPicture(const std::string& path) const;
+
   // The picture of the image preview, shown through the palette. An indexed picture's
   // pixels show the entries of their indices; any other picture's the entry nearest to each
   // pixel in OKLab, among the colours as the file holds them, dithered as chosen.
   // Throws EFormatError naming the file.
   void OpenPicture(const std::string& path);
   void SetPicture(TPicture picture, const std::string& path);
+  const TImageCodec& Codec() const { return Images; }
   void ClosePicture();
   bool HasPicture() const { return Pictured.IsOpen(); }
   const TPicture& Picture() const { return Pictured.Picture(); }

@@ -33,6 +33,16 @@ const std::vector<std::uint8_t>& TPicturePreview::Entries(const TPalette& colour
   return Remapped;
 }
 
+void TPicturePreview::KeepEntries(const TPalette& colours, TDither dither,
+                                  std::vector<std::uint8_t> entries) {
+  if (!Shown || Shown->Indexed()) return;
+  Dithering = dither;
+  Remapped = std::move(entries);
+  RemappedFor = std::pair{colours, dither};
+  UnusedKept.reset();
+  ++Finds;
+}
+
 std::optional<int> TPicturePreview::PixelEntry(int x, int y, const TPalette& colours) {
   if (!Shown || x < 0 || y < 0 || x >= Shown->Width || y >= Shown->Height) return std::nullopt;
   return Entries(colours)[static_cast<std::size_t>(y) * Shown->Width + x];

@@ -26,6 +26,9 @@ class TPicturePreview {
 
   // The entry of each pixel, row by row, under colours.
   const std::vector<std::uint8_t>& Entries(const TPalette& colours);
+  // Entries found elsewhere (on another thread) for colours and the dithering, kept as if
+  // Entries had found them.
+  void KeepEntries(const TPalette& colours, TDither dither, std::vector<std::uint8_t> entries);
   // Counts the times the entries were found anew: a view that shows them redraws its pixels
   // only when this moved.
   std::uint64_t EntriesFound() const { return Finds; }

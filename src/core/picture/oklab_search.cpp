@@ -78,18 +78,36 @@ int TNearestSearch::Nearest(const TLab& query, float* squaredDistance) const {
   return bestPosition;
 }
 
-void TNearestSearch::Within(const TLab& query, float squaredRadius,
-                            std::vector<int>& positions) const {
-  positions.clear();
+int TNearestSearch::NearestAndAround(const TLab& query, float slack,
+                                     std::vector<int>& around) const {
+  thread_local std::vector<std::pair<int, float>> seen;
+  seen.clear();
   const auto start = std::lower_bound(Sorted.begin(), Sorted.end(), query.L,
                                       [](const TSorted& s, float l) { return s.Lab.L < l; });
-  for (auto up = start; up != Sorted.end() && Square(up->Lab.L - query.L) <= squaredRadius; ++up) {
-    if (SquaredDistance(up->Lab, query) <= squaredRadius) positions.push_back(up->Position);
+  float best = INFINITY;
+  int bestPosition = -1;
+  float reach = INFINITY;  // (sqrt(best) + slack) squared
+  const auto consider = [&](const TSorted& s) {
+    const float d = SquaredDistance(s.Lab, query);
+    if (d < best || (d == best && s.Position < bestPosition)) {
+      best = d;
+      bestPosition = s.Position;
+      reach = Square(std::sqrt(best) + slack);
+    }
+    if (d <= reach) seen.emplace_back(s.Position, d);
+  };
+  for (auto up = start; up != Sorted.end() && Square(up->Lab.L - query.L) <= reach; ++up) {
+    consider(*up);
   }
   for (auto down = start; down != Sorted.begin();) {
     --down;
-    if (Square(query.L - down->Lab.L) > squaredRadius) break;
-    if (SquaredDistance(down->Lab, query) <= squaredRadius) positions.push_back(down->Position);
+    if (Square(query.L - down->Lab.L) > reach) break;
+    consider(*down);
   }
-  std::sort(positions.begin(), positions.end());
+  around.clear();
+  for (const auto& [position, d] : seen) {
+    if (d <= reach) around.push_back(position);
+  }
+  std::sort(around.begin(), around.end());
+  return bestPosition;
 }

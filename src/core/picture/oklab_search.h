@@ -35,8 +35,9 @@ class TNearestSearch {
   explicit TNearestSearch(std::span<const TLab> colours);
   // The position in the given set, and the squared distance to it.
   int Nearest(const TLab& query, float* squaredDistance = nullptr) const;
-  // The positions of every colour within a distance of the query (given squared), in order.
-  void Within(const TLab& query, float squaredRadius, std::vector<int>& positions) const;
+  // The nearest, as above, and in around the positions (in order) of every colour that is at
+  // most slack farther from the query than the nearest is.
+  int NearestAndAround(const TLab& query, float slack, std::vector<int>& around) const;
 
  private:
   struct TSorted {

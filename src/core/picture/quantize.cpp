@@ -6,6 +6,7 @@
 #include <numeric>
 #include <unordered_set>
 
+#include "core/cancel.h"
 #include "core/palette_ops.h"
 #include "core/picture/oklab_search.h"
 
@@ -412,7 +413,8 @@ std::vector<TColor> StartingColours(std::span<const TColor> pixels, int count,
 }
 
 std::vector<TColor> QuantizeColours(std::span<const TColor> pixels, int count,
-                                    const TEntryEncoding& encoding) {
+                                    const TEntryEncoding& encoding, std::stop_token stop) {
+  StopIfAsked(stop);
   TStart start = Start(pixels, count, encoding);
   const TFieldGrid grid(encoding);
   const std::vector<TPoint>& points = start.Points;
@@ -426,11 +428,13 @@ std::vector<TColor> QuantizeColours(std::span<const TColor> pixels, int count,
   std::vector<TColor> best = Snap(centres, weights, grid);
   double bestCost = Assign(points, LabsOf(best), owner, cost, moved);
   for (int round = 0; round < FreeRounds; ++round) {
+    StopIfAsked(stop);
     Assign(points, centres, owner, cost, moved);
     if (!moved) break;
     MoveCentres(points, owner, cost, centres, weights);
   }
   for (int round = 0; round < MostRounds; ++round) {
+    StopIfAsked(stop);
     const std::vector<TColor> palette = Snap(centres, weights, grid);
     const double total = Assign(points, LabsOf(palette), owner, cost, moved);
     if (total < bestCost) {
@@ -440,6 +444,7 @@ std::vector<TColor> QuantizeColours(std::span<const TColor> pixels, int count,
     if (!moved && round > 0) break;
     MoveCentres(points, owner, cost, centres, weights);
   }
+  StopIfAsked(stop);
   Refine(points, grid, best);
   return DarkestFirst(best);
 }

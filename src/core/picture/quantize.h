@@ -13,15 +13,17 @@
 #pragma once
 
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "core/color.h"
 #include "core/entry_encoding.h"
 
 // At most count colours (fewer when the picture has fewer distinct cells), darkest first:
-// the picture's colours come first wherever a caller fills the rest.
+// the picture's colours come first wherever a caller fills the rest. Throws ECancelled once
+// stop is asked for.
 std::vector<TColor> QuantizeColours(std::span<const TColor> pixels, int count,
-                                    const TEntryEncoding& encoding);
+                                    const TEntryEncoding& encoding, std::stop_token stop = {});
 // The boxes' colours that k-means starts from, moved to the encoding as it moves them.
 std::vector<TColor> StartingColours(std::span<const TColor> pixels, int count,
                                     const TEntryEncoding& encoding);

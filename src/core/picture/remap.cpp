@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <mutex>
 
+#include "core/cancel.h"
 #include "core/palette_ops.h"
 
 // The OKLab colours of an RGB565 cell (its 8 x 4 x 8 colours) as a linear function of the
@@ -129,22 +131,31 @@ const TCellShape& CellShape(std::uint16_t cell) {
   return shapes[cell];
 }
 
-std::vector<std::uint8_t> Plain(const TPicture& picture, const TNearestEntries& nearest) {
+std::vector<std::uint8_t> Plain(const TPicture& picture, const TNearestEntries& nearest,
+                                const std::stop_token& stop) {
   std::vector<std::uint8_t> indices(picture.Pixels.size());
-  std::transform(picture.Pixels.begin(), picture.Pixels.end(), indices.begin(), nearest);
+  const auto width = static_cast<std::size_t>(picture.Width);
+  for (std::size_t row = 0; row < static_cast<std::size_t>(picture.Height); ++row) {
+    StopIfAsked(stop);
+    const auto from = picture.Pixels.begin() + static_cast<std::ptrdiff_t>(row * width);
+    std::transform(from, from + static_cast<std::ptrdiff_t>(width),
+                   indices.begin() + static_cast<std::ptrdiff_t>(row * width), std::cref(nearest));
+  }
   return indices;
 }
 
 // Serpentine Floyd-Steinberg: the error of a pixel (what it wanted less what its entry
 // shows, channel by channel) goes 7/16 ahead, and 3/16, 5/16 and 1/16 to the row below.
 std::vector<std::uint8_t> FloydSteinberg(const TPicture& picture, const TPalette& colours,
-                                         const TNearestEntries& nearest) {
+                                         const TNearestEntries& nearest,
+                                         const std::stop_token& stop) {
   const int width = picture.Width;
   std::vector<std::uint8_t> indices(picture.Pixels.size());
   // One row of error and the next, with a spare pixel at each end.
   std::vector<std::array<double, 3>> here(static_cast<std::size_t>(width) + 2);
   std::vector<std::array<double, 3>> below(here.size());
   for (int y = 0; y < picture.Height; ++y) {
+    StopIfAsked(stop);
     const bool forwards = y % 2 == 0;
     const int step = forwards ? 1 : -1;
     for (int k = 0; k < width; ++k) {
@@ -197,10 +208,11 @@ std::vector<std::int16_t> OwnColourEntries(const TPalette& colours) {
 }
 
 std::vector<std::uint8_t> Bayer(const TPicture& picture, const TPalette& colours,
-                                const TNearestEntries& nearest) {
+                                const TNearestEntries& nearest, const std::stop_token& stop) {
   const std::vector<std::int16_t> own = OwnColourEntries(colours);
   std::vector<std::uint8_t> indices(picture.Pixels.size());
   for (int y = 0; y < picture.Height; ++y) {
+    StopIfAsked(stop);
     for (int x = 0; x < picture.Width; ++x) {
       const std::size_t at = static_cast<std::size_t>(y) * picture.Width + x;
       const TColor pixel = picture.Pixels[at];
@@ -248,13 +260,11 @@ TColor TNearestEntries::CellColor(std::uint16_t cell) {
 std::uint8_t TNearestEntries::Resolve(TColor color) const {
   const std::uint16_t cell = CellOf(color);
   const TCellShape& shape = CellShape(cell);
-  float nearestSquared = 0;
-  const int nearestToCentre = Search.Nearest(shape.Centre, &nearestSquared);
   // An entry can be nearest to a colour of the cell only if it is within twice the cell's
   // reach of being as near to the centre as the nearest one is.
-  const float reach = std::sqrt(nearestSquared) + 2 * shape.Reach + 1e-4F;
-  std::vector<int> within;
-  Search.Within(shape.Centre, reach * reach, within);
+  std::vector<int>& within = Scratch;
+  const int nearestToCentre =
+      Search.NearestAndAround(shape.Centre, 2 * shape.Reach + 1e-4F, within);
   const TCandidate first = CandidateOf(shape, nearestToCentre);
   const TLab& firstLab = Labs[static_cast<std::size_t>(nearestToCentre)];
   const auto errorBetween = [&](const TLab& e, const TLab& f) {
@@ -262,7 +272,8 @@ std::uint8_t TNearestEntries::Resolve(TColor color) const {
     // by at most 2 Bend |e - f|; a little more covers single precision.
     return 2 * shape.Bend * std::sqrt(SquaredDistance(e, f)) + 1e-5F;
   };
-  std::vector<TCandidate> kept;
+  std::vector<TCandidate>& kept = ScratchCandidates;
+  kept.clear();
   for (const int entry : within) {
     const TLab& lab = Labs[static_cast<std::size_t>(entry)];
     // Of a repeated colour only the first entry can be nearest.
@@ -364,17 +375,17 @@ std::uint8_t TNearestEntries::Exact(const TSharedCell& cell, TColor color) const
 }
 
 std::vector<std::uint8_t> RemapPicture(const TPicture& picture, const TPalette& colours,
-                                       TDither dither) {
+                                       TDither dither, std::stop_token stop) {
   const TNearestEntries nearest(colours);
   switch (dither) {
     case TDither::FloydSteinberg:
-      return FloydSteinberg(picture, colours, nearest);
+      return FloydSteinberg(picture, colours, nearest, stop);
     case TDither::Bayer:
-      return Bayer(picture, colours, nearest);
+      return Bayer(picture, colours, nearest, stop);
     case TDither::None:
       break;
   }
-  return Plain(picture, nearest);
+  return Plain(picture, nearest, stop);
 }
 
 std::array<bool, PaletteSize> UnusedEntries(const std::vector<std::uint8_t>& indices) {
@@ -385,7 +396,7 @@ std::array<bool, PaletteSize> UnusedEntries(const std::vector<std::uint8_t>& ind
 }
 
 std::vector<std::uint8_t> PixelEntries(const TPicture& picture, const TPalette& fileColours,
-                                       TDither dither) {
+                                       TDither dither, std::stop_token stop) {
   if (picture.Indexed()) return picture.Indices;
-  return RemapPicture(picture, fileColours, dither);
+  return RemapPicture(picture, fileColours, dither, std::move(stop));
 }

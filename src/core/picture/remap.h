@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ std::optional<TDither> DitherNamed(const std::string& name);
 class TNearestEntries {
  public:
   explicit TNearestEntries(const TPalette& colours);
+  // One table per palette: a copy would find every cell again.
+  TNearestEntries(const TNearestEntries&) = delete;
+  TNearestEntries& operator=(const TNearestEntries&) = delete;
   std::uint8_t operator()(TColor color) const {
     const std::int32_t known = Cells[CellOf(color)];
     if (known >= 0) return static_cast<std::uint8_t>(known);
@@ -75,14 +79,17 @@ class TNearestEntries {
   mutable std::vector<std::int32_t> Cells;
   mutable std::vector<TSharedCell> SharedCells;
   mutable std::vector<TCandidate> Candidates;
+  // Kept between cells so that resolving one allocates nothing.
+  mutable std::vector<int> Scratch;
+  mutable std::vector<TCandidate> ScratchCandidates;
 };
 
 // The entry of every pixel of a picture, row by row. colours are the palette as the file
 // holds it. Floyd-Steinberg spreads each pixel's error to its neighbours, row by row in
 // alternating directions; ordered dithering adds an 8 x 8 Bayer matrix's threshold to each
-// pixel before its look-up.
+// pixel before its look-up. Throws ECancelled once stop is asked for.
 std::vector<std::uint8_t> RemapPicture(const TPicture& picture, const TPalette& colours,
-                                       TDither dither);
+                                       TDither dither, std::stop_token stop = {});
 
 // The entries no pixel uses.
 std::array<bool, PaletteSize> UnusedEntries(const std::vector<std::uint8_t>& indices);
@@ -90,4 +97,4 @@ std::array<bool, PaletteSize> UnusedEntries(const std::vector<std::uint8_t>& ind
 // The entries of a picture's pixels: an indexed picture keeps its own, any other is
 // remapped to the colours (the palette as the file holds it).
 std::vector<std::uint8_t> PixelEntries(const TPicture& picture, const TPalette& fileColours,
-                                       TDither dither);
+                                       TDither dither, std::stop_token stop = {});

@@ -4,8 +4,10 @@
 
 #include "core/picture/remap.h"
 
+#include "core/cancel.h"
 #include "core/entry_encoding.h"
 #include "core/picture/picture_samples.h"
+#include "core/picture/quantize.h"
 
 namespace {
 
@@ -131,6 +133,23 @@ TEST(Dithering, NamesOnTheCommandLine) {
     EXPECT_EQ(DitherNamed(DitherName(d)), d);
   }
   EXPECT_EQ(DitherNamed("atkinson"), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+// Work asked to stop throws, whichever way it maps or quantises, so its caller keeps nothing.
+TEST(Cancelling, StoppedWorkThrowsInsteadOfFinishing) {
+  const TPicture photo = Photo(16, 8, 1);
+  std::stop_source stop;
+  stop.request_stop();
+  for (const TDither dither : {TDither::None, TDither::FloydSteinberg, TDither::Bayer}) {
+    EXPECT_THROW(RemapPicture(photo, RandomColours(1), dither, stop.get_token()), ECancelled)
+        << DitherName(dither);
+  }
+  EXPECT_THROW(QuantizeColours(photo.Pixels, 16, OwnEncoding, stop.get_token()), ECancelled);
+  EXPECT_NO_THROW(QuantizeColours(photo.Pixels, 16, OwnEncoding, std::stop_source().get_token()));
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#include "framework/background.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QTimer>
+#include <atomic>
+#include <exception>
+#include <thread>
+
+#include "core/cancel.h"
+#include "framework/dialogs.h"
+
+namespace {
+
+// How long work may run before the progress window shows.
+constexpr int ProgressDelayMs = 500;
+// A second way out of a wait, should the work's word that it ended come between two loops.
+constexpr int LookAgainMs = 50;
+
+}  // namespace
+
+bool RunOffWindowThread(const std::string& caption,
+                        const std::function<void(std::stop_token)>& work) {
+  std::atomic<bool> done = false;
+  std::exception_ptr failure;
+  std::stop_source stop;
+  if (TModalSeam::TakeCancelWork(caption)) stop.request_stop();
+  QEventLoop* waiting = nullptr;
+  // The work's word that it ended reaches the window's thread through this object; were it
+  // still on its way when the object goes, Qt drops it.
+  QObject waker;
+  const auto wait = [&](QEventLoop& loop, QEventLoop::ProcessEventsFlags flags) {
+    waiting = &loop;
+    QTimer lookAgain;
+    QObject::connect(&lookAgain, &QTimer::timeout, &loop, [&] {
+      if (done) loop.quit();
+    });
+    lookAgain.start(LookAgainMs);
+    if (!done) loop.exec(flags);
+    waiting = nullptr;
+  };
+  std::thread worker([&] {
+    try {
+      work(stop.get_token());
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    done = true;
+    QMetaObject::invokeMethod(
+        &waker,
+        [&] {
+          if (waiting != nullptr) waiting->quit();
+        },
+        Qt::QueuedConnection);
+  });
+  {
+    // For the first half second the window draws, but input waits for the work's end.
+    QEventLoop first;
+    if (!TModalSeam::Engaged()) QTimer::singleShot(ProgressDelayMs, &first, &QEventLoop::quit);
+    wait(first, QEventLoop::ExcludeUserInputEvents);
+  }
+  if (!done) {
+    QProgressDialog progress(QString::fromStdString(caption + "..."), QObject::tr("Cancel"), 0, 0,
+                             QApplication::activeWindow());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    QObject::connect(&progress, &QProgressDialog::canceled, [&] {
+      stop.request_stop();
+      progress.setLabelText(QObject::tr("Cancelling..."));
+    });
+    progress.show();
+    QEventLoop second;
+    wait(second, QEventLoop::AllEvents);
+  }
+  worker.join();
+  if (stop.stop_requested()) return false;
+  if (failure) std::rethrow_exception(failure);
+  return true;
+}

@@ -1,0 +1,15 @@
+// Slow work off the window's thread. The window keeps drawing and answering while it runs;
+// what the user types or clicks meanwhile waits until the work ends, unless it runs longer
+// than half a second, when a progress window with Cancel shows (and, being modal, takes the
+// input itself). Tests answer the progress window through TModalSeam (AnswerCancelWork).
+#pragma once
+
+#include <functional>
+#include <stop_token>
+#include <string>
+
+// Runs work on a thread of its own and waits for it with the window's event loop running.
+// False when the user cancelled: stop was asked for, and whatever the work made is to be
+// dropped. What the work throws (but ECancelled) is thrown again here, on the window's thread.
+bool RunOffWindowThread(const std::string& caption,
+                        const std::function<void(std::stop_token)>& work);
