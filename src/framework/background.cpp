@@ -63,6 +63,7 @@ bool RunOffWindowThread(const std::string& caption,
   if (!done) {
     QProgressDialog progress(QString::fromStdString(caption + "..."), QObject::tr("Cancel"), 0, 0,
                              QApplication::activeWindow());
+    progress.setWindowTitle(QString::fromStdString(caption));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);

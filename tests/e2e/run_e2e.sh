@@ -151,6 +151,32 @@ scenario_image_preview_and_export() {
   echo "ok: image preview, edit, export picture, palette from picture"
 }
 
+# A picture command on a large photograph runs beside the window: its progress window shows
+# and answers while the work goes on, Cancel stops it with nothing changed, and left alone
+# it finishes as one edit.
+scenario_long_picture_work_keeps_the_window_answering() {
+  convert /usr/share/backgrounds/mate/nature/Dune.jpg -resize '4000x2700!' "$work/large.png"
+  cp "$work/sample.col" "$work/long.col"
+  open_file "$work/long.col"
+  main_keys ctrl+i                             # View > Image preview...
+  answer_file_dialog "Open" "$work/large.png"
+  [ -n "$(wait_window "Opening the picture")" ] || fail "no progress while the picture opened"
+  [ -n "$(wait_window "Image preview - large\.png")" ] || fail "no preview of large.png"
+  main_keys ctrl+shift+p                       # Edit > Palette from picture...
+  local progress
+  progress=$(wait_window "Making the palette from the picture")
+  [ -n "$progress" ] || fail "no progress while the palette was made"
+  xdotool windowfocus --sync "$progress"
+  xdotool key Escape                           # Cancel
+  wait_until 20 window_gone "Making the palette from the picture" || fail "Cancel did not stop"
+  window_shown "Tinvar long\.col" || fail "a cancelled Palette from picture changed the palette"
+  main_keys ctrl+shift+p
+  [ -n "$(wait_window 'Tinvar long\.col\*')" ] || fail "Palette from picture did not finish"
+  save_file "$work/long.col"                   # its own file: saved over without a question
+  [ -n "$(wait_window 'Tinvar long\.col')" ] || fail "the save left the unsaved mark"
+  echo "ok: long picture work shows progress, cancels and finishes"
+}
+
 # Quitting with an unsaved edit asks first; Save (the default) saves through File/Save's
 # dialog, and the program then ends. The title shows the mark while the edit is unsaved.
 scenario_quit_with_an_unsaved_edit() {
@@ -199,4 +225,5 @@ scenario_file_on_the_command_line
 scenario_menus_from_the_keyboard
 scenario_encoding_for_a_display
 scenario_image_preview_and_export
+scenario_long_picture_work_keeps_the_window_answering
 scenario_quit_with_an_unsaved_edit
