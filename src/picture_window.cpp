@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/path_names.h"
+#include "framework/background.h"
 #include "framework/settings.h"
 
 namespace {
@@ -53,7 +54,7 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
   for (const char* caption : {"None", "Floyd\u2013Steinberg", "Ordered (8 \u00d7 8 Bayer)"}) {
     TMenuItem* item = DitherMenu->AddRadioItem(caption);
     const TDither dither = DitherChoices[DitherItems.size()];
-    item->OnClick = [this, dither] { Document.SetDither(dither); };
+    item->OnClick = [this, dither] { Redither(dither); };
     DitherItems.push_back(item);
   }
   // The picture is the preview's: closing the preview lets it go.
@@ -109,4 +110,15 @@ void TPictureWindow::PixelClick(int x, int y, TShiftState shift) {
   if (!entry) return;
   Document.FocusEntry(*entry);
   if (shift.Ctrl) Document.ToggleTick(*entry);
+}
+
+void TPictureWindow::Redither(TDither dither) {
+  std::optional<TPaletteDocument::TPictureDithering> dithering = Document.DitheringPicture(dither);
+  if (!dithering) return;
+  if (RunOffWindowThread("Dithering the picture",
+                         [&](std::stop_token stop) { dithering->Run(std::move(stop)); })) {
+    Document.TakeDithering(std::move(*dithering));
+  } else {
+    PictureChanged();  // the menu shows the dithering kept
+  }
 }

@@ -27,6 +27,8 @@ class TPictureWindow : public TForm {
 
  private:
   void PixelClick(int x, int y, TShiftState shift);
+  // Another dithering, the picture remapped beside the window; Cancel keeps the one shown.
+  void Redither(TDither dither);
 
   TPaletteDocument& Document;
   // The document's count of entries found when the view last took them.

@@ -229,7 +229,14 @@ TEST_F(PicturePreview, PictureCommandsWorkOffTheWindowsThreadAndCancelChangesNot
   TModalSeam::AnswerCancelWork();
   MainForm->ExportPictureItem->Click();
   EXPECT_FALSE(std::filesystem::exists(Folder / "wide-out.png"));
-  ASSERT_EQ(TModalSeam::Boxes().size(), 3u);
+  TPictureWindow& preview = *MainForm->PreviewView.Get();
+  const std::uint64_t found = Doc().PictureEntriesFound();
+  TModalSeam::AnswerCancelWork();
+  preview.DitherItems[1]->Click();
+  EXPECT_EQ(Doc().Dither(), TDither::None);
+  EXPECT_TRUE(preview.DitherItems[0]->Checked());
+  EXPECT_EQ(Doc().PictureEntriesFound(), found);
+  ASSERT_EQ(TModalSeam::Boxes().size(), 4u);
   for (const TShownBox& box : TModalSeam::Boxes()) EXPECT_EQ(box.Kind, TModalKind::Progress);
   EXPECT_EQ(TModalSeam::Boxes()[1].Caption, "Making the palette from the picture");
 
@@ -247,6 +254,13 @@ TEST_F(PicturePreview, PictureCommandsWorkOffTheWindowsThreadAndCancelChangesNot
   MainForm->UndoItem->Click();
   Doc().PaletteFromPicture();
   EXPECT_EQ(Doc().Working(), made) << "the same colours as made on the window's thread";
+  // A dithering left to finish is found beside the window and kept: no second remap.
+  preview.DitherItems[1]->Click();
+  EXPECT_EQ(Doc().Dither(), TDither::FloydSteinberg);
+  const std::uint64_t dithered = Doc().PictureEntriesFound();
+  EXPECT_EQ(Doc().PictureEntries(),
+            RemapPicture(Doc().Picture(), Doc().PictureColours(), TDither::FloydSteinberg));
+  EXPECT_EQ(Doc().PictureEntriesFound(), dithered);
 }
 
 TEST_F(PicturePreview, ExportPictureWritesTheWorkingPaletteAsTheFileHoldsIt) {

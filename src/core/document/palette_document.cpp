@@ -528,6 +528,25 @@ void TPaletteDocument::SetDither(TDither dither) {
   if (Observer) Observer->PictureChanged();
 }
 
+std::optional<TPaletteDocument::TPictureDithering> TPaletteDocument::DitheringPicture(
+    TDither dither) const {
+  if (!HasPicture() || dither == Dither()) return std::nullopt;
+  return TPictureDithering(Pictured.Picture(), PictureColours(), dither);
+}
+
+void TPaletteDocument::TPictureDithering::Run(std::stop_token stop) {
+  if (!Picture.Indexed()) Entries = RemapPicture(Picture, Colours, Dithering, stop);
+}
+
+void TPaletteDocument::TakeDithering(TPictureDithering&& dithering) {
+  if (!HasPicture()) return;
+  Pictured.SetDither(dithering.Dithering);
+  if (!Pictured.Picture().Indexed() && dithering.Colours == PictureColours()) {
+    Pictured.KeepEntries(dithering.Colours, dithering.Dithering, std::move(dithering.Entries));
+  }
+  if (Observer) Observer->PictureChanged();
+}
+
 TPalette TPaletteDocument::PictureColours() const {
   return FileColours(ShownPalette, EntryEncoding);
 }

@@ -266,9 +266,25 @@ class TPaletteDocument {
     TDither Dithering;
     std::string Path;
   };
+  class TPictureDithering {
+   public:
+    void Run(std::stop_token stop);
+
+   private:
+    friend class TPaletteDocument;
+    TPictureDithering(const TPicture& picture, TPalette colours, TDither dither)
+        : Picture(picture), Colours(colours), Dithering(dither) {}
+    const TPicture& Picture;
+    TPalette Colours;
+    TDither Dithering;
+    std::vector<std::uint8_t> Entries;
+  };
   // Reading and remapping a picture for the preview, under the colours it will be shown in.
   TPictureOpening OpeningPicture(const std::string& path) const;
   void TakeOpenedPicture(TPictureOpening&& opening);
+  // The preview's picture remapped with another dithering; nothing when there is none.
+  std::optional<TPictureDithering> DitheringPicture(TDither dither) const;
+  void TakeDithering(TPictureDithering&& dithering);
   // Nothing when Palette from picture would do nothing.
   std::optional<TPicturePalette> PictureToPalette() const;
   std::string TakePictureColours(const TPicturePalette& found);
