@@ -290,6 +290,25 @@ std::uint8_t TNearestEntries::Resolve(TColor color) const {
     if (entry != nearestToCentre && leastLead > errorBetween(lab, firstLab)) continue;
     kept.push_back(candidate);
   }
+  // An entry that another is nearer than everywhere in the cell, error allowed, never wins.
+  const auto beaten = [&](const TCandidate& e) {
+    return std::any_of(kept.begin(), kept.end(), [&](const TCandidate& f) {
+      return f.Entry != e.Entry && e.Constant - f.Constant - std::abs(e.PerRed - f.PerRed) * 3.5F -
+                                           std::abs(e.PerGreen - f.PerGreen) * 1.5F -
+                                           std::abs(e.PerBlue - f.PerBlue) * 3.5F >
+                                       errorBetween(Labs[static_cast<std::size_t>(e.Entry)],
+                                                    Labs[static_cast<std::size_t>(f.Entry)]);
+    });
+  };
+  if (kept.size() > 2) {
+    std::vector<bool> lost(kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) lost[i] = beaten(kept[i]);
+    std::size_t to = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      if (!lost[i]) kept[to++] = kept[i];
+    }
+    kept.resize(to);
+  }
   if (kept.size() == 1) {
     Cells[cell] = kept.front().Entry;
     return static_cast<std::uint8_t>(kept.front().Entry);
