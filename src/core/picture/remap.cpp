@@ -28,8 +28,9 @@ std::vector<TLab> LabsOf(const TPalette& colours) {
   return labs;
 }
 
+// Rounded half up: the value is never negative here, so as std::lround, without its call.
 int Channel(double value) {
-  return static_cast<int>(std::lround(std::clamp(value, 0.0, 255.0)));
+  return static_cast<int>(std::clamp(value, 0.0, 255.0) + 0.5);
 }
 
 TColor Join(int red, int green, int blue) {
