@@ -1,5 +1,6 @@
 #include "core/entry_encoding.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -30,19 +31,97 @@ unsigned Mask(int bits) {
 
 }  // namespace
 
+namespace {
+
+// The Neo Geo's word for 6-bit channels whose lowest bits agree.
+std::uint16_t NeoGeoWord(const std::array<unsigned, 3>& six) {
+  const unsigned dark = (six[0] & 1) == 0 ? 1 : 0;
+  const auto part = [&](int channel, int highShift, int lowShift) {
+    const unsigned five = six[static_cast<std::size_t>(channel)] >> 1;
+    return ((five >> 1) << highShift) | ((five & 1) << lowShift);
+  };
+  return static_cast<std::uint16_t>(dark << 15 | part(0, 8, 14) | part(1, 4, 13) | part(2, 0, 12));
+}
+
+// The nearest colour the Neo Geo holds: each channel truncated to 6 bits as the other
+// encodings truncate; where the lowest bits differ, the lowest bit all three share (the dark
+// bit) is the one whose colour is nearer, the dark bit set only when that is nearer.
+std::uint16_t NeoGeoValue(const std::array<unsigned, 3>& eight) {
+  std::uint16_t best = 0;
+  long bestDistance = -1;
+  for (const unsigned lowest : {1u, 0u}) {
+    std::array<unsigned, 3> six{};
+    long distance = 0;
+    for (std::size_t c = 0; c < 3; ++c) {
+      const unsigned truncated = eight[c] >> 2;
+      unsigned chosen = truncated;
+      if ((truncated & 1) != lowest) {
+        // One step down or up to the right lowest bit, whichever is nearer.
+        const unsigned down = truncated == 0 ? 1 : truncated - 1;
+        const unsigned up = truncated == 63 ? 62 : truncated + 1;
+        const auto away = [&](unsigned v) {
+          return std::abs(static_cast<long>(v << 2) - static_cast<long>(eight[c]));
+        };
+        chosen = away(down) <= away(up) ? down : up;
+      }
+      six[c] = chosen;
+      const long d = static_cast<long>(chosen << 2) - static_cast<long>(eight[c]);
+      distance += d * d;
+    }
+    if (bestDistance < 0 || distance < bestDistance) {
+      bestDistance = distance;
+      best = NeoGeoWord(six);
+    }
+  }
+  return best;
+}
+
+TColor NeoGeoColor(std::uint16_t value) {
+  const unsigned lowest = (value >> 15) == 0 ? 1 : 0;
+  const auto six = [&](int highShift, int lowShift) {
+    const unsigned five = ((value >> highShift) & 0xF) << 1 | ((value >> lowShift) & 1);
+    return static_cast<TColor>((five << 1 | lowest) << 2);
+  };
+  return six(8, 14) | six(4, 13) << 8 | six(0, 12) << 16;
+}
+
+// Where each 3-bit field of the Mega Drive's and the PC Engine's words sits.
+TFieldLayout MachineLayout(TWordLayout layout) {
+  if (layout == TWordLayout::MegaDrive) return {1, 5, 9};
+  return {3, 6, 0};
+}
+
+}  // namespace
+
+std::uint16_t UsedBits(const TEntryEncoding& e) {
+  switch (e.Layout) {
+    case TWordLayout::MegaDrive:
+      return 0x0EEE;
+    case TWordLayout::PcEngine:
+      return 0x01FF;
+    case TWordLayout::NeoGeo:
+      return 0xFFFF;
+    case TWordLayout::Packed:
+      break;
+  }
+  return static_cast<std::uint16_t>((1u << (e.RedBits + e.GreenBits + e.BlueBits)) - 1);
+}
+
 std::uint16_t EntryValue(TColor color, const TEntryEncoding& e) {
   const auto bits = static_cast<std::uint32_t>(color);
   const auto red = static_cast<std::uint8_t>(bits & 0xFF);
   const auto green = static_cast<std::uint8_t>((bits >> 8) & 0xFF);
   const auto blue = static_cast<std::uint8_t>((bits >> 16) & 0xFF);
-  const TFieldLayout at = Layout(e);
+  if (e.Layout == TWordLayout::NeoGeo) return NeoGeoValue({red, green, blue});
+  const TFieldLayout at = e.Layout == TWordLayout::Packed ? Layout(e) : MachineLayout(e.Layout);
   return static_cast<std::uint16_t>((Narrow(red, e.RedBits) << at.RedShift) |
                                     (Narrow(green, e.GreenBits) << at.GreenShift) |
                                     (Narrow(blue, e.BlueBits) << at.BlueShift));
 }
 
 TColor ValueColor(std::uint16_t value, const TEntryEncoding& e) {
-  const TFieldLayout at = Layout(e);
+  if (e.Layout == TWordLayout::NeoGeo) return NeoGeoColor(value);
+  const TFieldLayout at = e.Layout == TWordLayout::Packed ? Layout(e) : MachineLayout(e.Layout);
   const std::uint8_t red = Widen((value >> at.RedShift) & Mask(e.RedBits), e.RedBits);
   const std::uint8_t green = Widen((value >> at.GreenShift) & Mask(e.GreenBits), e.GreenBits);
   const std::uint8_t blue = Widen((value >> at.BlueShift) & Mask(e.BlueBits), e.BlueBits);
@@ -83,6 +162,9 @@ std::span<const TEntryEncoding> Encodings() {
         }
       }
     }
+    list.push_back({TFieldOrder::Bgr, 3, 3, 3, TByteOrder::HighFirst, TWordLayout::MegaDrive});
+    list.push_back({TFieldOrder::Rgb, 3, 3, 3, TByteOrder::LowFirst, TWordLayout::PcEngine});
+    list.push_back({TFieldOrder::Rgb, 6, 6, 6, TByteOrder::HighFirst, TWordLayout::NeoGeo});
     return list;
   }();
   return all;
@@ -103,6 +185,16 @@ std::string Lower(std::string text) {
 }  // namespace
 
 std::string EncodingName(const TEntryEncoding& e) {
+  switch (e.Layout) {
+    case TWordLayout::MegaDrive:
+      return "md";
+    case TWordLayout::PcEngine:
+      return "pce";
+    case TWordLayout::NeoGeo:
+      return "neogeo";
+    case TWordLayout::Packed:
+      break;
+  }
   return Lower(FieldsName(e)) + (e.Bytes == TByteOrder::LowFirst ? "le" : "be");
 }
 
@@ -114,6 +206,16 @@ std::optional<TEntryEncoding> EncodingNamed(const std::string& name) {
 }
 
 std::string EncodingTitle(const TEntryEncoding& e) {
+  switch (e.Layout) {
+    case TWordLayout::MegaDrive:
+      return "Mega Drive BGR333, high byte first";
+    case TWordLayout::PcEngine:
+      return "PC Engine GRB333, low byte first";
+    case TWordLayout::NeoGeo:
+      return "Neo Geo RGB666 with dark bit, high byte first";
+    case TWordLayout::Packed:
+      break;
+  }
   return FieldsName(e) +
          (e.Bytes == TByteOrder::LowFirst ? ", low byte first" : ", high byte first");
 }
