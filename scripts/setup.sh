@@ -13,6 +13,7 @@ packages=(
   xvfb xdotool xclip x11-utils imagemagick
   dbus-daemon  # the benchmark's session bus, as a desktop has one
   weston  # a headless Wayland compositor for the test of a start without X
+  python3-colorspacious  # an independent colour-vision simulation the tests compare with
   pngquant mate-backgrounds  # the picture benchmark's peer and its photographs
   fonts-dejavu-core fonts-dejavu-extra
 )

@@ -69,9 +69,13 @@ TColor FromOkLab(const TOkLab& lab) {
   const double r = 4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s;
   const double g = -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s;
   const double b = -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s;
-  return JoinColor({ToChannel(255 * FromLinear(std::clamp(r, 0.0, 1.0))),
-                    ToChannel(255 * FromLinear(std::clamp(g, 0.0, 1.0))),
-                    ToChannel(255 * FromLinear(std::clamp(b, 0.0, 1.0)))});
+  return LinearToColor(r, g, b);
+}
+
+TColor LinearToColor(double red, double green, double blue) {
+  return JoinColor({ToChannel(255 * FromLinear(std::clamp(red, 0.0, 1.0))),
+                    ToChannel(255 * FromLinear(std::clamp(green, 0.0, 1.0))),
+                    ToChannel(255 * FromLinear(std::clamp(blue, 0.0, 1.0)))});
 }
 
 std::vector<int> ChosenEntries(const std::vector<bool>& chosen) {

@@ -24,6 +24,8 @@ TOkLab LinearToOkLab(double red, double green, double blue);
 double ChannelToLinear(double channel);
 // Back to a screen colour, each channel clamped to 0..255 and rounded half away from zero.
 TColor FromOkLab(const TOkLab& lab);
+// A screen colour of linear channels, each clamped to 0..1 first.
+TColor LinearToColor(double red, double green, double blue);
 
 // The indices whose flag is set, in increasing order.
 std::vector<int> ChosenEntries(const std::vector<bool>& chosen);

@@ -1,0 +1,101 @@
+#include "core/colour_vision.h"
+
+#include <cmath>
+
+#include "core/palette_ops.h"
+
+namespace {
+
+using TMatrix = std::array<std::array<double, 3>, 3>;
+
+// Machado, Oliveira and Fernandes (2009), severity 1.0.
+const TMatrix& MatrixOf(TVision vision) {
+  static const TMatrix protanopia = {{{0.152286, 1.052583, -0.204868},
+                                      {0.114503, 0.786281, 0.099216},
+                                      {-0.003882, -0.048116, 1.051998}}};
+  static const TMatrix deuteranopia = {{{0.367322, 0.860646, -0.227968},
+                                        {0.280085, 0.672501, 0.047413},
+                                        {-0.011820, 0.042940, 0.968881}}};
+  static const TMatrix tritanopia = {{{1.255528, -0.076749, -0.178779},
+                                      {-0.078411, 0.930809, 0.147602},
+                                      {0.004733, 0.691367, 0.303900}}};
+  if (vision == TVision::Protanopia) return protanopia;
+  if (vision == TVision::Deuteranopia) return deuteranopia;
+  return tritanopia;
+}
+
+// OKLab distance x 100.
+double Apart(const TOkLab& a, const TOkLab& b) {
+  return 100 * std::sqrt((a.L - b.L) * (a.L - b.L) + (a.A - b.A) * (a.A - b.A) +
+                         (a.B - b.B) * (a.B - b.B));
+}
+
+}  // namespace
+
+std::string VisionName(TVision vision) {
+  switch (vision) {
+    case TVision::Protanopia:
+      return "protan";
+    case TVision::Deuteranopia:
+      return "deutan";
+    case TVision::Tritanopia:
+      return "tritan";
+    case TVision::Normal:
+      break;
+  }
+  return "none";
+}
+
+std::optional<TVision> VisionNamed(const std::string& name) {
+  for (const TVision vision : Visions) {
+    if (VisionName(vision) == name) return vision;
+  }
+  return std::nullopt;
+}
+
+std::string VisionTitle(TVision vision) {
+  switch (vision) {
+    case TVision::Protanopia:
+      return "Protanopia";
+    case TVision::Deuteranopia:
+      return "Deuteranopia";
+    case TVision::Tritanopia:
+      return "Tritanopia";
+    case TVision::Normal:
+      break;
+  }
+  return "Normal vision";
+}
+
+TColor SimulatedColor(TColor color, TVision vision) {
+  if (vision == TVision::Normal) return color;
+  const TRgbBytes rgb = SplitColor(color);
+  const std::array<double, 3> linear = {ChannelToLinear(rgb.Red), ChannelToLinear(rgb.Green),
+                                        ChannelToLinear(rgb.Blue)};
+  const TMatrix& m = MatrixOf(vision);
+  std::array<double, 3> seen{};
+  for (std::size_t row = 0; row < 3; ++row) {
+    seen[row] = m[row][0] * linear[0] + m[row][1] * linear[1] + m[row][2] * linear[2];
+  }
+  return LinearToColor(seen[0], seen[1], seen[2]);
+}
+
+std::array<bool, PaletteSize> ConfusableEntries(const TPalette& colours, TVision vision,
+                                                double threshold) {
+  std::array<TOkLab, PaletteSize> normal{};
+  std::array<TOkLab, PaletteSize> simulated{};
+  for (int i = 0; i < PaletteSize; ++i) {
+    normal[i] = ToOkLab(colours[i]);
+    simulated[i] = ToOkLab(SimulatedColor(colours[i], vision));
+  }
+  std::array<bool, PaletteSize> confusable{};
+  for (int i = 0; i < PaletteSize; ++i) {
+    for (int j = i + 1; j < PaletteSize; ++j) {
+      if (Apart(simulated[i], simulated[j]) < threshold &&
+          Apart(normal[i], normal[j]) >= 3 * threshold) {
+        confusable[i] = confusable[j] = true;
+      }
+    }
+  }
+  return confusable;
+}
