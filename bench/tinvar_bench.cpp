@@ -262,6 +262,26 @@ void Commands_SortByHue(benchmark::State& state) {
 void Commands_Reverse(benchmark::State& state) {
   OnAllTicked(state, &TMainWindow::ReverseItem);
 }
+// View › Simulate colour vision back and forth: every swatch seen anew.
+void Commands_SimulateColourVision(benchmark::State& state) {
+  TOpenWindow open;
+  bool simulated = false;
+  for (auto _ : state) {
+    simulated = !simulated;
+    open.Window.VisionItems[simulated ? 1 : 0]->Click();
+  }
+}
+
+// Edit › Select confusable under protanopia: every pair of entries compared twice.
+void Commands_SelectConfusable(benchmark::State& state) {
+  TOpenWindow open;
+  open.Window.VisionItems[1]->Click();
+  for (auto _ : state) {
+    TModalSeam::AnswerInput("5");
+    open.Window.SelectConfusableItem->Click();
+  }
+}
+
 void Commands_SelectDuplicates(benchmark::State& state) {
   OnAllTicked(state, &TMainWindow::SelectDuplicatesItem);
 }
@@ -618,10 +638,18 @@ void WatchLoop(benchmark::State& state, const std::function<void()>& command) {
   state.counters["work_us"] = std::chrono::duration<double, std::micro>(work).count();
 }
 
+// The photograph of the loop's rows: 18 megapixels, or a small one where the benchmark only
+// checks that every row still runs (TINVAR_BENCH_SMOKE, as the tests run it).
+std::pair<int, int> GapPhotoSize() {
+  if (std::getenv("TINVAR_BENCH_SMOKE") != nullptr) return {320, 200};
+  return {5200, 3464};
+}
+
 // Palette from picture on an 18-megapixel photograph.
 void Gap_PaletteFromPicture18MP(benchmark::State& state) {
   TOpenWindow open;
-  open.Window.Document().SetPicture(PhotoLike(5200, 3464), "photo.png");
+  const auto [width, height] = GapPhotoSize();
+  open.Window.Document().SetPicture(PhotoLike(width, height), "photo.png");
   for (auto _ : state) {
     WatchLoop(state, [&] { open.Window.PaletteFromPictureItem->Click(); });
     open.Window.UndoItem->Click();
@@ -632,7 +660,8 @@ void Gap_PaletteFromPicture18MP(benchmark::State& state) {
 void Gap_ImagePreview18MP(benchmark::State& state) {
   TOpenWindow open;
   open.Window.Show();
-  const std::string photo = PhotoFile(5200, 3464);
+  const auto [width, height] = GapPhotoSize();
+  const std::string photo = PhotoFile(width, height);
   for (auto _ : state) {
     TModalSeam::AnswerOpen(photo);
     WatchLoop(state, [&] { open.Window.ImagePreviewItem->Click(); });
@@ -761,6 +790,8 @@ BENCHMARK(Commands_SortByLightness)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_SortByHue)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Reverse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_SelectDuplicates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_SimulateColourVision)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_SelectConfusable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Copy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Paste)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_ListAndSwatches)->Unit(benchmark::kMicrosecond);

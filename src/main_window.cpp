@@ -60,7 +60,7 @@ void TMainWindow::PaletteDrawn(const TEntrySet& changed) {
   const TEntrySet repaint = changed | Bordered;
   for (int i = 0; i < PaletteSize; ++i) {
     if (!repaint[i]) continue;
-    canvas.Brush.Color = palette[i];
+    canvas.Brush.Color = Doc.SwatchColour(i);
     canvas.FillRect(CellRect(i));
   }
   Bordered.reset();
@@ -75,15 +75,14 @@ void TMainWindow::TicksChanged() {
 // Ticked swatches get a border of the highlight colour around the colour on screen; the
 // others lose theirs.
 void TMainWindow::Highlighted() {
-  const TPalette& shown = Doc.Shown();
   const TTicks& ticks = Doc.Ticks();
   TCanvas& canvas = SwatchGrid->Canvas();
   canvas.Pen.Width = 1;
   for (int i = 0; i < PaletteSize; ++i) {
     if (!ticks[i] && !Bordered[i]) continue;
     const TRect cell = CellRect(i);
-    canvas.Brush.Color = shown[i];
-    canvas.Pen.Color = ticks[i] ? HighlightPen : shown[i];
+    canvas.Brush.Color = Doc.SwatchColour(i);
+    canvas.Pen.Color = ticks[i] ? HighlightPen : Doc.SwatchColour(i);
     canvas.Rectangle(cell.Left, cell.Top, cell.Right, cell.Bottom);
     Bordered[i] = ticks[i];
   }
@@ -123,6 +122,7 @@ void TMainWindow::CommandsChanged() {
                                    std::pair{ExportPictureItem, c.ExportPicture},
                                    std::pair{SelectUnusedItem, c.SelectUnused},
                                    std::pair{PaletteFromPictureItem, c.PaletteFromPicture},
+                                   std::pair{SelectConfusableItem, c.SelectConfusable},
                                    std::pair{ImagePreviewItem, c.ImagePreview}}) {
     menuItem->SetEnabled(enabled);
   }
@@ -132,6 +132,9 @@ void TMainWindow::CommandsChanged() {
     EncodingItems[k]->SetChecked(Encodings()[k] == c.ChosenEncoding);
   }
   FileColoursItem->SetChecked(c.ShowFileColours);
+  for (std::size_t k = 0; k < VisionItems.size(); ++k) {
+    VisionItems[k]->SetChecked(Visions[k] == c.Vision);
+  }
   if (TCompareWindow* compare = CompareView.Get()) compare->SetTakeEnabled(c.TakeFromOther);
   SetModified(c.Modified);
   UndoItem->SetCaption(c.UndoCaption);
@@ -464,6 +467,14 @@ void TMainWindow::PaletteFromPictureClick() {
     return;
   }
   ShowNote(Doc.TakePictureColours(*found));
+}
+
+// Entries a colour-blind eye confuses, as far apart (OKLab distance x 100) as the user says.
+void TMainWindow::SelectConfusableClick() {
+  if (!Doc.Commands().SelectConfusable) return;
+  std::string threshold = "5";
+  if (!InputQuery("Confusable within (distance)", threshold)) return;
+  Doc.SelectConfusable(StrToInt(threshold));
 }
 
 // The picture as the working palette shows it, in an indexed PNG.

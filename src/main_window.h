@@ -56,6 +56,8 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TMenu* EncodingMenu;
   std::vector<TMenuItem*> EncodingItems;  // in the order of Encodings()
   TMenuItem* FileColoursItem;
+  std::vector<TMenuItem*> VisionItems;  // in the order of Visions
+  TMenuItem* SelectConfusableItem;
   TMenu* AboutMenu;
   TMenuItem* VersionItem;
   TMenuItem* ImportItem;
@@ -130,6 +132,7 @@ class TMainWindow : public TForm, private TDocumentObserver {
   void ImagePreviewClick();
   // Edit/Palette from picture: the preview's picture, or one chosen when there is none.
   void PaletteFromPictureClick();
+  void SelectConfusableClick();
   void ExportPictureClick();
 
  private:

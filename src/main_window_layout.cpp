@@ -154,6 +154,8 @@ void TMainWindow::CreateMenus() {
   SelectUnusedItem = item(EditMenu, "Select unused", [this] { Doc.SelectUnused(); });
   PaletteFromPictureItem = item(EditMenu, "Palette from picture...",
                                 [this] { PaletteFromPictureClick(); }, {"Ctrl+Shift+P"});
+  SelectConfusableItem =
+      item(EditMenu, "Select confusable...", [this] { SelectConfusableClick(); });
   ViewMenu->AddSeparator();
   EncodingMenu = ViewMenu->AddSubmenu("Encoding");
   for (const TEntryEncoding& encoding : Encodings()) {
@@ -166,5 +168,12 @@ void TMainWindow::CreateMenus() {
   ViewMenu->AddSeparator();
   ImagePreviewItem =
       item(ViewMenu, "Image preview...", [this] { ImagePreviewClick(); }, {"Ctrl+I"});
+  ViewMenu->AddSeparator();
+  TMenu* visionMenu = ViewMenu->AddSubmenu("Simulate colour vision");
+  for (const TVision vision : Visions) {
+    TMenuItem* choice = visionMenu->AddRadioItem(VisionTitle(vision));
+    choice->OnClick = [this, vision] { Doc.SetVision(vision); };
+    VisionItems.push_back(choice);
+  }
   CommandsChanged();
 }

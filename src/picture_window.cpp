@@ -102,7 +102,7 @@ void TPictureWindow::ColoursChanged() {
     View->SetPicture(picture.Width, picture.Height, entries);
     EntriesShown = Document.PictureEntriesFound();
   }
-  View->SetColours(Document.PictureColours());
+  View->SetColours(Document.PictureSwatchColours());
 }
 
 void TPictureWindow::PixelClick(int x, int y, TShiftState shift) {

@@ -20,8 +20,9 @@ const char* Usage =
     "  tinvar convert [--from F] [--to F] INPUT OUTPUT\n"
     "  tinvar convert --to F --output-dir DIR INPUT...\n"
     "  tinvar convert --to h --encoding E INPUT OUTPUT.h\n"
-    "  tinvar info [--from F] [--encoding E] FILE\n"
-    "                                         each entry: index, R, G, B, file bytes (in E)\n"
+    "  tinvar info [--from F] [--encoding E] [--simulate none|protan|deutan|tritan] FILE\n"
+    "                                         each entry: index, R, G, B, file bytes (in E),\n"
+    "                                         then R, G, B as the colour vision sees them\n"
     "  tinvar diff [--from F] [--threshold D] A B\n"
     "                                         entries whose colours differ; status 0 same,\n"
     "                                         1 different, 2 trouble\n"
@@ -38,9 +39,9 @@ const char* Usage =
 const char* const Commands[] = {"convert", "info", "diff", "remap", "quantize"};
 
 const TOptionSpec Options[] = {
-    {{"from"}, true},       {{"to"}, true},       {{"output-dir"}, true}, {{"encoding"}, true},
-    {{"threshold"}, true},  {{"dither"}, true},   {{"colours"}, true},    {{"picture"}, true},
-    {{"h", "help"}, false}, {{"version"}, false},
+    {{"from"}, true},      {{"to"}, true},         {{"output-dir"}, true}, {{"encoding"}, true},
+    {{"threshold"}, true}, {{"dither"}, true},     {{"colours"}, true},    {{"picture"}, true},
+    {{"simulate"}, true},  {{"h", "help"}, false}, {{"version"}, false},
 };
 
 std::string FormatList() {
@@ -157,6 +158,13 @@ int RunCommand(const std::vector<std::string>& words) {
     wordsIn = *named;
   }
   if (badFormat) return UsageError("unknown format; see tinvar --help for the formats");
+  TVision vision = TVision::Normal;
+  if (arguments.IsSet("simulate")) {
+    if (command != "info") return UsageError("--simulate is for info");
+    const std::optional<TVision> named = VisionNamed(arguments.Value("simulate"));
+    if (!named) return UsageError("--simulate takes none, protan, deutan or tritan");
+    vision = *named;
+  }
 
   if (command == "remap" || command == "quantize") {
     return RunPictureCommand(command, arguments, files, conversion, wordsIn);
@@ -182,7 +190,7 @@ int RunCommand(const std::vector<std::string>& words) {
     if (files.size() != 1 || arguments.IsSet("to") || arguments.IsSet("output-dir")) {
       return UsageError("info takes one FILE");
     }
-    return RunInfo(files.front(), source, wordsIn, QtImageCodec(), std::cout, std::cerr);
+    return RunInfo(files.front(), source, wordsIn, vision, QtImageCodec(), std::cout, std::cerr);
   }
   // A C header's words may be given in any encoding.
   if (arguments.IsSet("encoding")) {

@@ -77,13 +77,18 @@ int RunConvert(const TConversion& conversion, const TImageCodec& images, std::os
 }
 
 int RunInfo(const std::string& path, const TPaletteSource& source, const TEntryEncoding& wordsIn,
-            const TImageCodec& images, std::ostream& out, std::ostream& errors) {
+            TVision vision, const TImageCodec& images, std::ostream& out, std::ostream& errors) {
   try {
     const TPalette palette = ReadPaletteArgument(path, source, images, errors);
     for (int i = 0; i < PaletteSize; ++i) {
       const TRgbBytes rgb = SplitColor(palette[i]);
       out << i << '\t' << int{rgb.Red} << '\t' << int{rgb.Green} << '\t' << int{rgb.Blue} << '\t'
-          << FileWordText(palette[i], wordsIn) << '\n';
+          << FileWordText(palette[i], wordsIn);
+      if (vision != TVision::Normal) {
+        const TRgbBytes seen = SplitColor(SimulatedColor(palette[i], vision));
+        out << '\t' << int{seen.Red} << '\t' << int{seen.Green} << '\t' << int{seen.Blue};
+      }
+      out << '\n';
     }
     return 0;
   } catch (const std::exception& error) {

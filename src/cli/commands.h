@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/colour_vision.h"
 #include "core/converter.h"
 #include "core/palette_reader.h"
 #include "core/picture/remap.h"
@@ -18,7 +19,7 @@ int RunConvert(const TConversion& conversion, const TImageCodec& images, std::os
 // One line an entry: index, R, G, B and the file bytes as the right click shows them in the
 // encoding wordsIn, apart by tabs.
 int RunInfo(const std::string& path, const TPaletteSource& source, const TEntryEncoding& wordsIn,
-            const TImageCodec& images, std::ostream& out, std::ostream& errors);
+            TVision vision, const TImageCodec& images, std::ostream& out, std::ostream& errors);
 
 // One line an entry whose colours the two files hold differently (beyond the threshold,
 // when one is given): "index<TAB>R G B<TAB>R G B<TAB>distance". Like cmp: 0 the same, 1

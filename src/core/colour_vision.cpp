@@ -1,7 +1,5 @@
 #include "core/colour_vision.h"
 
-#include <cmath>
-
 #include "core/palette_ops.h"
 
 namespace {
@@ -24,10 +22,9 @@ const TMatrix& MatrixOf(TVision vision) {
   return tritanopia;
 }
 
-// OKLab distance x 100.
-double Apart(const TOkLab& a, const TOkLab& b) {
-  return 100 * std::sqrt((a.L - b.L) * (a.L - b.L) + (a.A - b.A) * (a.A - b.A) +
-                         (a.B - b.B) * (a.B - b.B));
+// The squared OKLab distance: compared with squared limits, it needs no root per pair.
+double SquaredApart(const TOkLab& a, const TOkLab& b) {
+  return (a.L - b.L) * (a.L - b.L) + (a.A - b.A) * (a.A - b.A) + (a.B - b.B) * (a.B - b.B);
 }
 
 }  // namespace
@@ -88,11 +85,13 @@ std::array<bool, PaletteSize> ConfusableEntries(const TPalette& colours, TVision
     normal[i] = ToOkLab(colours[i]);
     simulated[i] = ToOkLab(SimulatedColor(colours[i], vision));
   }
+  const double within = (threshold / 100) * (threshold / 100);
+  const double clearlyApart = 9 * within;
   std::array<bool, PaletteSize> confusable{};
   for (int i = 0; i < PaletteSize; ++i) {
     for (int j = i + 1; j < PaletteSize; ++j) {
-      if (Apart(simulated[i], simulated[j]) < threshold &&
-          Apart(normal[i], normal[j]) >= 3 * threshold) {
+      if (SquaredApart(simulated[i], simulated[j]) < within &&
+          SquaredApart(normal[i], normal[j]) >= clearlyApart) {
         confusable[i] = confusable[j] = true;
       }
     }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -53,6 +55,8 @@ const char* KindName(TModalKind kind) {
       return "question";
     case TModalKind::Progress:
       return "progress window";
+    case TModalKind::Input:
+      return "input box";
   }
   return "dialog";
 }
@@ -179,6 +183,21 @@ TSaveChangesAnswer AskSaveChanges(const std::string& text) {
   }
 }
 
+bool InputQuery(const std::string& prompt, std::string& value) {
+  if (TModalSeam::Engaged()) {
+    Seam().Boxes.push_back({TModalKind::Input, TitleText().toStdString(), prompt});
+    const TAnswer answer = TakeAnswer(TModalKind::Input);
+    if (answer.Confirmed) value = answer.Path;
+    return answer.Confirmed;
+  }
+  bool confirmed = false;
+  const QString text = QInputDialog::getText(QApplication::activeWindow(), TitleText(),
+                                             QString::fromStdString(prompt), QLineEdit::Normal,
+                                             QString::fromStdString(value), &confirmed);
+  if (confirmed) value = text.toStdString();
+  return confirmed;
+}
+
 bool AskReplace(const std::string& text) {
   if (TModalSeam::Engaged()) {
     Seam().Boxes.push_back({TModalKind::Question, TitleText().toStdString(), text});
@@ -235,6 +254,10 @@ bool TModalSeam::TakeCancelWork(const std::string& caption) {
   answers.pop_front();
   Seam().Boxes.push_back({TModalKind::Progress, caption, "Cancel"});
   return true;
+}
+
+void TModalSeam::AnswerInput(const std::string& text) {
+  Seam().Answers.push_back({TModalKind::Input, true, text, 0});
 }
 
 void TModalSeam::AnswerReplace(bool replace) {

@@ -66,10 +66,23 @@ enum class TSaveChangesAnswer { Save, Discard, Cancel };
 // platform's Save, Discard and Cancel buttons; Escape cancels.
 TSaveChangesAnswer AskSaveChanges(const std::string& text);
 
+// A one-line question with OK and Cancel, opening with value: true, and value what was typed,
+// when the user confirms.
+bool InputQuery(const std::string& prompt, std::string& value);
+
 // The question before a save replaces a file: Yes or No, No the default.
 bool AskReplace(const std::string& text);
 
-enum class TModalKind { OpenDialog, SaveDialog, ColorDialog, Message, Error, Question, Progress };
+enum class TModalKind {
+  OpenDialog,
+  SaveDialog,
+  ColorDialog,
+  Message,
+  Error,
+  Question,
+  Progress,
+  Input
+};
 
 struct TShownBox {
   TModalKind Kind;
@@ -90,6 +103,7 @@ class TModalSeam {
   static void AnswerCancel(TModalKind dialog);
   static void AnswerQuestion(TSaveChangesAnswer answer);
   static void AnswerReplace(bool replace);
+  static void AnswerInput(const std::string& text);
   // The next slow work is cancelled as soon as it starts, as if its progress window's Cancel
   // were pressed; it is recorded as a box of its caption.
   static void AnswerCancelWork();

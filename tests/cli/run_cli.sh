@@ -54,6 +54,15 @@ grep -q "static const uint16_t header\[256\]" header.h || fail "the C header"
 run 0 "" info sample.col
 [ "$(wc -l <out.txt)" -eq 256 ] || fail "info gave $(wc -l <out.txt) lines"
 [ "$(head -n 1 out.txt)" = "$(printf '0\t0\t0\t248\t1F00')" ] || fail "info line 0: $(head -n 1 out.txt)"
+# --simulate adds the colour as a colour-blind eye sees it: tritanopia shows blue (0, 0, 248)
+# as a teal.
+run 0 "" info --simulate tritan sample.col
+[ "$(head -n 1 out.txt)" = "$(printf '0\t0\t0\t248\t1F00\t0\t104\t145')" ] ||
+  fail "info --simulate tritan line 0: $(head -n 1 out.txt)"
+run 0 "" info --simulate none sample.col
+[ "$(head -n 1 out.txt)" = "$(printf '0\t0\t0\t248\t1F00')" ] || fail "--simulate none added columns"
+run 2 "--simulate takes none, protan, deutan or tritan" info --simulate achromat sample.col
+run 2 "--simulate is for info" convert --simulate protan sample.col x.gpl
 
 # A short palette converts with a note on standard error.
 printf 'GIMP Palette\n255 0 0\n' >two.gpl

@@ -133,10 +133,11 @@ TEST_F(Keyboard, MenuCommandsHaveTheirStandardShortcuts) {
                                       "Take from the other",
                                       "-",
                                       "Select unused",
-                                      "Palette from picture..."}));
+                                      "Palette from picture...",
+                                      "Select confusable..."}));
   EXPECT_EQ(MainForm->ViewMenu->ItemCaptions(),
             (std::vector<std::string>{"File path", "-", "Encoding", "Show file colours", "-",
-                                      "Image preview..."}));
+                                      "Image preview...", "-", "Simulate colour vision"}));
   EXPECT_EQ(MainForm->GradientRgbItem->ShortCuts(), std::vector<std::string>{"Ctrl+G"});
   EXPECT_EQ(MainForm->GradientPerceptualItem->ShortCuts(),
             std::vector<std::string>{"Ctrl+Shift+G"});

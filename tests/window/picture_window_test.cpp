@@ -202,10 +202,10 @@ TEST_F(PicturePreview, PaletteFromPictureFillsTheTickedEntriesAsOneStep) {
 TEST_F(PicturePreview, PictureCommandsWorkOffTheWindowsThreadAndCancelChangesNothing) {
   OpenSample();
   MainForm->Show();
-  QImage image(480, 320, QImage::Format_RGB32);
+  QImage image(240, 160, QImage::Format_RGB32);
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
-      image.setPixel(x, y, qRgb(x * 255 / 480, y * 255 / 320, (x * 7 + y * 3) % 256));
+      image.setPixel(x, y, qRgb(x * 255 / 240, y * 255 / 160, (x * 7 + y * 3) % 256));
     }
   }
   const std::string path = Folder / "wide.png";

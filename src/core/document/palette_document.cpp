@@ -68,6 +68,8 @@ TCommandStates TPaletteDocument::Commands() const {
   c.ImagePreview = Drawn;
   c.ExportPicture = c.SelectUnused = Drawn && HasPicture();
   c.PaletteFromPicture = editable;
+  c.SelectConfusable = Drawn && SeenAs != TVision::Normal;
+  c.Vision = SeenAs;
   c.Modified = Modified();
   c.ChosenEncoding = EntryEncoding;
   return c;
@@ -178,6 +180,31 @@ void TPaletteDocument::ToggleFileColours() {
   FileColoursShown = !FileColoursShown;
   if (Drawn) Redisplay();
   CommandsChanged();
+}
+
+void TPaletteDocument::SetVision(TVision vision) {
+  if (vision == SeenAs) return;
+  SeenAs = vision;
+  if (Drawn) {
+    ClearedSinceDraw = true;  // every swatch is seen anew
+    Redisplay();
+  }
+  CommandsChanged();
+  if (Observer && HasPicture()) Observer->PictureChanged();
+}
+
+TPalette TPaletteDocument::PictureSwatchColours() const {
+  TPalette seen = PictureColours();
+  for (TColor& colour : seen) colour = SimulatedColor(colour, SeenAs);
+  return seen;
+}
+
+void TPaletteDocument::SelectConfusable(double threshold) {
+  if (!Drawn || SeenAs == TVision::Normal) return;
+  const std::array<bool, PaletteSize> confusable =
+      ConfusableEntries(FileColours(WorkingPalette, EntryEncoding), SeenAs, threshold);
+  std::copy(confusable.begin(), confusable.end(), TickMarks.begin());
+  ShowTicks();
 }
 
 void TPaletteDocument::Redisplay() {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colour_vision.h"
 #include "core/compared_palette.h"
 #include "core/document/picture_preview.h"
 #include "core/entry_encoding.h"
@@ -88,6 +89,8 @@ struct TCommandStates {
   bool ExportPicture = false;
   bool SelectUnused = false;
   bool PaletteFromPicture = false;
+  bool SelectConfusable = false;
+  TVision Vision = TVision::Normal;
   bool Modified = false;  // the title's mark
   TEntryEncoding ChosenEncoding =
       OwnEncoding;  // the radio item of View/Encoding  // the check of View/Show file colours
@@ -158,6 +161,15 @@ class TPaletteDocument {
   // View/Show file colours: the grid and the list show each entry as the file will hold it
   // in the current encoding, the palette unchanged.
   void ToggleFileColours();
+  // What a colour-blind eye sees, on the swatches and in the Image preview; no colour, list
+  // line or file byte changes.
+  void SetVision(TVision vision);
+  TVision Vision() const { return SeenAs; }
+  TColor SwatchColour(int entry) const { return SimulatedColor(ShownPalette[entry], SeenAs); }
+  TPalette PictureSwatchColours() const;
+  // Ticks the entries that another comes within threshold of (OKLab distance x 100) as the
+  // chosen colour vision sees them, while they are clearly apart in normal vision.
+  void SelectConfusable(double threshold);
   bool ShowsFileColours() const { return FileColoursShown; }
   void ToggleCaptionPath();
 
@@ -368,6 +380,7 @@ class TPaletteDocument {
   bool ClearedSinceDraw = false;
   bool SelectAllNext = true;
   bool ShowPathInCaption = false;
+  TVision SeenAs = TVision::Normal;
   bool FileColoursShown = false;
   bool ChannelOpen = false;
   bool ApplyShown = false;

@@ -1,0 +1,85 @@
+// View › Simulate colour vision and Edit › Select confusable in the window: the swatches and
+// the preview as a colour-blind eye sees them, with nothing of the palette changed, and the
+// entries such an eye confuses ticked.
+#include <QTest>
+
+#include "core/colour_vision.h"
+#include "core/palette_file.h"
+#include "window_fixture.h"
+
+namespace {
+
+using ColourVisionInTheWindow = MainWindowTest;
+
+std::vector<int> Ticked() {
+  std::vector<int> ticked;
+  for (int i = 0; i < PaletteSize; ++i) {
+    if (MainForm->Document().Ticks()[i]) ticked.push_back(i);
+  }
+  return ticked;
+}
+
+TColor SwatchAt(int entry) {
+  const TRect cell = CellRect(entry);
+  return MainForm->SwatchGrid->Canvas().Pixel(cell.Left + 5, cell.Top + 5);
+}
+
+TEST_F(ColourVisionInTheWindow, TheSwatchesShowWhatTheEyeSeesAndNothingElseChanges) {
+  const std::string path = OpenSample();
+  EXPECT_FALSE(MainForm->SelectConfusableItem->Enabled()) << "normal vision confuses nothing";
+  MainForm->EntryList->SetChecked(4, true);
+  MainForm->EntryListClickCheck();
+  const std::string line = MainForm->EntryList->Item(9);
+  MainForm->VisionItems[1]->Click();  // Protanopia
+  EXPECT_TRUE(MainForm->VisionItems[1]->Checked());
+  for (const int entry : {0, 9, 100, 255}) {
+    EXPECT_EQ(SwatchAt(entry), SimulatedColor(Doc().Shown()[entry], TVision::Protanopia)) << entry;
+  }
+  EXPECT_EQ(MainForm->EntryList->Item(9), line) << "the list keeps the colours' own values";
+  EXPECT_TRUE(Doc().Ticks()[4]) << "the ticks stay";
+  EXPECT_FALSE(MainForm->UndoItem->Enabled());
+  EXPECT_FALSE(Doc().Modified());
+  MainForm->VisionItems[0]->Click();
+  EXPECT_EQ(SwatchAt(9), Doc().Shown()[9]);
+
+  // The preview's pixels too.
+  MainForm->VisionItems[3]->Click();  // Tritanopia
+  QImage image(1, 1, QImage::Format_RGB32);
+  image.setPixel(0, 0, qRgb(0, 0, 255));
+  image.save(QString::fromStdString(Folder / "blue.png"));
+  TModalSeam::AnswerOpen(Folder / "blue.png");
+  MainForm->ImagePreviewItem->Click();
+  ASSERT_FALSE(MainForm->PreviewView.IsNull());
+  const int entry = *Doc().PixelEntry(0, 0);
+  EXPECT_EQ(MainForm->PreviewView.Get()->View->PixelColor(0, 0),
+            SimulatedColor(Doc().PictureColours()[entry], TVision::Tritanopia));
+}
+
+TEST_F(ColourVisionInTheWindow, SelectConfusableTicksThePairTheEyeCannotTellApart) {
+  // A red and a dark green that a protan sees as the same brown, among greys.
+  TPalette colours{};
+  colours.fill(JoinColor({128, 128, 128}));
+  colours[0] = JoinColor({0, 0, 0});
+  colours[10] = JoinColor({248, 0, 0});
+  colours[20] = JoinColor({64, 104, 0});
+  const auto bytes = EncodePalette(colours);
+  Open(Folder.Write("pair.col", std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+  MainForm->VisionItems[1]->Click();
+  ASSERT_TRUE(MainForm->SelectConfusableItem->Enabled());
+
+  TModalSeam::AnswerCancel(TModalKind::Input);
+  MainForm->SelectConfusableItem->Click();
+  EXPECT_TRUE(Ticked().empty());
+  TModalSeam::AnswerInput("5");
+  MainForm->SelectConfusableItem->Click();
+  EXPECT_EQ(Ticked(), (std::vector<int>{10, 20}));
+  EXPECT_EQ(TModalSeam::Boxes().back().Text, "Confusable within (distance)");
+  // Not a number: said as everywhere, and nothing ticked anew.
+  TModalSeam::AnswerInput("near");
+  MainForm->SelectConfusableItem->Click();
+  EXPECT_EQ(TModalSeam::Boxes().back().Kind, TModalKind::Error);
+  EXPECT_EQ(TModalSeam::Boxes().back().Text, "'near' is not a valid integer value.");
+  EXPECT_EQ(Ticked(), (std::vector<int>{10, 20}));
+}
+
+}  // namespace
