@@ -85,25 +85,43 @@ TColor NeoGeoColor(std::uint16_t value) {
   return six(8, 14) | six(4, 13) << 8 | six(0, 12) << 16;
 }
 
-// Where each 3-bit field of the Mega Drive's and the PC Engine's words sits.
-TFieldLayout MachineLayout(TWordLayout layout) {
-  if (layout == TWordLayout::MegaDrive) return {1, 5, 9};
-  return {3, 6, 0};
+// The machines' own words: where each 3-bit field sits (the Neo Geo's are its own), the
+// bits that hold a colour, and the names.
+struct TMachineWord {
+  TWordLayout Layout;
+  TFieldLayout Fields;
+  std::uint16_t Used;
+  const char* Name;
+  const char* Title;
+};
+
+constexpr TMachineWord MachineWords[] = {
+    {TWordLayout::MegaDrive, {1, 5, 9}, 0x0EEE, "md", "Mega Drive BGR333, high byte first"},
+    {TWordLayout::PcEngine, {3, 6, 0}, 0x01FF, "pce", "PC Engine GRB333, low byte first"},
+    {TWordLayout::NeoGeo,
+     {0, 0, 0},
+     0xFFFF,
+     "neogeo",
+     "Neo Geo RGB666 with dark bit, high byte first"},
+};
+
+// The machine's word of an encoding; nothing for the packed ones.
+const TMachineWord* MachineWordOf(const TEntryEncoding& e) {
+  for (const TMachineWord& word : MachineWords) {
+    if (word.Layout == e.Layout) return &word;
+  }
+  return nullptr;
+}
+
+TFieldLayout FieldsOf(const TEntryEncoding& e) {
+  const TMachineWord* machine = MachineWordOf(e);
+  return machine != nullptr ? machine->Fields : Layout(e);
 }
 
 }  // namespace
 
 std::uint16_t UsedBits(const TEntryEncoding& e) {
-  switch (e.Layout) {
-    case TWordLayout::MegaDrive:
-      return 0x0EEE;
-    case TWordLayout::PcEngine:
-      return 0x01FF;
-    case TWordLayout::NeoGeo:
-      return 0xFFFF;
-    case TWordLayout::Packed:
-      break;
-  }
+  if (const TMachineWord* machine = MachineWordOf(e)) return machine->Used;
   return static_cast<std::uint16_t>((1u << (e.RedBits + e.GreenBits + e.BlueBits)) - 1);
 }
 
@@ -113,7 +131,7 @@ std::uint16_t EntryValue(TColor color, const TEntryEncoding& e) {
   const auto green = static_cast<std::uint8_t>((bits >> 8) & 0xFF);
   const auto blue = static_cast<std::uint8_t>((bits >> 16) & 0xFF);
   if (e.Layout == TWordLayout::NeoGeo) return NeoGeoValue({red, green, blue});
-  const TFieldLayout at = e.Layout == TWordLayout::Packed ? Layout(e) : MachineLayout(e.Layout);
+  const TFieldLayout at = FieldsOf(e);
   return static_cast<std::uint16_t>((Narrow(red, e.RedBits) << at.RedShift) |
                                     (Narrow(green, e.GreenBits) << at.GreenShift) |
                                     (Narrow(blue, e.BlueBits) << at.BlueShift));
@@ -121,7 +139,7 @@ std::uint16_t EntryValue(TColor color, const TEntryEncoding& e) {
 
 TColor ValueColor(std::uint16_t value, const TEntryEncoding& e) {
   if (e.Layout == TWordLayout::NeoGeo) return NeoGeoColor(value);
-  const TFieldLayout at = e.Layout == TWordLayout::Packed ? Layout(e) : MachineLayout(e.Layout);
+  const TFieldLayout at = FieldsOf(e);
   const std::uint8_t red = Widen((value >> at.RedShift) & Mask(e.RedBits), e.RedBits);
   const std::uint8_t green = Widen((value >> at.GreenShift) & Mask(e.GreenBits), e.GreenBits);
   const std::uint8_t blue = Widen((value >> at.BlueShift) & Mask(e.BlueBits), e.BlueBits);
@@ -185,16 +203,7 @@ std::string Lower(std::string text) {
 }  // namespace
 
 std::string EncodingName(const TEntryEncoding& e) {
-  switch (e.Layout) {
-    case TWordLayout::MegaDrive:
-      return "md";
-    case TWordLayout::PcEngine:
-      return "pce";
-    case TWordLayout::NeoGeo:
-      return "neogeo";
-    case TWordLayout::Packed:
-      break;
-  }
+  if (const TMachineWord* machine = MachineWordOf(e)) return machine->Name;
   return Lower(FieldsName(e)) + (e.Bytes == TByteOrder::LowFirst ? "le" : "be");
 }
 
@@ -206,16 +215,7 @@ std::optional<TEntryEncoding> EncodingNamed(const std::string& name) {
 }
 
 std::string EncodingTitle(const TEntryEncoding& e) {
-  switch (e.Layout) {
-    case TWordLayout::MegaDrive:
-      return "Mega Drive BGR333, high byte first";
-    case TWordLayout::PcEngine:
-      return "PC Engine GRB333, low byte first";
-    case TWordLayout::NeoGeo:
-      return "Neo Geo RGB666 with dark bit, high byte first";
-    case TWordLayout::Packed:
-      break;
-  }
+  if (const TMachineWord* machine = MachineWordOf(e)) return machine->Title;
   return FieldsName(e) +
          (e.Bytes == TByteOrder::LowFirst ? ", low byte first" : ", high byte first");
 }
