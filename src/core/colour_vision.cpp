@@ -27,41 +27,41 @@ double SquaredApart(const TOkLab& a, const TOkLab& b) {
   return (a.L - b.L) * (a.L - b.L) + (a.A - b.A) * (a.A - b.A) + (a.B - b.B) * (a.B - b.B);
 }
 
+struct TVisionNames {
+  TVision Vision;
+  const char* Name;   // on the command line
+  const char* Title;  // in the menu
+};
+
+constexpr TVisionNames VisionNames[] = {
+    {TVision::Normal, "none", "Normal vision"},
+    {TVision::Protanopia, "protan", "Protanopia"},
+    {TVision::Deuteranopia, "deutan", "Deuteranopia"},
+    {TVision::Tritanopia, "tritan", "Tritanopia"},
+};
+
+const TVisionNames& NamesOf(TVision vision) {
+  for (const TVisionNames& names : VisionNames) {
+    if (names.Vision == vision) return names;
+  }
+  return VisionNames[0];
+}
+
 }  // namespace
 
 std::string VisionName(TVision vision) {
-  switch (vision) {
-    case TVision::Protanopia:
-      return "protan";
-    case TVision::Deuteranopia:
-      return "deutan";
-    case TVision::Tritanopia:
-      return "tritan";
-    case TVision::Normal:
-      break;
-  }
-  return "none";
+  return NamesOf(vision).Name;
 }
 
 std::optional<TVision> VisionNamed(const std::string& name) {
-  for (const TVision vision : Visions) {
-    if (VisionName(vision) == name) return vision;
+  for (const TVisionNames& names : VisionNames) {
+    if (names.Name == name) return names.Vision;
   }
   return std::nullopt;
 }
 
 std::string VisionTitle(TVision vision) {
-  switch (vision) {
-    case TVision::Protanopia:
-      return "Protanopia";
-    case TVision::Deuteranopia:
-      return "Deuteranopia";
-    case TVision::Tritanopia:
-      return "Tritanopia";
-    case TVision::Normal:
-      break;
-  }
-  return "Normal vision";
+  return NamesOf(vision).Title;
 }
 
 TColor SimulatedColor(TColor color, TVision vision) {

@@ -8,7 +8,6 @@
 #include <exception>
 #include <thread>
 
-#include "core/cancel.h"
 #include "framework/dialogs.h"
 
 namespace {

@@ -97,18 +97,25 @@ void ShowBox(TModalKind kind, QMessageBox::Icon icon, const std::string& text) {
   box.exec();
 }
 
+// Under the seam a box is recorded and takes the answer queued for it.
+TAnswer RecordAndAnswer(TModalKind kind, const std::string& text) {
+  Seam().Boxes.push_back({kind, TitleText().toStdString(), text});
+  return TakeAnswer(kind);
+}
+
 }  // namespace
 
 bool TFileDialog::Execute() {
   const std::string proposed = FileName;
   if (!Choose()) return false;
+  if (!ForSaving) return true;
   std::error_code unknown;
   const auto kind = std::filesystem::status(FileName, unknown).type();
   // A folder is never replaced: the save then says what is wrong.
   const bool replaces = kind != std::filesystem::file_type::not_found &&
                         kind != std::filesystem::file_type::directory &&
                         kind != std::filesystem::file_type::none;
-  if (!ForSaving || !replaces) return true;
+  if (!replaces) return true;
   if (!proposed.empty() && std::filesystem::equivalent(FileName, proposed, unknown)) return true;
   const std::string name = std::filesystem::path(FileName).filename().string();
   return AskReplace(name + " already exists.\nDo you want to replace it?");
@@ -165,8 +172,7 @@ bool TColorDialog::Execute() {
 
 TSaveChangesAnswer AskSaveChanges(const std::string& text) {
   if (TModalSeam::Engaged()) {
-    Seam().Boxes.push_back({TModalKind::Question, TitleText().toStdString(), text});
-    return TakeAnswer(TModalKind::Question).Choice;
+    return RecordAndAnswer(TModalKind::Question, text).Choice;
   }
   QMessageBox box(QMessageBox::Warning, TitleText(), QString::fromStdString(text),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
@@ -185,8 +191,7 @@ TSaveChangesAnswer AskSaveChanges(const std::string& text) {
 
 bool InputQuery(const std::string& prompt, std::string& value) {
   if (TModalSeam::Engaged()) {
-    Seam().Boxes.push_back({TModalKind::Input, TitleText().toStdString(), prompt});
-    const TAnswer answer = TakeAnswer(TModalKind::Input);
+    const TAnswer answer = RecordAndAnswer(TModalKind::Input, prompt);
     if (answer.Confirmed) value = answer.Path;
     return answer.Confirmed;
   }
@@ -200,8 +205,7 @@ bool InputQuery(const std::string& prompt, std::string& value) {
 
 bool AskReplace(const std::string& text) {
   if (TModalSeam::Engaged()) {
-    Seam().Boxes.push_back({TModalKind::Question, TitleText().toStdString(), text});
-    return TakeAnswer(TModalKind::Question).Choice == TSaveChangesAnswer::Save;
+    return RecordAndAnswer(TModalKind::Question, text).Choice == TSaveChangesAnswer::Save;
   }
   QMessageBox box(QMessageBox::Warning, TitleText(), QString::fromStdString(text),
                   QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());

@@ -11,21 +11,13 @@ namespace {
 
 using ColourVisionInTheWindow = MainWindowTest;
 
-std::vector<int> Ticked() {
-  std::vector<int> ticked;
-  for (int i = 0; i < PaletteSize; ++i) {
-    if (MainForm->Document().Ticks()[i]) ticked.push_back(i);
-  }
-  return ticked;
-}
-
 TColor SwatchAt(int entry) {
   const TRect cell = CellRect(entry);
   return MainForm->SwatchGrid->Canvas().Pixel(cell.Left + 5, cell.Top + 5);
 }
 
 TEST_F(ColourVisionInTheWindow, TheSwatchesShowWhatTheEyeSeesAndNothingElseChanges) {
-  const std::string path = OpenSample();
+  OpenSample();
   EXPECT_FALSE(MainForm->SelectConfusableItem->Enabled()) << "normal vision confuses nothing";
   MainForm->EntryList->SetChecked(4, true);
   MainForm->EntryListClickCheck();
@@ -69,17 +61,17 @@ TEST_F(ColourVisionInTheWindow, SelectConfusableTicksThePairTheEyeCannotTellApar
 
   TModalSeam::AnswerCancel(TModalKind::Input);
   MainForm->SelectConfusableItem->Click();
-  EXPECT_TRUE(Ticked().empty());
+  EXPECT_TRUE(TickedLines().empty());
   TModalSeam::AnswerInput("5");
   MainForm->SelectConfusableItem->Click();
-  EXPECT_EQ(Ticked(), (std::vector<int>{10, 20}));
+  EXPECT_EQ(TickedLines(), (std::vector<int>{10, 20}));
   EXPECT_EQ(TModalSeam::Boxes().back().Text, "Confusable within (distance)");
   // Not a number: said as everywhere, and nothing ticked anew.
   TModalSeam::AnswerInput("near");
   MainForm->SelectConfusableItem->Click();
   EXPECT_EQ(TModalSeam::Boxes().back().Kind, TModalKind::Error);
   EXPECT_EQ(TModalSeam::Boxes().back().Text, "'near' is not a valid integer value.");
-  EXPECT_EQ(Ticked(), (std::vector<int>{10, 20}));
+  EXPECT_EQ(TickedLines(), (std::vector<int>{10, 20}));
 }
 
 }  // namespace

@@ -509,12 +509,6 @@ std::string TPaletteDocument::EntryHintText(int entry) const {
   return EntryHint(entry, WorkingPalette[entry], EntryEncoding);
 }
 
-void TPaletteDocument::OpenPicture(const std::string& path) {
-  TPictureOpening opening = OpeningPicture(path);
-  opening.Run({});
-  TakeOpenedPicture(std::move(opening));
-}
-
 TPaletteDocument::TPictureOpening TPaletteDocument::OpeningPicture(const std::string& path) const {
   return TPictureOpening(path, Images, PictureColours(), Dither());
 }
@@ -527,11 +521,7 @@ void TPaletteDocument::TPictureOpening::Run(std::stop_token stop) {
 
 void TPaletteDocument::TakeOpenedPicture(TPictureOpening&& opening) {
   Pictured.Open(std::move(opening.Opened), opening.Path);
-  // Kept only while they are still the colours the preview shows.
-  if (!Pictured.Picture().Indexed() && opening.Colours == PictureColours() &&
-      opening.Dithering == Dither()) {
-    Pictured.KeepEntries(opening.Colours, opening.Dithering, std::move(opening.Entries));
-  }
+  KeepFoundEntries(opening.Colours, opening.Dithering, std::move(opening.Entries));
   CommandsChanged();
   if (Observer) Observer->PictureChanged();
 }
@@ -549,12 +539,6 @@ void TPaletteDocument::ClosePicture() {
   if (Observer) Observer->PictureChanged();
 }
 
-void TPaletteDocument::SetDither(TDither dither) {
-  if (dither == Dither()) return;
-  Pictured.SetDither(dither);
-  if (Observer) Observer->PictureChanged();
-}
-
 std::optional<TPaletteDocument::TPictureDithering> TPaletteDocument::DitheringPicture(
     TDither dither) const {
   if (!HasPicture() || dither == Dither()) return std::nullopt;
@@ -568,10 +552,16 @@ void TPaletteDocument::TPictureDithering::Run(std::stop_token stop) {
 void TPaletteDocument::TakeDithering(TPictureDithering&& dithering) {
   if (!HasPicture()) return;
   Pictured.SetDither(dithering.Dithering);
-  if (!Pictured.Picture().Indexed() && dithering.Colours == PictureColours()) {
-    Pictured.KeepEntries(dithering.Colours, dithering.Dithering, std::move(dithering.Entries));
-  }
+  KeepFoundEntries(dithering.Colours, dithering.Dithering, std::move(dithering.Entries));
   if (Observer) Observer->PictureChanged();
+}
+
+// Entries a job found are kept only while they are still those of the colours and the
+// dithering the preview shows (an indexed picture keeps its own).
+void TPaletteDocument::KeepFoundEntries(const TPalette& colours, TDither dither,
+                                        std::vector<std::uint8_t> entries) {
+  if (colours != PictureColours() || dither != Dither()) return;
+  Pictured.KeepEntries(colours, dither, std::move(entries));
 }
 
 TPalette TPaletteDocument::PictureColours() const {
@@ -646,10 +636,6 @@ std::string TPaletteDocument::TakePictureColours(const TPicturePalette& found) {
     for (const auto& [entry, colour] : found.Takes) palette[entry] = colour;
   });
   return found.Note;
-}
-
-void TPaletteDocument::ExportPicture(const std::string& path) const {
-  if (std::optional<TPictureExport> exporting = ExportingPicture(path)) exporting->Run({});
 }
 
 std::optional<TPaletteDocument::TPictureExport> TPaletteDocument::ExportingPicture(

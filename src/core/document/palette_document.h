@@ -164,7 +164,6 @@ class TPaletteDocument {
   // What a colour-blind eye sees, on the swatches and in the Image preview; no colour, list
   // line or file byte changes.
   void SetVision(TVision vision);
-  TVision Vision() const { return SeenAs; }
   TColor SwatchColour(int entry) const { return SimulatedColor(ShownPalette[entry], SeenAs); }
   TPalette PictureSwatchColours() const;
   // Ticks the entries that another comes within threshold of (OKLab distance x 100) as the
@@ -291,7 +290,8 @@ class TPaletteDocument {
     TDither Dithering;
     std::vector<std::uint8_t> Entries;
   };
-  // Reading and remapping a picture for the preview, under the colours it will be shown in.
+  // Reading and remapping a picture for the preview, under the colours it will be shown in;
+  // its Run throws EFormatError naming the file.
   TPictureOpening OpeningPicture(const std::string& path) const;
   void TakeOpenedPicture(TPictureOpening&& opening);
   // The preview's picture remapped with another dithering; nothing when there is none.
@@ -300,22 +300,19 @@ class TPaletteDocument {
   // Nothing when Palette from picture would do nothing.
   std::optional<TPicturePalette> PictureToPalette() const;
   std::string TakePictureColours(const TPicturePalette& found);
-  // Nothing when Export picture would do nothing. The job writes the file itself.
+  // The picture as an indexed PNG whose colour table is the working palette (never a
+  // preview) as the file holds it; nothing when there is no picture. The job writes the file.
   std::optional<TPictureExport> ExportingPicture(const std::string& path) const;
 
   // The picture of the image preview, shown through the palette. An indexed picture's
   // pixels show the entries of their indices; any other picture's the entry nearest to each
   // pixel in OKLab, among the colours as the file holds them, dithered as chosen.
-  // Throws EFormatError naming the file.
-  void OpenPicture(const std::string& path);
   void SetPicture(TPicture picture, const std::string& path);
-  const TImageCodec& Codec() const { return Images; }
   void ClosePicture();
   bool HasPicture() const { return Pictured.IsOpen(); }
   const TPicture& Picture() const { return Pictured.Picture(); }
   const std::string& PicturePath() const { return Pictured.Path(); }
   TDither Dither() const { return Pictured.Dither(); }
-  void SetDither(TDither dither);
   // The colour each entry shows in the preview: the palette last drawn (a channel preview
   // included) as the file holds it.
   TPalette PictureColours() const;
@@ -335,9 +332,6 @@ class TPaletteDocument {
   // indices, so its best colours are its own table's: each entry takes the colour of its
   // index there.
   std::string PaletteFromPicture();
-  // The picture as an indexed PNG whose colour table is the working palette (never a
-  // preview) as the file holds it.
-  void ExportPicture(const std::string& path) const;
 
   // What a right click and the pointer tell of an entry.
   std::string EntryBytesText(int entry) const;
@@ -351,6 +345,7 @@ class TPaletteDocument {
   void Draw(const TPalette& palette);
   // A command set the ticks: the list's marks follow, then the highlight pass.
   void ShowTicks();
+  void KeepFoundEntries(const TPalette& colours, TDither dither, std::vector<std::uint8_t> entries);
   void NameFile(const std::string& path);
   void Load(const TPalette& palette, TFormat format, const TEntryEncoding& encoding);
   // Draws again what was drawn last, in the current view, keeping the ticks.

@@ -205,15 +205,13 @@ std::vector<TBox> Boxes(const std::vector<TPoint>& points, int count) {
   return boxes;
 }
 
-// The colours of an encoding: each field's value widened by shifting, as a file is read.
-// Where the channels share a lowest bit (the Neo Geo's dark bit) only the colours whose
-// fields agree in it are held.
+// The colours of an encoding: each field's value widened by shifting, as a file is read, of
+// those the encoding holds (where the channels share a bit, as the Neo Geo's, not all are).
 struct TFieldGrid {
   std::array<int, 3> Bits;
-  bool SharedLowestBit;
+  TEntryEncoding Encoding;
   explicit TFieldGrid(const TEntryEncoding& e)
-      : Bits{e.RedBits, e.GreenBits, e.BlueBits},
-        SharedLowestBit(e.Layout == TWordLayout::NeoGeo) {}
+      : Bits{e.RedBits, e.GreenBits, e.BlueBits}, Encoding(e) {}
   int Field(TColor c, int channel) const {
     return ((c >> (8 * channel)) & 0xFF) >> (8 - Bits[static_cast<std::size_t>(channel)]);
   }
@@ -242,9 +240,10 @@ struct TFieldGrid {
     for (f[0] = low[0]; f[0] <= high[0]; ++f[0]) {
       for (f[1] = low[1]; f[1] <= high[1]; ++f[1]) {
         for (f[2] = low[2]; f[2] <= high[2]; ++f[2]) {
-          if (SharedLowestBit && ((f[0] ^ f[1]) & 1 || (f[0] ^ f[2]) & 1)) continue;
           const TColor candidate = Color(f);
-          if (taken.count(candidate) == 0) visit(candidate);
+          if (taken.count(candidate) == 0 && EncodedColor(candidate, Encoding) == candidate) {
+            visit(candidate);
+          }
         }
       }
     }

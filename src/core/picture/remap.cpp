@@ -284,21 +284,17 @@ std::uint8_t TNearestEntries::Resolve(TColor color) const {
     if (std::any_of(kept.begin(), kept.end(), same)) continue;
     const TCandidate candidate = CandidateOf(shape, entry);
     // Nowhere in the cell nearer than the centre's nearest, even allowing for the error?
-    const float leastLead = candidate.Constant - first.Constant -
-                            std::abs(candidate.PerRed - first.PerRed) * 3.5F -
-                            std::abs(candidate.PerGreen - first.PerGreen) * 1.5F -
-                            std::abs(candidate.PerBlue - first.PerBlue) * 3.5F;
-    if (entry != nearestToCentre && leastLead > errorBetween(lab, firstLab)) continue;
+    if (entry != nearestToCentre && LeastLead(candidate, first) > errorBetween(lab, firstLab)) {
+      continue;
+    }
     kept.push_back(candidate);
   }
   // An entry that another is nearer than everywhere in the cell, error allowed, never wins.
   const auto beaten = [&](const TCandidate& e) {
     return std::any_of(kept.begin(), kept.end(), [&](const TCandidate& f) {
-      return f.Entry != e.Entry && e.Constant - f.Constant - std::abs(e.PerRed - f.PerRed) * 3.5F -
-                                           std::abs(e.PerGreen - f.PerGreen) * 1.5F -
-                                           std::abs(e.PerBlue - f.PerBlue) * 3.5F >
-                                       errorBetween(Labs[static_cast<std::size_t>(e.Entry)],
-                                                    Labs[static_cast<std::size_t>(f.Entry)]);
+      return f.Entry != e.Entry &&
+             LeastLead(e, f) > errorBetween(Labs[static_cast<std::size_t>(e.Entry)],
+                                            Labs[static_cast<std::size_t>(f.Entry)]);
     });
   };
   if (kept.size() > 2) {
@@ -327,6 +323,7 @@ std::uint8_t TNearestEntries::Resolve(TColor color) const {
   for (const TCandidate& c : kept) {
     Candidates.push_back(c);
     for (const TCandidate& other : kept) {
+      if (other.Entry == c.Entry) continue;
       shared.Margin =
           std::max(shared.Margin, errorBetween(Labs[static_cast<std::size_t>(c.Entry)],
                                                Labs[static_cast<std::size_t>(other.Entry)]));
@@ -335,6 +332,13 @@ std::uint8_t TNearestEntries::Resolve(TColor color) const {
   SharedCells.push_back(shared);
   Cells[cell] = -2 - static_cast<std::int32_t>(SharedCells.size() - 1);
   return Shared(Cells[cell], color);
+}
+
+// How much farther e is than f at the colour of the cell where e comes nearest to f: by the
+// linear approximation, the least of e's lead over the cell's 8 x 4 x 8 offsets.
+float TNearestEntries::LeastLead(const TCandidate& e, const TCandidate& f) {
+  return e.Constant - f.Constant - std::abs(e.PerRed - f.PerRed) * 3.5F -
+         std::abs(e.PerGreen - f.PerGreen) * 1.5F - std::abs(e.PerBlue - f.PerBlue) * 3.5F;
 }
 
 TNearestEntries::TCandidate TNearestEntries::CandidateOf(const TCellShape& shape, int entry) const {

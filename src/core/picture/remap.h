@@ -71,6 +71,7 @@ class TNearestEntries {
 
   std::uint8_t Resolve(TColor color) const;
   TCandidate CandidateOf(const TCellShape& shape, int entry) const;
+  static float LeastLead(const TCandidate& e, const TCandidate& f);
   std::uint8_t Shared(std::int32_t shared, TColor color) const;
   std::uint8_t Exact(const TSharedCell& cell, TColor color) const;
 
