@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the benchmark of every command, then prints each command's time
 # beside its floor measured in the same run, and their ratio; then the picture benchmark:
-# palettes from photographs scored beside pngquant's and ImageMagick's (bench/picture_bench.sh). The whole-process start-up
+# palettes from photographs scored beside pngquant's and ImageMagick's (bench/picture_bench.sh); then palettes made by tiles and banks (bench/bank_bench.sh). The whole-process start-up
 # figure needs an X display: without one, the benchmark runs in a private Xvfb. Extra
 # arguments go to Google Benchmark (e.g. --benchmark_filter=Channel).
 set -euo pipefail
@@ -20,5 +20,7 @@ else
 fi
 echo
 ./bench/picture_bench.sh build || status=$?
+echo
+./bench/bank_bench.sh build || status=$?
 exit "$status"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "core/cancel.h"
@@ -21,7 +22,7 @@ struct TCellShape {
 
 namespace {
 
-std::vector<TLab> LabsOf(const TPalette& colours) {
+std::vector<TLab> LabsOf(std::span<const TColor> colours) {
   std::vector<TLab> labs;
   labs.reserve(colours.size());
   for (const TColor c : colours) labs.push_back(LabOf(c));
@@ -132,24 +133,97 @@ const TCellShape& CellShape(std::uint16_t cell) {
   return shapes[cell];
 }
 
-std::vector<std::uint8_t> Plain(const TPicture& picture, const TNearestEntries& nearest,
+// A pixel's entry: the whole palette's nearest to its colour.
+struct TWholePalette {
+  const TNearestEntries& Nearest;
+  std::uint8_t operator()(int /*x*/, int /*y*/, TColor color) const { return Nearest(color); }
+};
+
+// A pixel's entry in a picture drawn in tiles: the nearest among its tile's bank's entries.
+class TTileLookup {
+ public:
+  TTileLookup(const TPicture& picture, const TPalette& colours, const TBankLayout& layout,
+              TTileSize tile, const std::stop_token& stop)
+      : Tile(tile), Across((picture.Width + tile.Width - 1) / tile.Width) {
+    for (int bank = 0; bank < layout.Banks; ++bank) {
+      const auto first = colours.begin() + layout.FirstDrawn(bank);
+      Tables.push_back(std::make_unique<TNearestEntries>(
+          std::span<const TColor>(first, static_cast<std::size_t>(layout.Drawn()))));
+      First.push_back(layout.FirstDrawn(bank));
+    }
+    ChooseBanks(picture, colours, layout, stop);
+  }
+  std::uint8_t operator()(int x, int y, TColor color) const {
+    const auto bank = static_cast<std::size_t>(
+        Banks[static_cast<std::size_t>((y / Tile.Height) * Across + x / Tile.Width)]);
+    return static_cast<std::uint8_t>(First[bank] + (*Tables[bank])(color));
+  }
+  std::vector<int> Banks;
+
+ private:
+  // Each tile's bank: the least sum of distances from its pixels to their nearest entries.
+  void ChooseBanks(const TPicture& picture, const TPalette& colours, const TBankLayout& layout,
+                   const std::stop_token& stop) {
+    const int down = (picture.Height + Tile.Height - 1) / Tile.Height;
+    Banks.assign(static_cast<std::size_t>(Across) * static_cast<std::size_t>(down), 0);
+    const std::vector<TLab> labs = LabsOf(colours);
+    std::vector<TLab> pixels;
+    std::vector<TColor> raw;
+    for (int ty = 0; ty < down; ++ty) {
+      StopIfAsked(stop);
+      for (int tx = 0; tx < Across; ++tx) {
+        pixels.clear();
+        raw.clear();
+        for (int y = ty * Tile.Height; y < std::min(picture.Height, (ty + 1) * Tile.Height); ++y) {
+          for (int x = tx * Tile.Width; x < std::min(picture.Width, (tx + 1) * Tile.Width); ++x) {
+            const TColor c = picture.Pixels[static_cast<std::size_t>(y) * picture.Width + x];
+            raw.push_back(c);
+            pixels.push_back(LabOf(c));
+          }
+        }
+        double best = INFINITY;
+        for (int bank = 0; bank < layout.Banks; ++bank) {
+          double cost = 0;
+          const auto& table = *Tables[static_cast<std::size_t>(bank)];
+          for (std::size_t p = 0; p < raw.size() && cost < best; ++p) {
+            const auto entry =
+                static_cast<std::size_t>(First[static_cast<std::size_t>(bank)] + table(raw[p]));
+            cost += std::sqrt(static_cast<double>(SquaredDistance(pixels[p], labs[entry])));
+          }
+          if (cost < best) {
+            best = cost;
+            Banks[static_cast<std::size_t>(ty * Across + tx)] = bank;
+          }
+        }
+      }
+    }
+  }
+
+  TTileSize Tile;
+  int Across;
+  std::vector<std::unique_ptr<TNearestEntries>> Tables;
+  std::vector<int> First;
+};
+
+template <class TLookup>
+std::vector<std::uint8_t> Plain(const TPicture& picture, const TLookup& lookup,
                                 const std::stop_token& stop) {
   std::vector<std::uint8_t> indices(picture.Pixels.size());
-  const auto width = static_cast<std::size_t>(picture.Width);
-  for (std::size_t row = 0; row < static_cast<std::size_t>(picture.Height); ++row) {
+  for (int y = 0; y < picture.Height; ++y) {
     StopIfAsked(stop);
-    const auto from = picture.Pixels.begin() + static_cast<std::ptrdiff_t>(row * width);
-    std::transform(from, from + static_cast<std::ptrdiff_t>(width),
-                   indices.begin() + static_cast<std::ptrdiff_t>(row * width), std::cref(nearest));
+    const std::size_t row = static_cast<std::size_t>(y) * picture.Width;
+    for (int x = 0; x < picture.Width; ++x) {
+      indices[row + x] = lookup(x, y, picture.Pixels[row + x]);
+    }
   }
   return indices;
 }
 
 // Serpentine Floyd-Steinberg: the error of a pixel (what it wanted less what its entry
 // shows, channel by channel) goes 7/16 ahead, and 3/16, 5/16 and 1/16 to the row below.
+template <class TLookup>
 std::vector<std::uint8_t> FloydSteinberg(const TPicture& picture, const TPalette& colours,
-                                         const TNearestEntries& nearest,
-                                         const std::stop_token& stop) {
+                                         const TLookup& lookup, const std::stop_token& stop) {
   const int width = picture.Width;
   std::vector<std::uint8_t> indices(picture.Pixels.size());
   // One row of error and the next, with a spare pixel at each end.
@@ -167,7 +241,7 @@ std::vector<std::uint8_t> FloydSteinberg(const TPicture& picture, const TPalette
       const double want[3] = {Red(pixel) + here[e][0], Green(pixel) + here[e][1],
                               Blue(pixel) + here[e][2]};
       const std::uint8_t entry =
-          nearest(Join(Channel(want[0]), Channel(want[1]), Channel(want[2])));
+          lookup(x, y, Join(Channel(want[0]), Channel(want[1]), Channel(want[2])));
       indices[at] = entry;
       const TColor shown = colours[entry];
       const double got[3] = {double(Red(shown)), double(Green(shown)), double(Blue(shown))};
@@ -208,26 +282,42 @@ std::vector<std::int16_t> OwnColourEntries(const TPalette& colours) {
   return own;
 }
 
-std::vector<std::uint8_t> Bayer(const TPicture& picture, const TPalette& colours,
-                                const TNearestEntries& nearest, const std::stop_token& stop) {
-  const std::vector<std::int16_t> own = OwnColourEntries(colours);
+// own(x, y, pixel) is the entry of exactly the pixel's colour that the pixel may show, or -1.
+template <class TLookup, class TOwn>
+std::vector<std::uint8_t> Bayer(const TPicture& picture, const TLookup& lookup, const TOwn& own,
+                                const std::stop_token& stop) {
   std::vector<std::uint8_t> indices(picture.Pixels.size());
   for (int y = 0; y < picture.Height; ++y) {
     StopIfAsked(stop);
     for (int x = 0; x < picture.Width; ++x) {
       const std::size_t at = static_cast<std::size_t>(y) * picture.Width + x;
       const TColor pixel = picture.Pixels[at];
-      const std::uint16_t cell = TNearestEntries::CellOf(pixel);
-      if (own[cell] >= 0 && colours[static_cast<std::size_t>(own[cell])] == pixel) {
-        indices[at] = static_cast<std::uint8_t>(own[cell]);
+      if (const int entry = own(x, y, pixel); entry >= 0) {
+        indices[at] = static_cast<std::uint8_t>(entry);
         continue;
       }
       const double offset = ((BayerMatrix[y % 8][x % 8] + 0.5) / 64 - 0.5) * BayerSpread;
-      indices[at] = nearest(Join(Channel(Red(pixel) + offset), Channel(Green(pixel) + offset),
-                                 Channel(Blue(pixel) + offset)));
+      indices[at] = lookup(x, y,
+                           Join(Channel(Red(pixel) + offset), Channel(Green(pixel) + offset),
+                                Channel(Blue(pixel) + offset)));
     }
   }
   return indices;
+}
+
+template <class TLookup, class TOwn>
+std::vector<std::uint8_t> Dithered(const TPicture& picture, const TPalette& colours,
+                                   const TLookup& lookup, const TOwn& own, TDither dither,
+                                   const std::stop_token& stop) {
+  switch (dither) {
+    case TDither::FloydSteinberg:
+      return FloydSteinberg(picture, colours, lookup, stop);
+    case TDither::Bayer:
+      return Bayer(picture, lookup, own, stop);
+    case TDither::None:
+      break;
+  }
+  return Plain(picture, lookup, stop);
 }
 
 }  // namespace
@@ -251,7 +341,7 @@ std::optional<TDither> DitherNamed(const std::string& name) {
   return std::nullopt;
 }
 
-TNearestEntries::TNearestEntries(const TPalette& colours)
+TNearestEntries::TNearestEntries(std::span<const TColor> colours)
     : Labs(LabsOf(colours)), Search(Labs), Cells(65536, Unknown) {}
 
 TColor TNearestEntries::CellColor(std::uint16_t cell) {
@@ -401,15 +491,31 @@ std::uint8_t TNearestEntries::Exact(const TSharedCell& cell, TColor color) const
 std::vector<std::uint8_t> RemapPicture(const TPicture& picture, const TPalette& colours,
                                        TDither dither, std::stop_token stop) {
   const TNearestEntries nearest(colours);
-  switch (dither) {
-    case TDither::FloydSteinberg:
-      return FloydSteinberg(picture, colours, nearest, stop);
-    case TDither::Bayer:
-      return Bayer(picture, colours, nearest, stop);
-    case TDither::None:
-      break;
-  }
-  return Plain(picture, nearest, stop);
+  std::vector<std::int16_t> ownEntries;
+  if (dither == TDither::Bayer) ownEntries = OwnColourEntries(colours);
+  const auto own = [&](int, int, TColor pixel) -> int {
+    const std::int16_t entry = ownEntries[TNearestEntries::CellOf(pixel)];
+    return entry >= 0 && colours[static_cast<std::size_t>(entry)] == pixel ? entry : -1;
+  };
+  return Dithered(picture, colours, TWholePalette{nearest}, own, dither, stop);
+}
+
+std::vector<std::uint8_t> RemapTiles(const TPicture& picture, const TPalette& colours,
+                                     const TBankLayout& layout, TTileSize tile, TDither dither,
+                                     std::stop_token stop) {
+  if (layout.None()) return RemapPicture(picture, colours, dither, std::move(stop));
+  const TTileLookup lookup(picture, colours, layout, tile, stop);
+  // The nearest entry of the tile's bank is the one of the pixel's own colour when it has one.
+  const auto own = [&](int x, int y, TColor pixel) -> int {
+    const std::uint8_t entry = lookup(x, y, pixel);
+    return colours[entry] == pixel ? entry : -1;
+  };
+  return Dithered(picture, colours, lookup, own, dither, stop);
+}
+
+std::vector<int> TileBanks(const TPicture& picture, const TPalette& colours,
+                           const TBankLayout& layout, TTileSize tile, std::stop_token stop) {
+  return TTileLookup(picture, colours, layout, tile, stop).Banks;
 }
 
 std::array<bool, PaletteSize> UnusedEntries(const std::vector<std::uint8_t>& indices) {
@@ -423,4 +529,11 @@ std::vector<std::uint8_t> PixelEntries(const TPicture& picture, const TPalette& 
                                        TDither dither, std::stop_token stop) {
   if (picture.Indexed()) return picture.Indices;
   return RemapPicture(picture, fileColours, dither, std::move(stop));
+}
+
+std::vector<std::uint8_t> PixelEntries(const TPicture& picture, const TPalette& fileColours,
+                                       const TBankLayout& layout, TTileSize tile, TDither dither,
+                                       std::stop_token stop) {
+  if (picture.Indexed()) return picture.Indices;
+  return RemapTiles(picture, fileColours, layout, tile, dither, std::move(stop));
 }

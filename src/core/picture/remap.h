@@ -5,10 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <vector>
 
+#include "core/banks.h"
 #include "core/image.h"
 #include "core/palette_entry.h"
 #include "core/picture/oklab_search.h"
@@ -32,7 +34,8 @@ std::optional<TDither> DitherNamed(const std::string& name);
 // exact OKLab colour otherwise.
 class TNearestEntries {
  public:
-  explicit TNearestEntries(const TPalette& colours);
+  // Up to 256 colours: a whole palette, or the colours of one bank.
+  explicit TNearestEntries(std::span<const TColor> colours);
   // One table per palette: a copy would find every cell again.
   TNearestEntries(const TNearestEntries&) = delete;
   TNearestEntries& operator=(const TNearestEntries&) = delete;
@@ -92,6 +95,18 @@ class TNearestEntries {
 std::vector<std::uint8_t> RemapPicture(const TPicture& picture, const TPalette& colours,
                                        TDither dither, std::stop_token stop = {});
 
+// The entry of every pixel of a picture drawn in tiles, each tile from one bank of the
+// layout: the bank whose entries draw the tile (undithered) with the least sum of OKLab
+// distances, the first of equally good ones, and in it each pixel's nearest entry, dithered as
+// chosen (Floyd-Steinberg's error crosses the tiles' edges). A reserved colour 0 is never
+// drawn. Without banks this is RemapPicture. Throws ECancelled once stop is asked for.
+std::vector<std::uint8_t> RemapTiles(const TPicture& picture, const TPalette& colours,
+                                     const TBankLayout& layout, TTileSize tile, TDither dither,
+                                     std::stop_token stop = {});
+// The bank each tile draws from, tiles row by row, as RemapTiles chooses it.
+std::vector<int> TileBanks(const TPicture& picture, const TPalette& colours,
+                           const TBankLayout& layout, TTileSize tile, std::stop_token stop = {});
+
 // The entries no pixel uses.
 std::array<bool, PaletteSize> UnusedEntries(const std::vector<std::uint8_t>& indices);
 
@@ -99,3 +114,7 @@ std::array<bool, PaletteSize> UnusedEntries(const std::vector<std::uint8_t>& ind
 // remapped to the colours (the palette as the file holds it).
 std::vector<std::uint8_t> PixelEntries(const TPicture& picture, const TPalette& fileColours,
                                        TDither dither, std::stop_token stop = {});
+// As above, a picture that is not indexed drawn in tiles from the banks.
+std::vector<std::uint8_t> PixelEntries(const TPicture& picture, const TPalette& fileColours,
+                                       const TBankLayout& layout, TTileSize tile, TDither dither,
+                                       std::stop_token stop = {});

@@ -1,0 +1,258 @@
+// The bank benchmark: palettes made by tiles, each tile drawn from one bank.
+//
+// Packable pictures are made by construction (tiles drawn from hidden bank colour sets that
+// overlap, so that first-fit goes wrong): the banks used beside the hidden sets and first-fit's,
+// and whether every pixel is drawn exactly. On real pictures (photographs, and the same
+// posterised as pixel art has few colours) the mean OKLab distance x 100 of each pixel from the
+// colour its tile's bank draws it with (no dithering), beside (a) the approach any engineer
+// would write first: tiles clustered by their mean colour with k-means, each cluster quantised
+// to a bank, each tile then drawn by its best bank; and (b) the lower bound of each tile
+// quantised alone to a bank's colours. Then the time of a 256 x 224 screen and a 1024 x 1024
+// sheet. The converters that know banks (rgbgfx, superfamiconv) are not in Debian 12 and give up
+// where the colours do not pack, so they have no row. Every row prints; one that cannot be
+// measured reads "error", and the run then exits 1.
+//
+// Usage: tinvar_bank_bench SCREEN.png SHEET.png PICTURE.png...
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/path_names.h"
+#include "core/picture/bank_quantize.h"
+#include "core/picture/picture_file.h"
+#include "core/picture/picture_samples.h"
+#include "core/picture/quantize.h"
+#include "core/picture/remap.h"
+#include "framework/image_codec.h"
+
+namespace {
+
+const TBankLayout Snes{16, 16, true};
+const TTileSize Tile{8, 8};
+
+std::string Figure(std::optional<double> value, const char* format = "%.3f") {
+  if (!value) return "error";
+  char text[32];
+  std::snprintf(text, sizeof text, format, *value);
+  return text;
+}
+
+// The mean distance x 100 from each pixel to the colour of its entry.
+double MeanError(const TPicture& picture, const TPalette& palette,
+                 const std::vector<std::uint8_t>& entries) {
+  double total = 0;
+  for (std::size_t p = 0; p < entries.size(); ++p) {
+    total += std::sqrt(
+        static_cast<double>(SquaredDistance(LabOf(picture.Pixels[p]), LabOf(palette[entries[p]]))));
+  }
+  return 100 * total / static_cast<double>(entries.size());
+}
+
+std::vector<std::vector<TColor>> TilesOf(const TPicture& picture) {
+  const int across = (picture.Width + Tile.Width - 1) / Tile.Width;
+  const int down = (picture.Height + Tile.Height - 1) / Tile.Height;
+  std::vector<std::vector<TColor>> tiles(static_cast<std::size_t>(across * down));
+  for (int y = 0; y < picture.Height; ++y) {
+    for (int x = 0; x < picture.Width; ++x) {
+      tiles[static_cast<std::size_t>((y / Tile.Height) * across + x / Tile.Width)].push_back(
+          picture.Pixels[static_cast<std::size_t>(y) * picture.Width + x]);
+    }
+  }
+  return tiles;
+}
+
+// (a) Tiles clustered by mean OKLab colour (k-means, seeded with evenly spaced tiles), a
+// palette quantised for each cluster, each tile then drawn by the bank that draws it best.
+TPalette Straightforward(const TPicture& picture) {
+  const std::vector<std::vector<TColor>> tiles = TilesOf(picture);
+  std::vector<TLab> means;
+  for (const auto& tile : tiles) {
+    TLab sum;
+    for (const TColor c : tile) {
+      const TLab lab = LabOf(c);
+      sum.L += lab.L;
+      sum.A += lab.A;
+      sum.B += lab.B;
+    }
+    const auto n = static_cast<float>(tile.size());
+    means.push_back({sum.L / n, sum.A / n, sum.B / n});
+  }
+  const auto k = static_cast<std::size_t>(Snes.Banks);
+  std::vector<TLab> centres;
+  for (std::size_t i = 0; i < k; ++i) centres.push_back(means[i * means.size() / k]);
+  std::vector<std::size_t> owner(tiles.size());
+  for (int round = 0; round < 20; ++round) {
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+      std::size_t best = 0;
+      for (std::size_t c = 1; c < k; ++c) {
+        if (SquaredDistance(means[t], centres[c]) < SquaredDistance(means[t], centres[best]))
+          best = c;
+      }
+      owner[t] = best;
+    }
+    std::vector<TLab> sums(k);
+    std::vector<float> counts(k);
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+      sums[owner[t]].L += means[t].L;
+      sums[owner[t]].A += means[t].A;
+      sums[owner[t]].B += means[t].B;
+      counts[owner[t]] += 1;
+    }
+    for (std::size_t c = 0; c < k; ++c) {
+      if (counts[c] > 0)
+        centres[c] = {sums[c].L / counts[c], sums[c].A / counts[c], sums[c].B / counts[c]};
+    }
+  }
+  TPalette palette{};
+  for (std::size_t c = 0; c < k; ++c) {
+    std::vector<TColor> pixels;
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+      if (owner[t] == c) pixels.insert(pixels.end(), tiles[t].begin(), tiles[t].end());
+    }
+    const std::vector<TColor> colours = QuantizeColours(pixels, Snes.Drawn(), OwnEncoding);
+    std::copy(colours.begin(), colours.end(),
+              palette.begin() + Snes.FirstDrawn(static_cast<int>(c)));
+  }
+  return palette;
+}
+
+// (b) Each tile with a bank of its own: no set of banks can draw the picture better.
+double PerTileBound(const TPicture& picture) {
+  double total = 0;
+  std::size_t pixels = 0;
+  for (const auto& tile : TilesOf(picture)) {
+    total += MeanDistance(tile, QuantizeColours(tile, Snes.Drawn(), OwnEncoding)) *
+             static_cast<double>(tile.size());
+    pixels += tile.size();
+  }
+  return total / static_cast<double>(pixels);
+}
+
+std::optional<double> Timed(const TPicture& picture) {
+  try {
+    const auto start = std::chrono::steady_clock::now();
+    const TBankColours banks = QuantizeBanks(picture, Tile, Snes, OwnEncoding, TPalette{}, {});
+    const TPalette palette = PlaceBanks(TPalette{}, banks, Snes);
+    RemapTiles(picture, palette, Snes, Tile, TDither::None);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return took.count();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s SCREEN.png SHEET.png PICTURE.png...\n", argv[0]);
+    return 2;
+  }
+  bool failed = false;
+  std::printf("Packable pictures (256 x 224, tiles 8x8, made from hidden bank colour sets)\n");
+  std::printf("%-26s %7s %10s %10s %8s\n", "layout", "hidden", "first-fit", "tinvar", "exact");
+  struct TPackable {
+    TBankLayout Layout;
+    int Hidden;
+    unsigned Seed;
+  } packables[] = {{{16, 16, false}, 12, 11},
+                   {{16, 16, true}, 16, 12},
+                   {{8, 4, false}, 8, 13},
+                   {{8, 4, true}, 8, 14},
+                   {{4, 16, false}, 4, 15}};
+  bool packedGoal = true;
+  for (const TPackable& p : packables) {
+    const TPicture picture =
+        PictureSamples::BankedByConstruction(32, 28, Tile, p.Hidden, p.Layout.Drawn(), p.Seed);
+    std::vector<std::vector<int>> sets;
+    for (const auto& tile : TilesOf(picture)) {
+      std::set<int> distinct(tile.begin(), tile.end());
+      sets.emplace_back(distinct.begin(), distinct.end());
+    }
+    const int firstFit = FirstFitBins(sets, p.Layout.Drawn());
+    std::optional<int> used;
+    std::optional<bool> exact;
+    try {
+      const TBankColours banks =
+          QuantizeBanks(picture, Tile, p.Layout, OwnEncoding, TPalette{}, {});
+      const TPalette palette = PlaceBanks(TPalette{}, banks, p.Layout);
+      const auto entries = RemapTiles(picture, palette, p.Layout, Tile, TDither::None);
+      used = banks.BanksUsed;
+      exact = MeanError(picture, palette, entries) == 0;
+    } catch (const std::exception&) {
+    }
+    std::printf("%-26s %7d %10d %10s %8s\n", BankLayoutTitle(p.Layout).c_str(), p.Hidden, firstFit,
+                used ? std::to_string(*used).c_str() : "error",
+                exact ? (*exact ? "yes" : "no") : "error");
+    if (!used || !exact) failed = true;
+    packedGoal &= used && exact && *exact && *used <= p.Hidden;
+  }
+  std::printf("goal: exact with no more banks than hidden (%s)\n\n", packedGoal ? "met" : "missed");
+
+  std::printf(
+      "Real pictures, %s, tiles 8x8: mean OKLab distance x 100 (lower is better)\n"
+      "(a) tiles clustered by mean colour, k-means per bank; (b) each tile quantised alone\n",
+      BankLayoutTitle(Snes).c_str());
+  std::printf("%-22s %8s %8s %8s %8s %8s\n", "picture", "tinvar", "(a)", "(b)", "/(a)", "/(b)");
+  double sumOurs = 0;
+  double sumPlain = 0;
+  double sumBound = 0;
+  for (int i = 3; i < argc; ++i) {
+    std::optional<double> ours;
+    std::optional<double> plain;
+    std::optional<double> bound;
+    try {
+      const TPicture picture = ReadPictureFile(argv[i], QtImageCodec());
+      const TBankColours banks = QuantizeBanks(picture, Tile, Snes, OwnEncoding, TPalette{}, {});
+      const TPalette palette = PlaceBanks(TPalette{}, banks, Snes);
+      ours = MeanError(picture, palette, RemapTiles(picture, palette, Snes, Tile, TDither::None));
+      const TPalette simple = Straightforward(picture);
+      plain = MeanError(picture, simple, RemapTiles(picture, simple, Snes, Tile, TDither::None));
+      bound = PerTileBound(picture);
+    } catch (const std::exception&) {
+    }
+    const auto ratio = [](std::optional<double> a,
+                          std::optional<double> b) -> std::optional<double> {
+      if (!a || !b || *b == 0) return std::nullopt;
+      return *a / *b;
+    };
+    std::printf("%-22s %8s %8s %8s %8s %8s\n", ExtractName(argv[i]).c_str(), Figure(ours).c_str(),
+                Figure(plain).c_str(), Figure(bound).c_str(), Figure(ratio(ours, plain)).c_str(),
+                Figure(ratio(ours, bound)).c_str());
+    std::fflush(stdout);
+    if (!ours || !plain || !bound) {
+      failed = true;
+      continue;
+    }
+    sumOurs += *ours;
+    sumPlain += *plain;
+    sumBound += *bound;
+  }
+  const double toPlain = sumPlain > 0 ? sumOurs / sumPlain : 0;
+  const double toBound = sumBound > 0 ? sumOurs / sumBound : 0;
+  std::printf("%-22s %8s %8s %8s %8.3f %8.3f\n", "mean", "", "", "", toPlain, toBound);
+  std::printf("goals: at most 0.85 of (a) (%s); within 1.5 x (b) (%s)\n\n",
+              toPlain <= 0.85 ? "met" : "missed", toBound <= 1.5 ? "met" : "missed");
+
+  std::printf("Time, palette and mapped picture, %s (seconds)\n", BankLayoutTitle(Snes).c_str());
+  const char* names[2] = {"screen (goal 1 s)", "sheet (goal 10 s)"};
+  for (int i = 0; i < 2; ++i) {
+    std::optional<double> took;
+    std::string size = "?";
+    try {
+      const TPicture picture = ReadPictureFile(argv[1 + i], QtImageCodec());
+      size = std::to_string(picture.Width) + " x " + std::to_string(picture.Height);
+      took = Timed(picture);
+    } catch (const std::exception&) {
+    }
+    std::printf("%-20s %-12s %8s\n", names[i], size.c_str(), Figure(took).c_str());
+    if (!took) failed = true;
+  }
+  return failed ? 1 : 0;
+}

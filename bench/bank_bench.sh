@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The bank benchmark's inputs, then the benchmark (bench/bank_bench.cpp): Debian's
+# mate-backgrounds photographs cut to a 256 x 224 screen, each also posterised to 24 colours
+# as pixel art is, and one photograph at 1024 x 1024 as a sheet.
+# Usage: bank_bench.sh BUILD_DIR [--smoke]. With --smoke small generated pictures stand in.
+set -euo pipefail
+build=$(realpath "$1")
+work=$(mktemp -d /tmp/tinvar-bank-bench-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+pictures=()
+if [ "${2:-}" = "--smoke" ]; then
+  convert -size 64x48 gradient:red-blue "$work/gradient.png"
+  convert -size 64x48 radial-gradient:yellow-navy "$work/radial.png"
+  pictures=("$work/gradient.png" "$work/radial.png")
+  screen="$work/gradient.png"
+  sheet="$work/radial.png"
+else
+  source=/usr/share/backgrounds/mate/nature
+  [ -d "$source" ] || { echo "no photographs in $source: run scripts/setup.sh" >&2; exit 1; }
+  for photo in "$source"/*.jpg; do
+    name=$(basename "$photo" .jpg)
+    convert "$photo" -resize '256x224^' -gravity center -extent 256x224 "$work/$name.png"
+    convert "$work/$name.png" +dither -colors 24 "PNG24:$work/$name-24.png"
+    pictures+=("$work/$name.png" "$work/$name-24.png")
+  done
+  screen="${pictures[0]}"
+  sheet="$work/sheet.png"
+  convert "$source/Dune.jpg" -resize '1024x1024^' -gravity center -extent 1024x1024 "$sheet"
+fi
+"$build/tinvar_bank_bench" "$screen" "$sheet" "${pictures[@]}"

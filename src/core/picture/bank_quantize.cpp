@@ -1,0 +1,729 @@
+#include "core/picture/bank_quantize.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cmath>
+#include <future>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <random>
+
+#include "core/cancel.h"
+#include "core/picture/oklab_search.h"
+#include "core/picture/quantize.h"
+
+namespace {
+
+// A set of colour numbers: a palette has no room for more than 256 in any case.
+using TSet = std::bitset<PaletteSize>;
+
+// ---- Packing ----------------------------------------------------------------------------
+
+struct TBin {
+  TSet Colours;
+  std::array<std::uint16_t, PaletteSize> Count{};  // how many of the bin's sets hold each
+  int Size() const { return static_cast<int>(Colours.count()); }
+  void Add(const TSet& set) {
+    for (std::size_t c = set._Find_first(); c < set.size(); c = set._Find_next(c)) {
+      if (Count[c]++ == 0) Colours.set(c);
+    }
+  }
+  void Remove(const TSet& set) {
+    for (std::size_t c = set._Find_first(); c < set.size(); c = set._Find_next(c)) {
+      if (--Count[c] == 0) Colours.reset(c);
+    }
+  }
+  // How many colours the bin would lose without the set.
+  int OnlyIn(const TSet& set) const {
+    int only = 0;
+    for (std::size_t c = set._Find_first(); c < set.size(); c = set._Find_next(c)) {
+      only += Count[c] == 1 ? 1 : 0;
+    }
+    return only;
+  }
+};
+
+int Over(int size, int capacity) {
+  return std::max(0, size - capacity);
+}
+
+// Largest first, each set into the bin it adds the fewest colours to without overflowing it
+// (the first such bin on a tie), or a new bin.
+std::vector<int> BestFit(const std::vector<TSet>& sets, int capacity, int& bins) {
+  std::vector<std::size_t> order(sets.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return sets[a].count() > sets[b].count(); });
+  std::vector<TSet> held;
+  std::vector<int> bin(sets.size(), -1);
+  for (const std::size_t s : order) {
+    int chosen = -1;
+    std::size_t fewest = sets[s].count() + 1;
+    for (std::size_t b = 0; b < held.size(); ++b) {
+      const TSet joined = held[b] | sets[s];
+      const std::size_t added = joined.count() - held[b].count();
+      if (joined.count() <= static_cast<std::size_t>(capacity) && added < fewest) {
+        fewest = added;
+        chosen = static_cast<int>(b);
+      }
+    }
+    if (chosen < 0) {
+      chosen = static_cast<int>(held.size());
+      held.emplace_back();
+    }
+    held[static_cast<std::size_t>(chosen)] |= sets[s];
+    bin[s] = chosen;
+  }
+  bins = static_cast<int>(held.size());
+  return bin;
+}
+
+// Moves a search may make before it gives up on one bin fewer, and in all.
+constexpr int MovesPerTry = 4000;
+constexpr long MovesInAll = 200000;
+
+// Overload and remove: the sets of bin gone go to the other bins where they add least, past
+// the capacity if need be, and a tabu search moves sets out of overfull bins. On success the
+// assignment uses bins - 1 bins.
+bool WithoutBin(const std::vector<TSet>& sets, int capacity, int gone, std::vector<int>& assigned,
+                int bins, std::mt19937& random, long& movesLeft, const std::stop_token& stop) {
+  std::vector<int> bin(assigned);
+  std::vector<TBin> state(static_cast<std::size_t>(bins - 1));
+  const auto renumber = [gone](int b) { return b > gone ? b - 1 : b; };
+  std::vector<std::size_t> homeless;
+  for (std::size_t s = 0; s < sets.size(); ++s) {
+    if (bin[s] == gone) {
+      homeless.push_back(s);
+      continue;
+    }
+    bin[s] = renumber(bin[s]);
+    state[static_cast<std::size_t>(bin[s])].Add(sets[s]);
+  }
+  for (const std::size_t s : homeless) {
+    std::size_t best = 0;
+    long fewest = -1;
+    for (std::size_t b = 0; b < state.size(); ++b) {
+      const long added = static_cast<long>((sets[s] & ~state[b].Colours).count());
+      if (fewest < 0 || added < fewest) {
+        fewest = added;
+        best = b;
+      }
+    }
+    bin[s] = static_cast<int>(best);
+    state[best].Add(sets[s]);
+  }
+  // A set may not go back to the bin it just left until this move.
+  std::vector<std::pair<int, int>> tabu(sets.size(), {-1, 0});
+  std::vector<std::vector<std::size_t>> members(state.size());
+  for (int move = 0; move < MovesPerTry && movesLeft > 0; ++move, --movesLeft) {
+    if (move % 256 == 0) StopIfAsked(stop);
+    std::vector<std::size_t> overfull;
+    for (std::size_t b = 0; b < state.size(); ++b) {
+      if (state[b].Size() > capacity) overfull.push_back(b);
+    }
+    if (overfull.empty()) {
+      assigned = bin;
+      return true;
+    }
+    const std::size_t from = overfull[random() % overfull.size()];
+    const int fromOver = Over(state[from].Size(), capacity);
+    int bestDelta = 0;
+    std::size_t bestSet = sets.size();
+    std::size_t bestTo = 0;
+    int ties = 0;
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+      if (bin[s] != static_cast<int>(from)) continue;
+      const int freed = state[from].OnlyIn(sets[s]);
+      const int leaving = Over(state[from].Size() - freed, capacity) - fromOver;
+      for (std::size_t to = 0; to < state.size(); ++to) {
+        if (to == from) continue;
+        if (tabu[s].first == static_cast<int>(to) && tabu[s].second > move) continue;
+        const int added = static_cast<int>((sets[s] & ~state[to].Colours).count());
+        const int delta =
+            leaving + Over(state[to].Size() + added, capacity) - Over(state[to].Size(), capacity);
+        if (bestSet == sets.size() || delta < bestDelta) {
+          bestDelta = delta;
+          bestSet = s;
+          bestTo = to;
+          ties = 1;
+        } else if (delta == bestDelta && random() % static_cast<unsigned>(++ties) == 0) {
+          bestSet = s;
+          bestTo = to;
+        }
+      }
+    }
+    if (bestSet == sets.size()) break;
+    state[from].Remove(sets[bestSet]);
+    state[bestTo].Add(sets[bestSet]);
+    bin[bestSet] = static_cast<int>(bestTo);
+    tabu[bestSet] = {static_cast<int>(from), move + 7 + static_cast<int>(random() % 5)};
+  }
+  return false;
+}
+
+std::vector<TSet> Binned(const std::vector<TSet>& sets, const std::vector<int>& bin, int bins) {
+  std::vector<TSet> colours(static_cast<std::size_t>(bins));
+  for (std::size_t s = 0; s < sets.size(); ++s)
+    colours[static_cast<std::size_t>(bin[s])] |= sets[s];
+  return colours;
+}
+
+// The sets' bins, fewest found; nothing when they need more than mostBins.
+std::optional<std::vector<TSet>> Pack(std::vector<TSet> sets, int capacity, int mostBins,
+                                      const std::stop_token& stop) {
+  TSet all;
+  for (const TSet& s : sets) {
+    if (static_cast<int>(s.count()) > capacity) return std::nullopt;
+    all |= s;
+  }
+  const int lowest = std::max(1, static_cast<int>((all.count() + capacity - 1) / capacity));
+  if (lowest > mostBins) return std::nullopt;
+  if (all.none()) return std::vector<TSet>{};
+  // A set inside another goes wherever that one goes.
+  std::sort(sets.begin(), sets.end(),
+            [](const TSet& a, const TSet& b) { return a.count() > b.count(); });
+  std::vector<TSet> kept;
+  for (const TSet& s : sets) {
+    if (std::none_of(kept.begin(), kept.end(), [&](const TSet& k) { return (s & ~k).none(); })) {
+      kept.push_back(s);
+    }
+  }
+  int bins = 0;
+  std::vector<int> assigned = BestFit(kept, capacity, bins);
+  std::mt19937 random(1);
+  long movesLeft = MovesInAll;
+  while (bins > lowest && movesLeft > 0) {
+    // The bins with the fewest colours are the likeliest to be done without.
+    const std::vector<TSet> colours = Binned(kept, assigned, bins);
+    std::vector<int> order(static_cast<std::size_t>(bins));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      return colours[static_cast<std::size_t>(a)].count() <
+             colours[static_cast<std::size_t>(b)].count();
+    });
+    bool fewer = false;
+    for (const int gone : order) {
+      if (WithoutBin(kept, capacity, gone, assigned, bins, random, movesLeft, stop)) {
+        fewer = true;
+        break;
+      }
+      if (movesLeft <= 0) break;
+    }
+    if (!fewer) break;
+    --bins;
+  }
+  if (bins > mostBins) return std::nullopt;
+  return Binned(kept, assigned, bins);
+}
+
+// ---- Tiles ------------------------------------------------------------------------------
+
+// The pixels of each tile, tiles row by row; the last column and row may be cut short.
+std::vector<std::vector<TColor>> TilePixels(const TPicture& picture, TTileSize tile) {
+  const int across = (picture.Width + tile.Width - 1) / tile.Width;
+  const int down = (picture.Height + tile.Height - 1) / tile.Height;
+  std::vector<std::vector<TColor>> tiles(static_cast<std::size_t>(across) *
+                                         static_cast<std::size_t>(down));
+  for (int y = 0; y < picture.Height; ++y) {
+    for (int x = 0; x < picture.Width; ++x) {
+      tiles[static_cast<std::size_t>((y / tile.Height) * across + x / tile.Width)].push_back(
+          picture.Pixels[static_cast<std::size_t>(y) * picture.Width + x]);
+    }
+  }
+  return tiles;
+}
+
+// The colour of the encoding nearest to a colour in OKLab: among the field values around
+// its own, one step up or down in each channel.
+TColor NearestHeld(TColor color, const TEntryEncoding& encoding) {
+  const TColor own = EncodedColor(color, encoding);
+  if (own == color) return own;
+  const int bits[3] = {encoding.RedBits, encoding.GreenBits, encoding.BlueBits};
+  const TLab want = LabOf(color);
+  TColor best = own;
+  float bestDistance = SquaredDistance(LabOf(own), want);
+  for (int step = 1; step < 8; ++step) {
+    TColor moved = color;
+    for (int c = 0; c < 3; ++c) {
+      if ((step >> c & 1) == 0) continue;
+      const int shift = 8 * c;
+      const int channel = static_cast<int>((color >> shift) & 0xFF) + (1 << (8 - bits[c]));
+      moved = (moved & ~(TColor{0xFF} << shift)) | static_cast<TColor>(std::min(channel, 255))
+                                                       << shift;
+    }
+    const TColor candidate = EncodedColor(moved, encoding);
+    const float d = SquaredDistance(LabOf(candidate), want);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = candidate;
+    }
+  }
+  return best;
+}
+
+std::vector<TColor> DarkestFirst(std::vector<TColor> colours) {
+  std::sort(colours.begin(), colours.end(), [](TColor a, TColor b) {
+    const float la = LabOf(a).L;
+    const float lb = LabOf(b).L;
+    return la != lb ? la < lb : a < b;
+  });
+  return colours;
+}
+
+// ---- Choosing tiles and banks together -----------------------------------------------------
+
+// Tiles of the same colours, counted once and weighed by how many there are.
+struct TKind {
+  std::vector<TColor> Colours;  // distinct
+  std::vector<TLab> Labs;
+  std::vector<float> Counts;
+  std::vector<std::size_t> Tiles;
+};
+
+std::vector<TKind> KindsOf(const std::vector<std::vector<TColor>>& tiles,
+                           const std::vector<std::size_t>& which) {
+  std::map<std::vector<std::pair<TColor, std::uint32_t>>, std::size_t> seen;
+  std::vector<TKind> kinds;
+  std::vector<TColor> sorted;
+  for (const std::size_t t : which) {
+    sorted = tiles[t];
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::pair<TColor, std::uint32_t>> key;
+    for (const TColor c : sorted) {
+      if (key.empty() || key.back().first != c) key.emplace_back(c, 0);
+      ++key.back().second;
+    }
+    const auto [at, added] = seen.try_emplace(key, kinds.size());
+    if (added) {
+      TKind kind;
+      for (const auto& [c, n] : key) {
+        kind.Colours.push_back(c);
+        kind.Labs.push_back(LabOf(c));
+        kind.Counts.push_back(static_cast<float>(n));
+      }
+      kinds.push_back(std::move(kind));
+    }
+    kinds[at->second].Tiles.push_back(t);
+  }
+  return kinds;
+}
+
+// The sum of distances from one tile's pixels to their nearest colours of a bank.
+double Cost(const TKind& kind, const std::vector<TLab>& bank) {
+  if (bank.empty()) return INFINITY;
+  double total = 0;
+  for (std::size_t i = 0; i < kind.Labs.size(); ++i) {
+    float best = INFINITY;
+    for (const TLab& lab : bank) best = std::min(best, SquaredDistance(kind.Labs[i], lab));
+    total += kind.Counts[i] * std::sqrt(static_cast<double>(best));
+  }
+  return total;
+}
+
+std::vector<TLab> LabsOf(const std::vector<TColor>& colours) {
+  std::vector<TLab> labs;
+  for (const TColor c : colours) labs.push_back(LabOf(c));
+  return labs;
+}
+
+class TTileClusters {
+ public:
+  TTileClusters(const std::vector<std::vector<TColor>>& tiles, std::vector<TKind> kinds,
+                int colours, const TEntryEncoding& encoding, const std::stop_token& stop)
+      : Tiles(tiles),
+        Kinds(std::move(kinds)),
+        Colours(colours),
+        Encoding(encoding),
+        Stop(stop),
+        Owner(Kinds.size(), -1),
+        Best(Kinds.size(), INFINITY) {}
+
+  void AddBank(int bank, std::vector<TColor> colours, bool fixed) {
+    if (Palettes.size() <= static_cast<std::size_t>(bank)) {
+      Palettes.resize(static_cast<std::size_t>(bank) + 1);
+      Labs.resize(Palettes.size());
+      Fixed.resize(Palettes.size(), true);
+    }
+    Labs[static_cast<std::size_t>(bank)] = LabsOf(colours);
+    Palettes[static_cast<std::size_t>(bank)] = std::move(colours);
+    Fixed[static_cast<std::size_t>(bank)] = fixed;
+    for (std::size_t k = 0; k < Kinds.size(); ++k) {
+      const double cost = Cost(Kinds[k], Labs[static_cast<std::size_t>(bank)]);
+      if (cost < Best[k]) {
+        Best[k] = cost;
+        Owner[k] = bank;
+      }
+    }
+  }
+
+  // The bank's palette made from all the tiles, or from the tile drawn worst now.
+  std::vector<TColor> FromAll() const {
+    return Quantized([](std::size_t) { return true; });
+  }
+  std::optional<std::vector<TColor>> FromWorst() const {
+    std::size_t worst = Kinds.size();
+    double most = 0;
+    for (std::size_t k = 0; k < Kinds.size(); ++k) {
+      const double weighed = Best[k] * static_cast<double>(Kinds[k].Tiles.size());
+      if (weighed > most) {
+        most = weighed;
+        worst = k;
+      }
+    }
+    if (worst == Kinds.size()) return std::nullopt;
+    return Quantized([worst](std::size_t k) { return k == worst; });
+  }
+
+  // Rounds of Lloyd's method on the free banks; keeps the palettes of least total cost.
+  void Settle(int rounds) {
+    double bestTotal = Total();
+    std::vector<std::vector<TColor>> kept = Palettes;
+    std::vector<int> keptOwner = Owner;
+    std::vector<double> keptBest = Best;
+    for (int round = 0; round < rounds; ++round) {
+      StopIfAsked(Stop);
+      for (std::size_t b = 0; b < Palettes.size(); ++b) {
+        if (Fixed[b]) continue;
+        std::vector<TColor> colours =
+            Quantized([&](std::size_t k) { return Owner[k] == static_cast<int>(b); });
+        if (colours.empty()) {
+          if (const auto worst = FromWorst()) colours = *worst;
+        }
+        Palettes[b] = Filled(std::move(colours), static_cast<int>(b));
+        Labs[b] = LabsOf(Palettes[b]);
+      }
+      const std::vector<int> before = Owner;
+      std::fill(Best.begin(), Best.end(), INFINITY);
+      for (std::size_t k = 0; k < Kinds.size(); ++k) {
+        for (std::size_t b = 0; b < Palettes.size(); ++b) {
+          const double cost = Cost(Kinds[k], Labs[b]);
+          if (cost < Best[k]) {
+            Best[k] = cost;
+            Owner[k] = static_cast<int>(b);
+          }
+        }
+      }
+      const double total = Total();
+      if (total < bestTotal) {
+        bestTotal = total;
+        kept = Palettes;
+        keptOwner = Owner;
+        keptBest = Best;
+      }
+      if (Owner == before) break;
+    }
+    Palettes = std::move(kept);
+    Owner = std::move(keptOwner);
+    Best = std::move(keptBest);
+  }
+
+  // Tiles grouped by their mean colour (k-means from the tiles farthest apart), and each free
+  // bank the palette of one group.
+  void SeedByMeans(const std::vector<int>& banks) {
+    std::vector<TLab> means;
+    for (const TKind& kind : Kinds) {
+      TLab sum;
+      float n = 0;
+      for (std::size_t i = 0; i < kind.Labs.size(); ++i) {
+        sum.L += kind.Labs[i].L * kind.Counts[i];
+        sum.A += kind.Labs[i].A * kind.Counts[i];
+        sum.B += kind.Labs[i].B * kind.Counts[i];
+        n += kind.Counts[i];
+      }
+      means.push_back({sum.L / n, sum.A / n, sum.B / n});
+    }
+    const std::size_t k = std::min(banks.size(), Kinds.size());
+    if (k == 0) return;
+    std::vector<TLab> centres = {means.front()};
+    std::vector<float> nearest(means.size(), INFINITY);
+    while (centres.size() < k) {
+      std::size_t far = 0;
+      for (std::size_t m = 0; m < means.size(); ++m) {
+        nearest[m] = std::min(nearest[m], SquaredDistance(means[m], centres.back()));
+        if (nearest[m] > nearest[far]) far = m;
+      }
+      centres.push_back(means[far]);
+    }
+    std::vector<std::size_t> group(means.size(), 0);
+    for (int round = 0; round < 10; ++round) {
+      for (std::size_t m = 0; m < means.size(); ++m) {
+        for (std::size_t c = 0; c < k; ++c) {
+          if (SquaredDistance(means[m], centres[c]) < SquaredDistance(means[m], centres[group[m]]))
+            group[m] = c;
+        }
+      }
+      std::vector<TLab> sums(k);
+      std::vector<float> weights(k);
+      for (std::size_t m = 0; m < means.size(); ++m) {
+        const auto w = static_cast<float>(Kinds[m].Tiles.size());
+        sums[group[m]].L += means[m].L * w;
+        sums[group[m]].A += means[m].A * w;
+        sums[group[m]].B += means[m].B * w;
+        weights[group[m]] += w;
+      }
+      for (std::size_t c = 0; c < k; ++c) {
+        if (weights[c] > 0)
+          centres[c] = {sums[c].L / weights[c], sums[c].A / weights[c], sums[c].B / weights[c]};
+      }
+    }
+    for (std::size_t c = 0; c < k; ++c) {
+      AddBank(banks[c], Quantized([&](std::size_t m) { return group[m] == c; }), false);
+    }
+  }
+
+  double Total() const {
+    double total = 0;
+    for (std::size_t k = 0; k < Kinds.size(); ++k) {
+      total += Best[k] * static_cast<double>(Kinds[k].Tiles.size());
+    }
+    return total;
+  }
+
+  const std::vector<std::vector<TColor>>& Banks() const { return Palettes; }
+  bool Exact() const {
+    return std::all_of(Best.begin(), Best.end(), [](double b) { return b == 0; });
+  }
+  std::vector<bool> Used() const {
+    std::vector<bool> used(Palettes.size(), false);
+    for (const int o : Owner) {
+      if (o >= 0) used[static_cast<std::size_t>(o)] = true;
+    }
+    return used;
+  }
+
+ private:
+  // A bank whose tiles have fewer colours than it holds takes, in its spare entries, colours
+  // for the tiles drawn worst elsewhere: its own tiles lose nothing, and those may move to it.
+  std::vector<TColor> Filled(std::vector<TColor> colours, int bank) const {
+    const int spare = Colours - static_cast<int>(colours.size());
+    if (spare <= 0) return colours;
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < Kinds.size(); ++k) {
+      if (Owner[k] != bank && Best[k] > 0) order.push_back(k);
+    }
+    if (order.empty()) return colours;
+    const std::size_t few = std::min<std::size_t>(order.size(), 4);
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(few), order.end(),
+                      [&](std::size_t a, std::size_t b) {
+                        return Best[a] * static_cast<double>(Kinds[a].Tiles.size()) >
+                               Best[b] * static_cast<double>(Kinds[b].Tiles.size());
+                      });
+    order.resize(few);
+    std::vector<TColor> more = Quantized(
+        [&](std::size_t k) { return std::find(order.begin(), order.end(), k) != order.end(); });
+    for (const TColor c : more) {
+      if (static_cast<int>(colours.size()) == Colours) break;
+      if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+    }
+    return DarkestFirst(std::move(colours));
+  }
+
+  template <class TTaken>
+  std::vector<TColor> Quantized(const TTaken& taken) const {
+    std::vector<TColor> pixels;
+    for (std::size_t k = 0; k < Kinds.size(); ++k) {
+      if (!taken(k)) continue;
+      for (const std::size_t t : Kinds[k].Tiles) {
+        pixels.insert(pixels.end(), Tiles[t].begin(), Tiles[t].end());
+      }
+    }
+    return DarkestFirst(QuantizeColours(pixels, Colours, Encoding, Stop));
+  }
+
+  const std::vector<std::vector<TColor>>& Tiles;
+  std::vector<TKind> Kinds;
+  int Colours;
+  const TEntryEncoding& Encoding;
+  const std::stop_token& Stop;
+  std::vector<int> Owner;
+  std::vector<double> Best;
+  std::vector<std::vector<TColor>> Palettes;
+  std::vector<std::vector<TLab>> Labs;
+  std::vector<bool> Fixed;
+};
+
+constexpr int LloydRounds = 8;
+
+}  // namespace
+
+std::optional<std::vector<std::vector<int>>> PackColourSets(
+    const std::vector<std::vector<int>>& sets, int capacity, int mostBins, std::stop_token stop) {
+  std::map<int, std::size_t> number;
+  std::vector<int> colour;
+  std::vector<TSet> bitsets;
+  for (const std::vector<int>& set : sets) {
+    TSet bits;
+    for (const int c : set) {
+      const auto [at, added] = number.try_emplace(c, colour.size());
+      if (added) colour.push_back(c);
+      if (at->second >= bits.size()) return std::nullopt;
+      bits.set(at->second);
+    }
+    bitsets.push_back(bits);
+  }
+  const std::optional<std::vector<TSet>> bins = Pack(bitsets, capacity, mostBins, stop);
+  if (!bins) return std::nullopt;
+  std::vector<std::vector<int>> packed;
+  for (const TSet& bin : *bins) {
+    std::vector<int>& out = packed.emplace_back();
+    for (std::size_t c = bin._Find_first(); c < bin.size(); c = bin._Find_next(c)) {
+      out.push_back(colour[c]);
+    }
+  }
+  return packed;
+}
+
+int FirstFitBins(const std::vector<std::vector<int>>& sets, int capacity) {
+  std::vector<std::vector<int>> bins;
+  for (const std::vector<int>& set : sets) {
+    bool placed = false;
+    for (std::vector<int>& bin : bins) {
+      std::vector<int> joined = bin;
+      for (const int c : set) {
+        if (std::find(joined.begin(), joined.end(), c) == joined.end()) joined.push_back(c);
+      }
+      if (static_cast<int>(joined.size()) <= capacity) {
+        bin = joined;
+        placed = true;
+        break;
+      }
+    }
+    if (!placed) bins.push_back(set);
+  }
+  return static_cast<int>(bins.size());
+}
+
+TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankLayout& layout,
+                           const TEntryEncoding& encoding, const TPalette& current,
+                           const std::vector<bool>& locked, std::stop_token stop) {
+  StopIfAsked(stop);
+  const int drawn = layout.Drawn();
+  const std::vector<std::vector<TColor>> tiles = TilePixels(picture, tile);
+  TBankColours result;
+  result.Banks.resize(static_cast<std::size_t>(layout.Banks));
+  const auto isLocked = [&](int b) {
+    return static_cast<std::size_t>(b) < locked.size() && locked[static_cast<std::size_t>(b)];
+  };
+  std::vector<int> freeBanks;
+  std::vector<TSet> lockedSets;
+  std::map<TColor, int> number;  // held colours of locked banks and tiles, numbered
+  std::vector<TColor> numbered;
+  const auto numberOf = [&](TColor c) {
+    const auto [at, added] = number.try_emplace(c, static_cast<int>(numbered.size()));
+    if (added) numbered.push_back(c);
+    return at->second;
+  };
+  std::map<TColor, TColor> held;
+  const auto heldOf = [&](TColor c) {
+    const auto [at, added] = held.try_emplace(c, 0);
+    if (added) at->second = NearestHeld(c, encoding);
+    return at->second;
+  };
+  int lockedCount = 0;
+  for (int b = 0; b < layout.Banks; ++b) {
+    if (!isLocked(b)) {
+      freeBanks.push_back(b);
+      continue;
+    }
+    ++lockedCount;
+    TSet set;
+    for (int i = 0; i < drawn; ++i) {
+      const int n = numberOf(current[static_cast<std::size_t>(layout.FirstDrawn(b) + i)]);
+      if (n < PaletteSize) set.set(static_cast<std::size_t>(n));
+    }
+    lockedSets.push_back(set);
+  }
+  // Each tile's colours as the encoding holds them; the tiles a locked bank draws exactly
+  // are done.
+  std::vector<std::size_t> open;
+  std::vector<TSet> openSets;
+  bool packable = true;
+  for (std::size_t t = 0; t < tiles.size(); ++t) {
+    TSet set;
+    bool fits = true;
+    for (const TColor c : tiles[t]) {
+      const int n = numberOf(heldOf(c));
+      if (n >= PaletteSize) {
+        fits = false;
+        break;
+      }
+      set.set(static_cast<std::size_t>(n));
+    }
+    if (fits && std::any_of(lockedSets.begin(), lockedSets.end(),
+                            [&](const TSet& l) { return (set & ~l).none(); })) {
+      continue;
+    }
+    open.push_back(t);
+    openSets.push_back(set);
+    packable = packable && fits;
+  }
+  StopIfAsked(stop);
+  if (packable) {
+    if (const auto bins = Pack(openSets, drawn, static_cast<int>(freeBanks.size()), stop)) {
+      for (std::size_t i = 0; i < bins->size(); ++i) {
+        std::vector<TColor> colours;
+        const TSet& bin = (*bins)[i];
+        for (std::size_t c = bin._Find_first(); c < bin.size(); c = bin._Find_next(c)) {
+          colours.push_back(numbered[c]);
+        }
+        result.Banks[static_cast<std::size_t>(freeBanks[i])] = DarkestFirst(std::move(colours));
+      }
+      result.Packed = true;
+      result.BanksUsed = lockedCount + static_cast<int>(bins->size());
+      return result;
+    }
+  }
+  std::vector<std::size_t> everyTile(tiles.size());
+  std::iota(everyTile.begin(), everyTile.end(), std::size_t{0});
+  const std::vector<TKind> kinds = KindsOf(tiles, lockedCount > 0 ? everyTile : open);
+  const auto started = [&] {
+    auto clusters = std::make_unique<TTileClusters>(tiles, kinds, drawn, encoding, stop);
+    for (int b = 0; b < layout.Banks; ++b) {
+      if (!isLocked(b)) continue;
+      const auto first = current.begin() + layout.FirstDrawn(b);
+      clusters->AddBank(b, std::vector<TColor>(first, first + drawn), true);
+    }
+    return clusters;
+  };
+  // Two starts, each settled: tiles grouped by mean colour, and banks seeded one by one from
+  // the tile drawn worst so far. The better is kept;
+  // the two run side by side.
+  std::unique_ptr<TTileClusters> byMeans = started();
+  std::future<void> meansSettled = std::async(std::launch::async, [&] {
+    byMeans->SeedByMeans(freeBanks);
+    byMeans->Settle(LloydRounds);
+  });
+  std::unique_ptr<TTileClusters> byWorst = started();
+  for (const int b : freeBanks) {
+    StopIfAsked(stop);
+    if (b == freeBanks.front() && lockedCount == 0) {
+      byWorst->AddBank(b, byWorst->FromAll(), false);
+      continue;
+    }
+    const std::optional<std::vector<TColor>> worst = byWorst->FromWorst();
+    if (!worst) break;
+    byWorst->AddBank(b, *worst, false);
+  }
+  byWorst->Settle(LloydRounds);
+  meansSettled.get();
+  const TTileClusters& clusters = byMeans->Total() <= byWorst->Total() ? *byMeans : *byWorst;
+  const std::vector<bool> used = clusters.Used();
+  for (std::size_t b = 0; b < clusters.Banks().size(); ++b) {
+    if (used[b]) ++result.BanksUsed;
+    if (!isLocked(static_cast<int>(b))) result.Banks[b] = clusters.Banks()[b];
+  }
+  result.Packed = clusters.Exact();
+  return result;
+}
+
+TPalette PlaceBanks(TPalette current, const TBankColours& banks, const TBankLayout& layout) {
+  for (std::size_t b = 0; b < banks.Banks.size(); ++b) {
+    const std::vector<TColor>& colours = banks.Banks[b];
+    std::copy(colours.begin(), colours.end(),
+              current.begin() + layout.FirstDrawn(static_cast<int>(b)));
+  }
+  return current;
+}

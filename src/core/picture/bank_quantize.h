@@ -1,0 +1,54 @@
+// A palette for a picture drawn in tiles, each tile from one bank (core/banks.h).
+//
+// When the tiles' colours can be packed into the banks, the result is exact: every tile finds
+// each of its colours (as the encoding holds them) in one bank. Packing colour sets into banks
+// is NP-hard; the packer takes the sets largest first, each into the bank it adds the fewest
+// colours to, and then tries to do with one bank fewer by overload and remove: the sets of one
+// bank go where they add least even past the bank's size, and a search moves sets out of
+// overfull banks (the move that leaves the least overflow, a set never moved straight back)
+// until none is overfull or the search runs out of moves.
+//
+// When they cannot be packed, tiles and banks are chosen together, in OKLab: the first bank is
+// the picture's palette of the bank's size; the tile its best bank draws worst then gives the
+// next bank its own palette, and so on; then rounds of Lloyd's method quantise each bank from
+// its tiles' pixels (core/picture/quantize.h, so the colours are those the encoding holds) and
+// move each tile to the bank that draws it best, keeping the best seen. It never gives up: every
+// picture gets banks.
+//
+// Locked banks keep their colours: tiles that they draw exactly take them as they are, and the
+// other banks are fitted around them.
+#pragma once
+
+#include <span>
+#include <stop_token>
+#include <vector>
+
+#include "core/banks.h"
+#include "core/entry_encoding.h"
+#include "core/image.h"
+
+struct TBankColours {
+  // Each bank's colours, at most the colours a tile may draw with, darkest first; empty for a
+  // locked bank and for a bank the picture did not need.
+  std::vector<std::vector<TColor>> Banks;
+  // Every tile's colours are in one bank as the encoding holds them.
+  bool Packed = false;
+  // How many banks the picture's tiles draw from, locked ones included.
+  int BanksUsed = 0;
+};
+
+// locked[b] keeps bank b's colours as current has them. Throws ECancelled once stop is asked.
+TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankLayout& layout,
+                           const TEntryEncoding& encoding, const TPalette& current,
+                           const std::vector<bool>& locked, std::stop_token stop = {});
+// current with each bank's new colours in the entries it draws with; the rest kept.
+TPalette PlaceBanks(TPalette current, const TBankColours& banks, const TBankLayout& layout);
+
+// Packs sets of colour numbers (each at most capacity) into as few bins of capacity as the
+// search finds: each bin's set, or nothing when more than mostBins would be needed. Exposed for
+// its tests.
+std::optional<std::vector<std::vector<int>>> PackColourSets(
+    const std::vector<std::vector<int>>& sets, int capacity, int mostBins,
+    std::stop_token stop = {});
+// The bins that first-fit needs for the same sets, in the order given: what the tests compare.
+int FirstFitBins(const std::vector<std::vector<int>>& sets, int capacity);
