@@ -8,6 +8,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "core/numbers.h"
 #include "core/version.h"
 #include "framework/image_codec.h"
 #include "framework/windowless.h"
@@ -26,22 +27,30 @@ const char* Usage =
     "  tinvar diff [--from F] [--threshold D] A B\n"
     "                                         entries whose colours differ; status 0 same,\n"
     "                                         1 different, 2 trouble\n"
-    "  tinvar remap [--from F] [--encoding E] [--dither none|fs|bayer] IMAGE PALETTE OUT.png\n"
-    "                                         IMAGE as an indexed PNG of PALETTE's colours as\n"
+    "  tinvar remap [--from F] [--encoding E] [--dither none|fs|bayer] [BANKS] IMAGE PALETTE\n"
+    "               OUT.png                   IMAGE as an indexed PNG of PALETTE's colours as\n"
     "                                         E (rgb565le unless raw) holds them\n"
-    "  tinvar quantize [--colours N] [--to F] [--picture OUT.png [--dither D]] IMAGE OUT\n"
-    "                                         a palette of the N (256) colours, as the file\n"
+    "  tinvar quantize [--colours N | BANKS] [--to F] [--picture OUT.png [--dither D]] IMAGE\n"
+    "                  OUT                    a palette of the N (256) colours, as the file\n"
     "                                         holds them, that represent IMAGE best, darkest\n"
     "                                         first; past IMAGE's colours the entries are black;\n"
     "                                         --picture also writes IMAGE in those colours\n"
+    "  BANKS: --banks NxK [--tile WxH] [--reserve-zero]\n"
+    "                                         every WxH (8x8) tile of IMAGE drawn from one of N\n"
+    "                                         banks of K entries (index = bank x K + i), colour\n"
+    "                                         0 of each bank left alone with --reserve-zero\n"
     "  tinvar --help | --version\n";
 
 const char* const Commands[] = {"convert", "info", "diff", "remap", "quantize"};
 
 const TOptionSpec Options[] = {
-    {{"from"}, true},      {{"to"}, true},         {{"output-dir"}, true}, {{"encoding"}, true},
-    {{"threshold"}, true}, {{"dither"}, true},     {{"colours"}, true},    {{"picture"}, true},
-    {{"simulate"}, true},  {{"h", "help"}, false}, {{"version"}, false},
+    {{"from"}, true},       {{"to"}, true},
+    {{"output-dir"}, true}, {{"encoding"}, true},
+    {{"threshold"}, true},  {{"dither"}, true},
+    {{"colours"}, true},    {{"picture"}, true},
+    {{"simulate"}, true},   {{"h", "help"}, false},
+    {{"version"}, false},   {{"banks"}, true},
+    {{"tile"}, true},       {{"reserve-zero"}, false},
 };
 
 std::string FormatList() {
@@ -96,14 +105,33 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
   }
   const std::optional<TDither> dither = DitherNamed(arguments.Value("dither"));
   if (arguments.IsSet("dither") && !dither) return UsageError("--dither takes none, fs or bayer");
+  if (!arguments.IsSet("banks") && (arguments.IsSet("tile") || arguments.IsSet("reserve-zero"))) {
+    return UsageError("--tile and --reserve-zero go with --banks");
+  }
+  TBankLayout banks = NoBanks;
+  TTileSize tile;
+  if (arguments.IsSet("banks")) {
+    try {
+      banks = BankLayoutNamed(arguments.Value("banks"), arguments.IsSet("reserve-zero"));
+      if (arguments.IsSet("tile")) tile = TileSizeNamed(arguments.Value("tile"));
+    } catch (const EConvertError& error) {
+      return UsageError(error.what());
+    }
+  }
   if (command == "remap") {
     if (files.size() != 3 || arguments.IsSet("to") || arguments.IsSet("colours") ||
         arguments.IsSet("picture")) {
       return UsageError("remap takes IMAGE, PALETTE and OUT.png");
     }
-    TRemapJob job{files[0], files[1], files[2], {conversion.From, conversion.FromEncoding}};
+    TRemapJob job;
+    job.Picture = files[0];
+    job.Palette = files[1];
+    job.Output = files[2];
+    job.Source = {conversion.From, conversion.FromEncoding};
     job.Encoding = arguments.IsSet("encoding") || conversion.From ? wordsIn : OwnEncoding;
     if (dither) job.Dither = *dither;
+    job.Banks = banks;
+    job.Tile = tile;
     return RunRemap(job, QtImageCodec(), std::cerr);
   }
   if (files.size() != 2 || arguments.IsSet("from") || arguments.IsSet("encoding")) {
@@ -122,6 +150,11 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
   job.ToEncoding = conversion.ToEncoding;
   job.Picture = arguments.Value("picture");
   if (dither) job.Dither = *dither;
+  job.Banks = banks;
+  job.Tile = tile;
+  if (arguments.IsSet("colours") && arguments.IsSet("banks")) {
+    return UsageError("quantize takes --colours or --banks, not both");
+  }
   if (arguments.IsSet("colours")) {
     const std::optional<long long> colours = WholeNumber(arguments.Value("colours"));
     if (!colours || *colours < 1 || *colours > PaletteSize) {
@@ -172,6 +205,9 @@ int RunCommand(const std::vector<std::string>& words) {
   if (arguments.IsSet("dither")) return UsageError("--dither is for remap");
   if (arguments.IsSet("picture")) return UsageError("--picture is for quantize");
   if (arguments.IsSet("colours")) return UsageError("--colours is for quantize");
+  if (arguments.IsSet("banks") || arguments.IsSet("tile") || arguments.IsSet("reserve-zero")) {
+    return UsageError("--banks, --tile and --reserve-zero are for remap and quantize");
+  }
   const TPaletteSource source{conversion.From, conversion.FromEncoding};
   if (command == "diff") {
     if (files.size() != 2 || arguments.IsSet("to") || arguments.IsSet("output-dir")) {

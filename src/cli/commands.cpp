@@ -9,6 +9,7 @@
 #include "core/io_error.h"
 #include "core/palette_view.h"
 #include "core/path_names.h"
+#include "core/picture/bank_quantize.h"
 #include "core/picture/picture_file.h"
 #include "core/picture/quantize.h"
 #include "core/safe_write.h"
@@ -48,6 +49,14 @@ int Reported(const std::string& picture, const char* verb, std::ostream& errors,
     errors << picture << ": too large to " << verb << " in the memory there is\n";
   }
   return 1;
+}
+
+// A picture drawn in tiles whose edge tiles are cut short: the user hears how.
+void NoteCutTiles(const std::string& path, const TPicture& picture, const TBankLayout& banks,
+                  TTileSize tile, std::ostream& errors) {
+  if (banks.None()) return;
+  const std::string note = PartTilesNote(picture.Width, picture.Height, tile);
+  if (!note.empty()) errors << path << ": " << note << '\n';
 }
 
 }  // namespace
@@ -141,8 +150,10 @@ int RunRemap(const TRemapJob& job, const TImageCodec& images, std::ostream& erro
     RefuseOutputOntoInput(job.Output, {job.Picture, job.Palette});
     const TPalette palette = ReadPaletteArgument(job.Palette, job.Source, images, errors);
     const TPicture picture = ReadPictureFile(job.Picture, images);
+    NoteCutTiles(job.Picture, picture, job.Banks, job.Tile, errors);
     const TPalette colours = FileColours(palette, job.Encoding);
-    const std::vector<std::uint8_t> entries = RemapPicture(picture, colours, job.Dither);
+    const std::vector<std::uint8_t> entries =
+        RemapTiles(picture, colours, job.Banks, job.Tile, job.Dither);
     WriteOutput(job.Output,
                 images.WriteIndexedPng(picture.Width, picture.Height, entries, colours));
   });
@@ -160,9 +171,17 @@ int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream
     }
     const TPicture picture = ReadPictureFile(job.Image, images);
     const TEntryEncoding encoding = EncodingOfOutput(to, job.ToEncoding);
+    NoteCutTiles(job.Image, picture, job.Banks, job.Tile, errors);
     TPalette palette{};
     const std::vector<TColor>& table = picture.ColourTable;
-    if (picture.Indexed() && table.size() <= static_cast<std::size_t>(job.Colours)) {
+    if (!job.Banks.None()) {
+      const TBankColours banks = QuantizeBanks(picture, job.Tile, job.Banks, encoding, palette, {});
+      palette = PlaceBanks(palette, banks, job.Banks);
+      if (!banks.Packed) {
+        errors << job.Image << ": the tiles' colours do not fit in " << BankLayoutTitle(job.Banks)
+               << ": each tile is drawn with the nearest colours of its bank\n";
+      }
+    } else if (picture.Indexed() && table.size() <= static_cast<std::size_t>(job.Colours)) {
       // An indexed picture's pixels name their entries: its own table, index for index, as
       // Palette from picture takes it.
       for (std::size_t i = 0; i < table.size(); ++i) palette[i] = EncodedColor(table[i], encoding);
@@ -172,7 +191,8 @@ int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream
     }
     WriteOutput(job.Output, WritePaletteAs(to, palette, job.Output, images, job.ToEncoding));
     if (job.Picture.empty()) return;
-    const std::vector<std::uint8_t> entries = PixelEntries(picture, palette, job.Dither);
+    const std::vector<std::uint8_t> entries =
+        PixelEntries(picture, palette, job.Banks, job.Tile, job.Dither);
     WriteOutput(job.Picture,
                 images.WriteIndexedPng(picture.Width, picture.Height, entries, palette));
   });

@@ -35,8 +35,11 @@ struct TRemapJob {
   TPaletteSource Source;                  // how the palette is read
   TEntryEncoding Encoding = OwnEncoding;  // the palette's colours as this encoding holds them
   TDither Dither = TDither::None;
+  TBankLayout Banks = NoBanks;  // each tile drawn from one bank
+  TTileSize Tile;
 };
-// The picture as an indexed PNG whose colour table is the palette as the file holds it.
+// The picture as an indexed PNG whose colour table is the palette as the file holds it; with
+// banks, every tile's indices are of one bank.
 int RunRemap(const TRemapJob& job, const TImageCodec& images, std::ostream& errors);
 
 struct TQuantizeJob {
@@ -47,8 +50,12 @@ struct TQuantizeJob {
   TEntryEncoding ToEncoding = OwnEncoding;
   std::string Picture;  // where the image in the palette's colours goes too, if anywhere
   TDither Dither = TDither::None;
+  TBankLayout Banks = NoBanks;  // the palette made by tiles, each drawn from one bank
+  TTileSize Tile;
 };
 // A palette file of the colours that represent the image best as the output's encoding
 // holds them; entries past those colours are black. With a picture, the image remapped to
-// the palette as well, an indexed PNG as remap writes it, from the one decoding.
+// the palette as well, an indexed PNG as remap writes it, from the one decoding. With banks,
+// the banks' colours fit the tiles (core/picture/bank_quantize.h); the error stream is told
+// when they could not be exact and how edge tiles cut short are drawn.
 int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream& errors);

@@ -243,6 +243,24 @@ run 1 "^photo.png: is the input photo.png itself" quantize --picture photo.png p
 run 2 "--picture is for quantize" convert --picture x.png sample.col y.gpl
 [ -e x.col ] || [ -e y.col ] || [ -e y.gpl ] && fail "a refused quantize --picture wrote something"
 
+# Banks and tiles: every 8x8 tile of the written pictures uses the indices of one bank, never
+# a reserved colour 0; a picture cut short at its edges is said and still drawn; what is wrong
+# with a layout or a tile size is said.
+convert -size 100x60 gradient:red-blue -fill yellow -draw 'circle 50,30 50,10' photo-banks.png
+run 0 "photo-banks.png: 100 x 60 pixels are no whole number of 8x8 tiles: the last column of tiles is 4 wide and the last row of tiles is 4 high" \
+  quantize --banks 16x16 --reserve-zero --picture banks.png photo-banks.png banks.col
+[ "$(identify -format '%wx%h %[type]' banks.png)" = "100x60 Palette" ] || fail "quantize --banks: $(identify banks.png)"
+/usr/bin/python3 "$here/tile_banks.py" banks.png 8 8 16 --reserve-zero || fail "quantize --banks drew a tile from two banks"
+run 0 "" diff banks.png banks.col
+run 0 "" remap --banks 8x4 --tile 16x16 --dither fs sample.png sample.col banks-remap.png
+/usr/bin/python3 "$here/tile_banks.py" banks-remap.png 16 16 4 || fail "remap --banks drew a tile from two banks"
+run 2 "16 banks of 17 colours do not fit in the 256 entries of a palette" quantize --banks 16x17 photo.png x.col
+run 2 "'8x0' is no tile size" remap --banks 16x16 --tile 8x0 photo.png sample.col x.png
+run 2 "--tile and --reserve-zero go with --banks" quantize --tile 8x8 photo.png x.col
+run 2 "quantize takes --colours or --banks, not both" quantize --colours 16 --banks 16x16 photo.png x.col
+run 2 "--banks, --tile and --reserve-zero are for remap and quantize" info --banks 16x16 sample.col
+[ -e x.col ] || [ -e x.png ] && fail "a refused banks command wrote something"
+
 # quantize of an indexed picture gives its own table, index for index.
 run 0 "" quantize photo-none.png table.col
 cmp -s table.col sample.col || fail "quantize of an indexed picture changed its table"

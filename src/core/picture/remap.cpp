@@ -534,6 +534,6 @@ std::vector<std::uint8_t> PixelEntries(const TPicture& picture, const TPalette& 
 std::vector<std::uint8_t> PixelEntries(const TPicture& picture, const TPalette& fileColours,
                                        const TBankLayout& layout, TTileSize tile, TDither dither,
                                        std::stop_token stop) {
-  if (picture.Indexed()) return picture.Indices;
+  if (picture.Indexed() && layout.None()) return picture.Indices;
   return RemapTiles(picture, fileColours, layout, tile, dither, std::move(stop));
 }

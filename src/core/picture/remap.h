@@ -114,7 +114,8 @@ std::array<bool, PaletteSize> UnusedEntries(const std::vector<std::uint8_t>& ind
 // remapped to the colours (the palette as the file holds it).
 std::vector<std::uint8_t> PixelEntries(const TPicture& picture, const TPalette& fileColours,
                                        TDither dither, std::stop_token stop = {});
-// As above, a picture that is not indexed drawn in tiles from the banks.
+// As above, drawn in tiles from the banks: with banks, an indexed picture is drawn from its
+// colours too, as its own indices know no banks.
 std::vector<std::uint8_t> PixelEntries(const TPicture& picture, const TPalette& fileColours,
                                        const TBankLayout& layout, TTileSize tile, TDither dither,
                                        std::stop_token stop = {});
