@@ -19,6 +19,8 @@
 namespace {
 
 constexpr TColor HighlightPen = 0x0022AABB;
+constexpr TColor BankBoundDark = 0x00000000;
+constexpr TColor BankBoundLight = 0x00FFFFFF;
 
 TTicks TicksOf(const std::vector<bool>& checks) {
   TTicks ticks{};
@@ -64,6 +66,7 @@ void TMainWindow::PaletteDrawn(const TEntrySet& changed) {
     canvas.FillRect(CellRect(i));
   }
   Bordered.reset();
+  MarkBanks(repaint);
   if (TCompareWindow* compare = CompareView.Get()) compare->Refresh();
   if (TPictureWindow* preview = PreviewView.Get()) preview->ColoursChanged();
 }
@@ -86,6 +89,57 @@ void TMainWindow::Highlighted() {
     canvas.Rectangle(cell.Left, cell.Top, cell.Right, cell.Bottom);
     Bordered[i] = ticks[i];
   }
+  TEntrySet bordered;
+  for (int i = 0; i < PaletteSize; ++i) bordered[i] = ticks[i];
+  MarkBanks(bordered | Bordered);
+}
+
+void TMainWindow::MarkBanks(const TEntrySet& cells) {
+  const TBankLayout& layout = Doc.Banks();
+  if (layout.None() || !Doc.PaletteShown()) return;
+  TCanvas& canvas = SwatchGrid->Canvas();
+  const auto bar = [&canvas](int left, int top, int right, int bottom, TColor colour) {
+    canvas.Brush.Color = colour;
+    canvas.FillRect({left, top, right, bottom});
+  };
+  for (int i = 0; i < PaletteSize; ++i) {
+    if (!cells[i] || !layout.BankOf(i)) continue;
+    const TRect cell = CellRect(i);
+    const int inBank = i % layout.Colours;
+    if (inBank == 0) {  // the bank's first cell: a bound on its left
+      bar(cell.Left, cell.Top, cell.Left + 1, cell.Bottom, BankBoundDark);
+      bar(cell.Left + 1, cell.Top, cell.Left + 2, cell.Bottom, BankBoundLight);
+    }
+    if (layout.Colours > CellsPerRow && inBank < CellsPerRow) {  // banks of whole rows
+      bar(cell.Left, cell.Top, cell.Right, cell.Top + 1, BankBoundDark);
+      bar(cell.Left, cell.Top + 1, cell.Right, cell.Top + 2, BankBoundLight);
+    }
+  }
+}
+
+// A menu's check follows its click at once; it shows the layout in use again afterwards,
+// whether the layout changed, the box was cancelled or its text refused.
+void TMainWindow::OtherBanksClick() {
+  Applied.reset();
+  std::string text = BankLayoutName(Doc.Banks());
+  try {
+    if (InputQuery("Banks x colours", text)) {
+      Doc.SetBanks(BankLayoutNamed(text, Doc.Banks().ReserveZero));
+    }
+  } catch (...) {
+    CommandsChanged();
+    throw;
+  }
+  CommandsChanged();
+}
+
+void TMainWindow::ReserveZeroClick() {
+  Applied.reset();
+  const TBankLayout& layout = Doc.Banks();
+  if (!layout.None() && layout.Colours > 1) {
+    Doc.SetBanks({layout.Banks, layout.Colours, !layout.ReserveZero});
+  }
+  CommandsChanged();
 }
 
 // Controls take what the document says is enabled; only a change of it costs anything.
@@ -123,6 +177,7 @@ void TMainWindow::CommandsChanged() {
                                    std::pair{SelectUnusedItem, c.SelectUnused},
                                    std::pair{PaletteFromPictureItem, c.PaletteFromPicture},
                                    std::pair{SelectConfusableItem, c.SelectConfusable},
+                                   std::pair{SelectBankItem, c.SelectBank},
                                    std::pair{ImagePreviewItem, c.ImagePreview}}) {
     menuItem->SetEnabled(enabled);
   }
@@ -134,6 +189,18 @@ void TMainWindow::CommandsChanged() {
   FileColoursItem->SetChecked(c.ShowFileColours);
   for (std::size_t k = 0; k < VisionItems.size(); ++k) {
     VisionItems[k]->SetChecked(Visions[k] == c.Vision);
+  }
+  const std::vector<TBankLayout>& layouts = CommonBankLayouts();
+  bool common = false;
+  for (std::size_t k = 0; k < layouts.size(); ++k) {
+    const bool chosen = layouts[k].Banks == c.Banks.Banks && layouts[k].Colours == c.Banks.Colours;
+    BankItems[k]->SetChecked(chosen);
+    common |= chosen;
+  }
+  BankItems.back()->SetChecked(!common);
+  ReserveZeroItem->SetChecked(c.ReserveZero);
+  for (std::size_t k = 0; k < TileItems.size(); ++k) {
+    TileItems[k]->SetChecked(CommonTileSizes()[k] == c.Tile);
   }
   if (TCompareWindow* compare = CompareView.Get()) compare->SetTakeEnabled(c.TakeFromOther);
   SetModified(c.Modified);

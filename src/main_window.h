@@ -58,6 +58,10 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TMenuItem* FileColoursItem;
   std::vector<TMenuItem*> VisionItems;  // in the order of Visions
   TMenuItem* SelectConfusableItem;
+  TMenuItem* SelectBankItem;
+  std::vector<TMenuItem*> BankItems;  // in the order of CommonBankLayouts, then Other...
+  TMenuItem* ReserveZeroItem;
+  std::vector<TMenuItem*> TileItems;  // in the order of CommonTileSizes
   TMenu* AboutMenu;
   TMenuItem* VersionItem;
   TMenuItem* ImportItem;
@@ -133,6 +137,10 @@ class TMainWindow : public TForm, private TDocumentObserver {
   // Edit/Palette from picture: the preview's picture, or one chosen when there is none.
   void PaletteFromPictureClick();
   void SelectConfusableClick();
+  void OtherBanksClick();
+  void ReserveZeroClick();
+  // Bank bounds on the swatches: a dark and a light line along the first cells of each bank.
+  void MarkBanks(const TEntrySet& cells);
   void ExportPictureClick();
 
  private:

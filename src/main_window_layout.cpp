@@ -175,5 +175,29 @@ void TMainWindow::CreateMenus() {
     choice->OnClick = [this, vision] { Doc.SetVision(vision); };
     VisionItems.push_back(choice);
   }
+  SelectBankItem = item(EditMenu, "Select bank", [this] { Doc.SelectBank(); }, {"Ctrl+B"});
+  ViewMenu->AddSeparator();
+  TMenu* banksMenu = ViewMenu->AddSubmenu("Banks");
+  for (const TBankLayout& layout : CommonBankLayouts()) {
+    std::string title = BankLayoutTitle(layout);
+    title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+    TMenuItem* choice = banksMenu->AddRadioItem(title);
+    choice->OnClick = [this, layout] {
+      Doc.SetBanks({layout.Banks, layout.Colours, !layout.None() && Doc.Banks().ReserveZero});
+    };
+    BankItems.push_back(choice);
+  }
+  BankItems.push_back(banksMenu->AddRadioItem("Other..."));
+  BankItems.back()->OnClick = [this] { OtherBanksClick(); };
+  banksMenu->AddSeparator();
+  ReserveZeroItem = banksMenu->AddCheckItem("Colour 0 of each bank reserved");
+  ReserveZeroItem->OnClick = [this] { ReserveZeroClick(); };
+  TMenu* tileMenu = ViewMenu->AddSubmenu("Tile size");
+  for (const TTileSize& tile : CommonTileSizes()) {
+    TMenuItem* choice = tileMenu->AddRadioItem(std::to_string(tile.Width) + " \u00D7 " +
+                                               std::to_string(tile.Height));
+    choice->OnClick = [this, tile] { Doc.SetTile(tile); };
+    TileItems.push_back(choice);
+  }
   CommandsChanged();
 }

@@ -12,6 +12,7 @@
 #include "core/palette_reader.h"
 #include "core/palette_view.h"
 #include "core/path_names.h"
+#include "core/picture/bank_quantize.h"
 #include "core/picture/picture_file.h"
 #include "core/picture/quantize.h"
 #include "core/safe_write.h"
@@ -70,6 +71,10 @@ TCommandStates TPaletteDocument::Commands() const {
   c.PaletteFromPicture = editable;
   c.SelectConfusable = Drawn && SeenAs != TVision::Normal;
   c.Vision = SeenAs;
+  c.SelectBank = Drawn && !BankLayout.None() && BankLayout.BankOf(Focus).has_value();
+  c.Banks = BankLayout;
+  c.ReserveZero = BankLayout.ReserveZero;
+  c.Tile = TileSize;
   c.Modified = Modified();
   c.ChosenEncoding = EntryEncoding;
   return c;
@@ -191,6 +196,35 @@ void TPaletteDocument::SetVision(TVision vision) {
   }
   CommandsChanged();
   if (Observer && HasPicture()) Observer->PictureChanged();
+}
+
+void TPaletteDocument::SetBanks(const TBankLayout& layout) {
+  if (layout == BankLayout) return;
+  BankLayout = layout;
+  Pictured.SetTiles({BankLayout, TileSize});
+  if (Drawn) {
+    ClearedSinceDraw = true;  // every swatch is drawn anew with the banks' bounds
+    Redisplay();
+  }
+  CommandsChanged();
+  if (Observer && HasPicture()) Observer->PictureChanged();
+}
+
+void TPaletteDocument::SetTile(TTileSize tile) {
+  if (tile == TileSize) return;
+  TileSize = tile;
+  Pictured.SetTiles({BankLayout, TileSize});
+  CommandsChanged();
+  if (Observer && HasPicture()) Observer->PictureChanged();
+}
+
+void TPaletteDocument::SelectBank() {
+  const std::optional<int> bank = BankLayout.BankOf(Focus);
+  if (!Drawn || BankLayout.None() || !bank) return;
+  TickMarks.fill(false);
+  const int first = BankLayout.FirstEntry(*bank);
+  std::fill_n(TickMarks.begin() + first, BankLayout.Colours, true);
+  ShowTicks();
 }
 
 TPalette TPaletteDocument::PictureSwatchColours() const {
@@ -506,22 +540,29 @@ std::string TPaletteDocument::EntryBytesText(int entry) const {
 
 std::string TPaletteDocument::EntryHintText(int entry) const {
   if (!Drawn || entry < 0 || entry >= PaletteSize) return {};
-  return EntryHint(entry, WorkingPalette[entry], EntryEncoding);
+  std::string hint = EntryHint(entry, WorkingPalette[entry], EntryEncoding);
+  if (const std::optional<int> bank = BankLayout.BankOf(entry); bank && !BankLayout.None()) {
+    hint +=
+        "\nBank " + IntToStr(*bank) + (BankLayout.Reserved(entry) ? ", colour 0 (reserved)" : "");
+  }
+  return hint;
 }
 
 TPaletteDocument::TPictureOpening TPaletteDocument::OpeningPicture(const std::string& path) const {
-  return TPictureOpening(path, Images, PictureColours(), Dither());
+  return TPictureOpening(path, Images, PictureColours(), Dither(), {BankLayout, TileSize});
 }
 
 void TPaletteDocument::TPictureOpening::Run(std::stop_token stop) {
   Opened = ReadPictureFile(Path, Images);
   StopIfAsked(stop);
-  if (!Opened.Indexed()) Entries = RemapPicture(Opened, Colours, Dithering, stop);
+  if (!Opened.Indexed() || !Tiles.Banks.None()) {
+    Entries = RemapTiles(Opened, Colours, Tiles.Banks, Tiles.Tile, Dithering, stop);
+  }
 }
 
 void TPaletteDocument::TakeOpenedPicture(TPictureOpening&& opening) {
   Pictured.Open(std::move(opening.Opened), opening.Path);
-  KeepFoundEntries(opening.Colours, opening.Dithering, std::move(opening.Entries));
+  KeepFoundEntries(opening.Colours, opening.Dithering, opening.Tiles, std::move(opening.Entries));
   CommandsChanged();
   if (Observer) Observer->PictureChanged();
 }
@@ -542,26 +583,29 @@ void TPaletteDocument::ClosePicture() {
 std::optional<TPaletteDocument::TPictureDithering> TPaletteDocument::DitheringPicture(
     TDither dither) const {
   if (!HasPicture() || dither == Dither()) return std::nullopt;
-  return TPictureDithering(Pictured.Picture(), PictureColours(), dither);
+  return TPictureDithering(Pictured.Picture(), PictureColours(), dither, {BankLayout, TileSize});
 }
 
 void TPaletteDocument::TPictureDithering::Run(std::stop_token stop) {
-  if (!Picture.Indexed()) Entries = RemapPicture(Picture, Colours, Dithering, stop);
+  if (!Picture.Indexed() || !Tiles.Banks.None()) {
+    Entries = RemapTiles(Picture, Colours, Tiles.Banks, Tiles.Tile, Dithering, stop);
+  }
 }
 
 void TPaletteDocument::TakeDithering(TPictureDithering&& dithering) {
   if (!HasPicture()) return;
   Pictured.SetDither(dithering.Dithering);
-  KeepFoundEntries(dithering.Colours, dithering.Dithering, std::move(dithering.Entries));
+  KeepFoundEntries(dithering.Colours, dithering.Dithering, dithering.Tiles,
+                   std::move(dithering.Entries));
   if (Observer) Observer->PictureChanged();
 }
 
 // Entries a job found are kept only while they are still those of the colours and the
 // dithering the preview shows (an indexed picture keeps its own).
 void TPaletteDocument::KeepFoundEntries(const TPalette& colours, TDither dither,
-                                        std::vector<std::uint8_t> entries) {
+                                        TPictureTiles tiles, std::vector<std::uint8_t> entries) {
   if (colours != PictureColours() || dither != Dither()) return;
-  Pictured.KeepEntries(colours, dither, std::move(entries));
+  Pictured.KeepEntries(colours, dither, tiles, std::move(entries));
 }
 
 TPalette TPaletteDocument::PictureColours() const {
@@ -601,16 +645,21 @@ std::string TPaletteDocument::PaletteFromPicture() {
 std::optional<TPaletteDocument::TPicturePalette> TPaletteDocument::PictureToPalette() const {
   if (!Editable() || !HasPicture()) return std::nullopt;
   std::vector<int> entries = TickedEntries();
-  if (entries.empty()) {
+  if (entries.empty() && BankLayout.None()) {
     entries.resize(PaletteSize);
     std::iota(entries.begin(), entries.end(), 0);
   }
-  return TPicturePalette(Pictured.Picture(), std::move(entries), EntryEncoding);
+  return TPicturePalette(Pictured.Picture(), std::move(entries), EntryEncoding,
+                         {BankLayout, TileSize}, FileColours(WorkingPalette, EntryEncoding));
 }
 
 void TPaletteDocument::TPicturePalette::Run(std::stop_token stop) {
   Takes.clear();
   Note.clear();
+  if (!Tiles.Banks.None()) {
+    RunBanks(stop);
+    return;
+  }
   if (Picture.Indexed()) {
     // Its pixels keep showing the entries of their indices: each entry takes its index's
     // colour in the picture's table.
@@ -630,6 +679,28 @@ void TPaletteDocument::TPicturePalette::Run(std::stop_token stop) {
          " entries: they take the first ones, darkest first, and the rest keep their colours.";
 }
 
+// With banks, a bank with a ticked entry is locked: the others are fitted around it, so art
+// added later never moves colours that other art already uses.
+void TPaletteDocument::TPicturePalette::RunBanks(std::stop_token stop) {
+  const TBankLayout& layout = Tiles.Banks;
+  std::vector<bool> locked(static_cast<std::size_t>(layout.Banks), false);
+  for (const int e : Entries) {
+    if (const std::optional<int> bank = layout.BankOf(e))
+      locked[static_cast<std::size_t>(*bank)] = true;
+  }
+  const TBankColours banks =
+      QuantizeBanks(Picture, Tiles.Tile, layout, Encoding, Current, locked, stop);
+  const TPalette placed = PlaceBanks(Current, banks, layout);
+  for (int e = 0; e < PaletteSize; ++e) {
+    if (placed[static_cast<std::size_t>(e)] != Current[static_cast<std::size_t>(e)])
+      Takes.emplace_back(e, placed[static_cast<std::size_t>(e)]);
+  }
+  if (!banks.Packed) {
+    Note = "The tiles' colours do not fit in " + BankLayoutTitle(layout) +
+           ": each tile is drawn with the nearest colours of its bank.";
+  }
+}
+
 std::string TPaletteDocument::TakePictureColours(const TPicturePalette& found) {
   if (!Editable() || !HasPicture()) return {};
   Change("Palette from picture", [&](TPalette& palette) {
@@ -642,11 +713,12 @@ std::optional<TPaletteDocument::TPictureExport> TPaletteDocument::ExportingPictu
     const std::string& path) const {
   if (!Drawn || !HasPicture()) return std::nullopt;
   return TPictureExport(Pictured.Picture(), Images, FileColours(WorkingPalette, EntryEncoding),
-                        Dither(), path);
+                        Dither(), {BankLayout, TileSize}, path);
 }
 
 void TPaletteDocument::TPictureExport::Run(std::stop_token stop) {
-  const std::vector<std::uint8_t> entries = PixelEntries(Picture, Colours, Dithering, stop);
+  const std::vector<std::uint8_t> entries =
+      PixelEntries(Picture, Colours, Tiles.Banks, Tiles.Tile, Dithering, stop);
   std::vector<std::uint8_t> png =
       Images.WriteIndexedPng(Picture.Width, Picture.Height, entries, Colours);
   StopIfAsked(stop);

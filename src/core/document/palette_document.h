@@ -91,7 +91,11 @@ struct TCommandStates {
   bool PaletteFromPicture = false;
   bool SelectConfusable = false;
   TVision Vision = TVision::Normal;
-  bool Modified = false;  // the title's mark
+  bool SelectBank = false;
+  TBankLayout Banks = NoBanks;  // the radio item of View/Banks
+  bool ReserveZero = false;     // and its check of colour 0 reserved
+  TTileSize Tile;               // the radio item of its tile sizes
+  bool Modified = false;        // the title's mark
   TEntryEncoding ChosenEncoding =
       OwnEncoding;  // the radio item of View/Encoding  // the check of View/Show file colours
   friend bool operator==(const TCommandStates&, const TCommandStates&) = default;
@@ -170,6 +174,16 @@ class TPaletteDocument {
   // chosen colour vision sees them, while they are clearly apart in normal vision.
   void SelectConfusable(double threshold);
   bool ShowsFileColours() const { return FileColoursShown; }
+  // View/Banks: how the machine splits the entries into banks, and its tiles. No colour,
+  // file byte or step of undo changes; the swatches show the banks' bounds, the hints the
+  // bank, the Image preview each tile through one bank, and Palette from picture and Export
+  // picture fit the banks.
+  void SetBanks(const TBankLayout& layout);
+  void SetTile(TTileSize tile);
+  const TBankLayout& Banks() const { return BankLayout; }
+  TTileSize Tile() const { return TileSize; }
+  // Ticks every entry of the focused entry's bank.
+  void SelectBank();
   void ToggleCaptionPath();
 
   // Ticks.
@@ -234,12 +248,18 @@ class TPaletteDocument {
 
    private:
     friend class TPaletteDocument;
-    TPictureOpening(std::string path, const TImageCodec& images, TPalette colours, TDither dither)
-        : Path(std::move(path)), Images(images), Colours(colours), Dithering(dither) {}
+    TPictureOpening(std::string path, const TImageCodec& images, TPalette colours, TDither dither,
+                    TPictureTiles tiles)
+        : Path(std::move(path)),
+          Images(images),
+          Colours(colours),
+          Dithering(dither),
+          Tiles(tiles) {}
     std::string Path;
     const TImageCodec& Images;
     TPalette Colours;
     TDither Dithering;
+    TPictureTiles Tiles;
     TPicture Opened;
     std::vector<std::uint8_t> Entries;
   };
@@ -248,12 +268,21 @@ class TPaletteDocument {
     void Run(std::stop_token stop);
 
    private:
+    void RunBanks(std::stop_token stop);
     friend class TPaletteDocument;
-    TPicturePalette(const TPicture& picture, std::vector<int> entries, TEntryEncoding encoding)
-        : Picture(picture), Entries(std::move(entries)), Encoding(std::move(encoding)) {}
+    TPicturePalette(const TPicture& picture, std::vector<int> entries, TEntryEncoding encoding,
+                    TPictureTiles tiles, TPalette current)
+        : Picture(picture),
+          Entries(std::move(entries)),
+          Encoding(std::move(encoding)),
+          Tiles(tiles),
+          Current(current) {}
     const TPicture& Picture;
+    // Without banks, the entries that take colours; with banks, the entries of locked banks.
     std::vector<int> Entries;
     TEntryEncoding Encoding;
+    TPictureTiles Tiles;
+    TPalette Current;
     // Each entry that changes, with its new colour, and what the user is told.
     std::vector<std::pair<int, TColor>> Takes;
     std::string Note;
@@ -265,16 +294,18 @@ class TPaletteDocument {
    private:
     friend class TPaletteDocument;
     TPictureExport(const TPicture& picture, const TImageCodec& images, TPalette colours,
-                   TDither dither, std::string path)
+                   TDither dither, TPictureTiles tiles, std::string path)
         : Picture(picture),
           Images(images),
           Colours(colours),
           Dithering(dither),
+          Tiles(tiles),
           Path(std::move(path)) {}
     const TPicture& Picture;
     const TImageCodec& Images;
     TPalette Colours;
     TDither Dithering;
+    TPictureTiles Tiles;
     std::string Path;
   };
   class TPictureDithering {
@@ -283,11 +314,13 @@ class TPaletteDocument {
 
    private:
     friend class TPaletteDocument;
-    TPictureDithering(const TPicture& picture, TPalette colours, TDither dither)
-        : Picture(picture), Colours(colours), Dithering(dither) {}
+    TPictureDithering(const TPicture& picture, TPalette colours, TDither dither,
+                      TPictureTiles tiles)
+        : Picture(picture), Colours(colours), Dithering(dither), Tiles(tiles) {}
     const TPicture& Picture;
     TPalette Colours;
     TDither Dithering;
+    TPictureTiles Tiles;
     std::vector<std::uint8_t> Entries;
   };
   // Reading and remapping a picture for the preview, under the colours it will be shown in;
@@ -345,7 +378,8 @@ class TPaletteDocument {
   void Draw(const TPalette& palette);
   // A command set the ticks: the list's marks follow, then the highlight pass.
   void ShowTicks();
-  void KeepFoundEntries(const TPalette& colours, TDither dither, std::vector<std::uint8_t> entries);
+  void KeepFoundEntries(const TPalette& colours, TDither dither, TPictureTiles tiles,
+                        std::vector<std::uint8_t> entries);
   void NameFile(const std::string& path);
   void Load(const TPalette& palette, TFormat format, const TEntryEncoding& encoding);
   // Draws again what was drawn last, in the current view, keeping the ticks.
@@ -376,6 +410,8 @@ class TPaletteDocument {
   bool SelectAllNext = true;
   bool ShowPathInCaption = false;
   TVision SeenAs = TVision::Normal;
+  TBankLayout BankLayout = NoBanks;
+  TTileSize TileSize;
   bool FileColoursShown = false;
   bool ChannelOpen = false;
   bool ApplyShown = false;

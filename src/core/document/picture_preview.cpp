@@ -20,12 +20,12 @@ void TPicturePreview::Close() {
 const std::vector<std::uint8_t>& TPicturePreview::Entries(const TPalette& colours) {
   static const std::vector<std::uint8_t> none;
   if (!Shown) return none;
-  if (Shown->Indexed()) return Shown->Indices;
+  if (OwnIndices()) return Shown->Indices;
   // Remapped again only when the colours or the dithering changed: an edit of colours the
   // picture does not come near still costs one look-up a pixel.
   const std::pair<TPalette, TDither> key{colours, Dithering};
   if (RemappedFor != key) {
-    Remapped = RemapPicture(*Shown, colours, Dithering);
+    Remapped = RemapTiles(*Shown, colours, Tiling.Banks, Tiling.Tile, Dithering);
     RemappedFor = key;
     UnusedKept.reset();
     ++Finds;
@@ -33,9 +33,17 @@ const std::vector<std::uint8_t>& TPicturePreview::Entries(const TPalette& colour
   return Remapped;
 }
 
-void TPicturePreview::KeepEntries(const TPalette& colours, TDither dither,
+void TPicturePreview::SetTiles(TPictureTiles tiles) {
+  if (tiles == Tiling) return;
+  Tiling = tiles;
+  RemappedFor.reset();
+  UnusedKept.reset();
+  ++Finds;
+}
+
+void TPicturePreview::KeepEntries(const TPalette& colours, TDither dither, TPictureTiles tiles,
                                   std::vector<std::uint8_t> entries) {
-  if (!Shown || Shown->Indexed()) return;
+  if (!Shown || tiles != Tiling || OwnIndices()) return;
   Dithering = dither;
   Remapped = std::move(entries);
   RemappedFor = std::pair{colours, dither};
@@ -50,8 +58,10 @@ std::optional<int> TPicturePreview::PixelEntry(int x, int y, const TPalette& col
 
 std::array<bool, PaletteSize> TPicturePreview::Unused(const TPalette& colours) {
   if (!Shown) return {};
-  const bool kept = Shown->Indexed() || RemappedFor == std::pair{colours, Dithering};
-  if (!kept) return UnusedEntries(PixelEntries(*Shown, colours, Dithering));
+  const bool kept = OwnIndices() || RemappedFor == std::pair{colours, Dithering};
+  if (!kept) {
+    return UnusedEntries(PixelEntries(*Shown, colours, Tiling.Banks, Tiling.Tile, Dithering));
+  }
   const std::vector<std::uint8_t>& entries = Entries(colours);
   if (!UnusedKept) UnusedKept = UnusedEntries(entries);
   return *UnusedKept;

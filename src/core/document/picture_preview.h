@@ -14,6 +14,13 @@
 
 #include "core/picture/remap.h"
 
+// How the picture is drawn: in tiles, each from one bank, or (without banks) as a whole.
+struct TPictureTiles {
+  TBankLayout Banks = NoBanks;
+  TTileSize Tile;
+  friend bool operator==(const TPictureTiles&, const TPictureTiles&) = default;
+};
+
 class TPicturePreview {
  public:
   void Open(TPicture picture, const std::string& path);
@@ -23,12 +30,16 @@ class TPicturePreview {
   const std::string& Path() const { return File; }
   TDither Dither() const { return Dithering; }
   void SetDither(TDither dither) { Dithering = dither; }
+  // Banks draw every picture, an indexed one too, from its colours tile by tile.
+  void SetTiles(TPictureTiles tiles);
+  TPictureTiles Tiles() const { return Tiling; }
 
   // The entry of each pixel, row by row, under colours.
   const std::vector<std::uint8_t>& Entries(const TPalette& colours);
-  // Entries found elsewhere (on another thread) for colours and the dithering, kept as if
-  // Entries had found them.
-  void KeepEntries(const TPalette& colours, TDither dither, std::vector<std::uint8_t> entries);
+  // Entries found elsewhere (on another thread) for colours, the dithering and the tiles,
+  // kept as if Entries had found them.
+  void KeepEntries(const TPalette& colours, TDither dither, TPictureTiles tiles,
+                   std::vector<std::uint8_t> entries);
   // Counts the times the entries were found anew: a view that shows them redraws its pixels
   // only when this moved.
   std::uint64_t EntriesFound() const { return Finds; }
@@ -40,7 +51,10 @@ class TPicturePreview {
  private:
   std::optional<TPicture> Shown;
   std::string File;
+  bool OwnIndices() const { return Shown->Indexed() && Tiling.Banks.None(); }
+
   TDither Dithering = TDither::None;
+  TPictureTiles Tiling;
   // The entries of a picture that is not indexed, for the colours and dithering in the key.
   std::optional<std::pair<TPalette, TDither>> RemappedFor;
   std::vector<std::uint8_t> Remapped;

@@ -1,0 +1,132 @@
+// View › Banks, View › Tile size and Edit › Select bank in the window: the bounds of the banks
+// on the swatches and the bank in the hints with nothing of the palette changed, a bank ticked
+// at once and kept by Palette from picture, and the picture previewed and exported tile by
+// tile, each tile from one bank.
+#include <QTest>
+
+#include "window_fixture.h"
+
+namespace {
+
+using BanksInTheWindow = MainWindowTest;
+
+TColor PixelOf(int entry, int dx, int dy) {
+  const TRect cell = CellRect(entry);
+  return MainForm->SwatchGrid->Canvas().Pixel(cell.Left + dx, cell.Top + dy);
+}
+
+// A 40 x 24 picture of smooth colours: five by three tiles of 8 x 8.
+std::string Gradient(const TTempFolder& folder) {
+  QImage image(40, 24, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      image.setPixel(x, y, qRgb(x * 6, y * 10, 255 - x * 3));
+    }
+  }
+  const std::string path = folder / "gradient.png";
+  image.save(QString::fromStdString(path));
+  return path;
+}
+
+// The bank of every pixel of each 8 x 8 tile is one.
+template <class TEntryAt>
+void ExpectOneBankATile(int width, int height, int colours, const TEntryAt& entryAt) {
+  for (int ty = 0; ty < height; ty += 8) {
+    for (int tx = 0; tx < width; tx += 8) {
+      const int bank = entryAt(tx, ty) / colours;
+      for (int y = ty; y < std::min(height, ty + 8); ++y) {
+        for (int x = tx; x < std::min(width, tx + 8); ++x) {
+          ASSERT_EQ(entryAt(x, y) / colours, bank) << "tile at " << tx << "," << ty;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(BanksInTheWindow, TheSwatchesShowTheBanksBoundsAndTheHintsTheBankWithNoEdit) {
+  OpenSample();
+  ASSERT_TRUE(MainForm->BankItems[0]->Checked()) << "no banks at first";
+  EXPECT_FALSE(MainForm->SelectBankItem->Enabled());
+  const TColor inside = PixelOf(16, 1, 5);
+  MainForm->BankItems[1]->Click();  // 16 banks of 16 colours
+  EXPECT_TRUE(MainForm->BankItems[1]->Checked());
+  EXPECT_EQ(PixelOf(16, 0, 5), 0x000000u) << "a bank starts at entry 16";
+  EXPECT_EQ(PixelOf(16, 1, 5), 0xFFFFFFu);
+  EXPECT_EQ(PixelOf(17, 0, 5), Doc().Shown()[17]) << "entry 17 is inside the bank";
+  EXPECT_EQ(PixelOf(16, 8, 8), Doc().Shown()[16]) << "the swatch keeps its colour";
+  EXPECT_EQ(Doc().EntryHintText(17).substr(Doc().EntryHintText(17).rfind('\n')), "\nBank 1");
+  EXPECT_FALSE(MainForm->UndoItem->Enabled());
+  EXPECT_FALSE(Doc().Modified());
+
+  MainForm->ReserveZeroItem->Click();
+  EXPECT_TRUE(MainForm->ReserveZeroItem->Checked());
+  EXPECT_NE(Doc().EntryHintText(32).find("\nBank 2, colour 0 (reserved)"), std::string::npos);
+  MainForm->BankItems[0]->Click();
+  EXPECT_EQ(PixelOf(16, 1, 5), inside) << "without banks the bounds go";
+  EXPECT_EQ(Doc().EntryHintText(17).find("Bank"), std::string::npos);
+  EXPECT_FALSE(MainForm->ReserveZeroItem->Checked());
+  MainForm->ReserveZeroItem->Click();
+  EXPECT_FALSE(MainForm->ReserveZeroItem->Checked()) << "no colour 0 to keep without banks";
+
+  // Other...: any layout that fits; one that does not is refused, saying why.
+  TModalSeam::AnswerInput("128x2");
+  MainForm->BankItems.back()->Click();
+  EXPECT_EQ(Doc().Banks(), (TBankLayout{128, 2, false}));
+  EXPECT_TRUE(MainForm->BankItems.back()->Checked());
+  TModalSeam::AnswerInput("16x17");
+  MainForm->BankItems.back()->Click();
+  EXPECT_EQ(TModalSeam::Boxes().back().Kind, TModalKind::Error);
+  EXPECT_EQ(TModalSeam::Boxes().back().Text,
+            "16 banks of 17 colours do not fit in the 256 entries of a palette.");
+  EXPECT_EQ(Doc().Banks(), (TBankLayout{128, 2, false}));
+  TModalSeam::AnswerCancel(TModalKind::Input);
+  MainForm->BankItems.back()->Click();
+  EXPECT_EQ(Doc().Banks(), (TBankLayout{128, 2, false}));
+  EXPECT_TRUE(MainForm->BankItems.back()->Checked());
+  MainForm->TileItems[1]->Click();
+  EXPECT_EQ(Doc().Tile(), (TTileSize{16, 16}));
+  EXPECT_TRUE(MainForm->TileItems[1]->Checked());
+}
+
+TEST_F(BanksInTheWindow, ATickedBankStaysAsItIsAndThePictureIsDrawnATileFromOneBank) {
+  OpenSample();
+  MainForm->BankItems[1]->Click();  // 16 banks of 16 colours
+  MainForm->Show();
+  QTest::mouseClick(MainForm->SwatchGrid->WidgetForTesting(), Qt::LeftButton, {},
+                    QPoint(CellRect(40).Left + 5, CellRect(40).Top + 5));
+  ASSERT_TRUE(MainForm->SelectBankItem->Enabled());
+  MainForm->SelectBankItem->Click();
+  std::vector<int> bank2(16);
+  std::iota(bank2.begin(), bank2.end(), 32);
+  EXPECT_EQ(TickedLines(), bank2);
+  const TPalette before = Doc().Working();
+
+  TModalSeam::AnswerOpen(Gradient(Folder));
+  MainForm->PaletteFromPictureItem->Click();
+  EXPECT_EQ(MainForm->UndoItem->Caption(), "Undo Palette from picture");
+  EXPECT_TRUE(std::equal(before.begin() + 32, before.begin() + 48, Doc().Working().begin() + 32))
+      << "the ticked bank is locked";
+  EXPECT_NE(Doc().Working(), before);
+  ExpectOneBankATile(40, 24, 16, [&](int x, int y) { return *Doc().PixelEntry(x, y); });
+  const std::string hint = Doc().PixelHintText(3, 3);
+  EXPECT_NE(hint.find("\nBank " + std::to_string(*Doc().PixelEntry(3, 3) / 16)), std::string::npos)
+      << hint;
+
+  const std::string out = Folder / "tiles.png";
+  TModalSeam::AnswerSave(out);
+  MainForm->ExportPictureItem->Click();
+  const QImage written(QString::fromStdString(out));
+  ASSERT_EQ(written.format(), QImage::Format_Indexed8);
+  ExpectOneBankATile(40, 24, 16, [&](int x, int y) { return written.pixelIndex(x, y); });
+  EXPECT_EQ(written.pixelIndex(0, 0), *Doc().PixelEntry(0, 0));
+
+  // Select unused works per bank: the entries no tile of the picture draws with.
+  MainForm->SelectUnusedItem->Click();
+  const TTicks& ticks = Doc().Ticks();
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 40; ++x) ASSERT_FALSE(ticks[*Doc().PixelEntry(x, y)]);
+  }
+  EXPECT_TRUE(ticks[32]) << "the locked bank draws nothing of this picture";
+}
+
+}  // namespace
