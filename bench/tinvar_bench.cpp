@@ -282,6 +282,24 @@ void Commands_SelectConfusable(benchmark::State& state) {
   }
 }
 
+// View › Banks back and forth: every swatch drawn anew with the banks' bounds.
+void Commands_Banks(benchmark::State& state) {
+  TOpenWindow open;
+  bool banked = false;
+  for (auto _ : state) {
+    banked = !banked;
+    open.Window.BankItems[banked ? 1 : 0]->Click();
+  }
+}
+
+// Edit › Select bank: sixteen entries ticked and highlighted.
+void Commands_SelectBank(benchmark::State& state) {
+  TOpenWindow open;
+  open.Window.BankItems[1]->Click();
+  open.Window.Document().FocusEntry(40);
+  for (auto _ : state) open.Window.SelectBankItem->Click();
+}
+
 void Commands_SelectDuplicates(benchmark::State& state) {
   OnAllTicked(state, &TMainWindow::SelectDuplicatesItem);
 }
@@ -574,6 +592,15 @@ void Picture_PaletteFromPicture(benchmark::State& state) {
   open.Window.ImagePreviewItem->Click();
   for (auto _ : state) open.Window.PaletteFromPictureItem->Click();
 }
+// Palette from picture with 16 banks of 16 colours on a 256 x 224 screen: the tiles and the
+// banks chosen together, many quantisations where pngquant makes one.
+void Picture_PaletteFromPictureBanks(benchmark::State& state) {
+  TOpenWindow open;
+  open.Window.BankItems[1]->Click();
+  TModalSeam::AnswerOpen(PhotoFile(256, 224));
+  open.Window.ImagePreviewItem->Click();
+  for (auto _ : state) open.Window.PaletteFromPictureItem->Click();
+}
 void Floor_Pngquant640(benchmark::State& state) {
   const std::string command = "pngquant 256 --force --output /tmp/tinvar-bench-pq.png '" +
                               PhotoFile(640, 400) + "' >/dev/null 2>&1";
@@ -792,6 +819,8 @@ BENCHMARK(Commands_Reverse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_SelectDuplicates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_SimulateColourVision)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_SelectConfusable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_Banks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_SelectBank)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Copy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Paste)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_ListAndSwatches)->Unit(benchmark::kMicrosecond);
@@ -807,6 +836,7 @@ BENCHMARK(Floor_ScanEntries1080p)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Picture_ExportPicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_WritePng1080p)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Picture_PaletteFromPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Picture_PaletteFromPictureBanks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Gap_PaletteFromPicture18MP)
     ->UseManualTime()
     ->Iterations(1)
@@ -899,7 +929,8 @@ bool PrintRatios(const std::map<std::string, double>& times, const std::set<std:
       {"Picture_SelectUnused", {"Floor_ListAndSwatches", 1.5}},
       {"Picture_SelectUnusedFirst", {"Floor_ScanEntries1080p", 1.5}},
       {"Picture_ExportPicture", {"Floor_WritePng1080p", 1.5}},
-      {"Picture_PaletteFromPicture", {"Floor_Pngquant640", 1.0}}};
+      {"Picture_PaletteFromPicture", {"Floor_Pngquant640", 1.0}},
+      {"Picture_PaletteFromPictureBanks", {"Floor_Pngquant640", 10.0}}};
   const auto floor = [&](const std::string& name) {
     if (pictures.count(name)) return pictures.at(name).first;
     if (starts(name, "StartUp_")) return "Floor_SameControlsWindow";
