@@ -177,6 +177,52 @@ scenario_long_picture_work_keeps_the_window_answering() {
   echo "ok: long picture work shows progress, cancels and finishes"
 }
 
+# A title screen for a console: View > Banks > 16 banks of 16 colours draws the banks'
+# bounds on the swatches; Palette from picture fits the banks to the picture's 8 x 8 tiles;
+# Export picture writes a PNG whose every tile uses the indices of one bank.
+scenario_banks_for_a_console() {
+  # Few colours, as a title screen has: the banks can draw it exactly, so nothing is said.
+  convert /usr/share/backgrounds/mate/nature/Garden.jpg -resize '64x48!' +dither -colors 14 \
+    "$work/title.png"
+  cp "$work/sample.col" "$work/title.col"
+  open_file "$work/title.col"
+  # The preview left open before covers the swatches on this small screen: it goes first.
+  local preview
+  preview=$(find_window "Image preview - .*" || true)
+  if [ -n "$preview" ]; then
+    xdotool windowfocus --sync "$preview"
+    xdotool key ctrl+w
+    wait_until 10 window_gone "Image preview - .*" || fail "the preview did not close"
+  fi
+  focus_main
+  local before
+  before=$(program_windows)
+  xdotool mousemove $((window_x + 93)) $((window_y + 8)) click 1   # View
+  wait_until 10 more_windows_than "$before" || fail "the View menu did not open"
+  for _ in $(seq 6); do xdotool key Down; done  # Banks >
+  xdotool key Right
+  wait_until 10 more_windows_than $((before + 1)) || fail "the Banks menu did not open"
+  xdotool key Down Return                      # 16 banks of 16 colours
+  # Entry 16 starts bank 1: its swatch's left edge is a dark line and a light one.
+  bound_drawn() {
+    [ "$(import -window root -crop 2x1+$((client_x + 8 + 256))+$((client_y + 8 + 8)) -depth 8 rgb:- |
+      od -An -tx1 | tr -d ' \n')" = 000000ffffff ]
+  }
+  wait_until 10 bound_drawn || fail "the swatches show no bound between banks 0 and 1"
+  main_keys ctrl+i                             # View > Image preview...
+  answer_file_dialog "Open" "$work/title.png"
+  [ -n "$(wait_window "Image preview - title\.png")" ] || fail "no preview of title.png"
+  main_keys ctrl+shift+p                       # Edit > Palette from picture...
+  wait_until 300 window_shown 'Tinvar title\.col\*' || fail "Palette from picture did not finish"
+  main_keys ctrl+shift+e                       # File > Export picture...
+  answer_file_dialog "Save As" "$work/title-tiles.png"
+  wait_until 60 test -s "$work/title-tiles.png" || fail "no picture was exported"
+  /usr/bin/python3 "$here/../cli/tile_banks.py" "$work/title-tiles.png" 8 8 16 ||
+    fail "the exported picture draws a tile from two banks"
+  save_file "$work/title.col"
+  echo "ok: banks drawn, the palette fitted to the tiles, each tile from one bank"
+}
+
 # Quitting with an unsaved edit asks first; Save (the default) saves through File/Save's
 # dialog, and the program then ends. The title shows the mark while the edit is unsaved.
 scenario_quit_with_an_unsaved_edit() {
@@ -226,4 +272,5 @@ scenario_menus_from_the_keyboard
 scenario_encoding_for_a_display
 scenario_image_preview_and_export
 scenario_long_picture_work_keeps_the_window_answering
+scenario_banks_for_a_console
 scenario_quit_with_an_unsaved_edit

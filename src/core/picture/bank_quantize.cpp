@@ -545,7 +545,7 @@ class TTileClusters {
   std::vector<bool> Fixed;
 };
 
-constexpr int LloydRounds = 8;
+constexpr int LloydRounds = 16;
 
 }  // namespace
 
