@@ -70,9 +70,11 @@ void ChangeEntryZero(TPaletteDocument& document) {
 
 // A main window with the sample palette open.
 struct TOpenWindow {
-  TOpenWindow() {
+  // machine: the View › Machine item chosen after opening, none for a plain display.
+  explicit TOpenWindow(std::optional<std::size_t> machine = std::nullopt) {
     TModalSeam::AnswerOpen(SamplePath());
     Window.OpenClick();
+    if (machine) Window.MachineItems[*machine]->Click();
   }
   void TickAll() {
     for (int i = 0; i < PaletteSize; ++i) Window.EntryList->SetChecked(i, true);
@@ -122,6 +124,44 @@ void Commands_OneColor(benchmark::State& state) {
     TModalSeam::AnswerColor(0x336699);
     state.ResumeTiming();
     open.Window.OneColorClick();
+  }
+}
+
+// The same commands with the SNES chosen (its encoding, 16 banks of 16 with their bounds drawn,
+// full-range levels): a machine should make no command slower.
+constexpr std::size_t Snes = 1;
+void Machine_OneColorOnSnes(benchmark::State& state) {
+  TOpenWindow open(Snes);
+  for (auto _ : state) {
+    state.PauseTiming();
+    open.TickAll();
+    TModalSeam::AnswerColor(0x336699);
+    state.ResumeTiming();
+    open.Window.OneColorClick();
+  }
+}
+void Machine_HighlightAllOnSnes(benchmark::State& state) {
+  TOpenWindow open(Snes);
+  open.TickAll();
+  for (auto _ : state) open.Window.EntryListClickCheck();
+}
+void Machine_GradientRgbOnSnes(benchmark::State& state) {
+  TOpenWindow open(Snes);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ChangeEntryZero(open.Window.Document());
+    open.TickAll();
+    state.ResumeTiming();
+    open.Window.GradientRgbItem->Click();
+  }
+}
+// View › Machine back and forth between a plain display and the SNES.
+void Commands_Machine(benchmark::State& state) {
+  TOpenWindow open;
+  bool snes = false;
+  for (auto _ : state) {
+    snes = !snes;
+    open.Window.MachineItems[snes ? Snes : 0]->Click();
   }
 }
 
@@ -821,6 +861,10 @@ BENCHMARK(Commands_SimulateColourVision)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_SelectConfusable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Banks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_SelectBank)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_Machine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Machine_OneColorOnSnes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Machine_HighlightAllOnSnes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Machine_GradientRgbOnSnes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Copy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Paste)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_ListAndSwatches)->Unit(benchmark::kMicrosecond);
@@ -930,7 +974,12 @@ bool PrintRatios(const std::map<std::string, double>& times, const std::set<std:
       {"Picture_SelectUnusedFirst", {"Floor_ScanEntries1080p", 1.5}},
       {"Picture_ExportPicture", {"Floor_WritePng1080p", 1.5}},
       {"Picture_PaletteFromPicture", {"Floor_Pngquant640", 1.0}},
-      {"Picture_PaletteFromPictureBanks", {"Floor_Pngquant640", 10.0}}};
+      {"Picture_PaletteFromPictureBanks", {"Floor_Pngquant640", 10.0}},
+      // With a machine chosen, beside the same command on a plain display: no slower, within
+      // the noise of a run.
+      {"Machine_OneColorOnSnes", {"Commands_OneColor", 1.1}},
+      {"Machine_HighlightAllOnSnes", {"Commands_HighlightAll", 1.1}},
+      {"Machine_GradientRgbOnSnes", {"Commands_GradientRgb", 1.1}}};
   const auto floor = [&](const std::string& name) {
     if (pictures.count(name)) return pictures.at(name).first;
     if (starts(name, "StartUp_")) return "Floor_SameControlsWindow";

@@ -202,6 +202,12 @@ void TMainWindow::CommandsChanged() {
   for (std::size_t k = 0; k < TileItems.size(); ++k) {
     TileItems[k]->SetChecked(CommonTileSizes()[k] == c.Tile);
   }
+  for (std::size_t k = 0; k < LevelsItems.size(); ++k) {
+    LevelsItems[k]->SetChecked(AllLevels[k] == c.Levels);
+  }
+  for (std::size_t k = 0; k < MachineItems.size(); ++k) {
+    MachineItems[k]->SetChecked(c.Machine == k);
+  }
   if (TCompareWindow* compare = CompareView.Get()) compare->SetTakeEnabled(c.TakeFromOther);
   SetModified(c.Modified);
   UndoItem->SetCaption(c.UndoCaption);
@@ -313,7 +319,7 @@ void TMainWindow::SwatchGridDblClick() {
 // redraw follows at once, whether the user confirms or cancels.
 void TMainWindow::EditEntry(int entry) {
   Doc.ClearTicksQuietly();
-  ColorDialog.Color = Doc.Working()[entry];
+  ColorDialog.Color = Doc.ShownColour(entry);
   const bool chosen = ColorDialog.Execute();
   Doc.EditEntry(entry, chosen ? std::optional(ColorDialog.Color) : std::nullopt);
 }

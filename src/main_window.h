@@ -61,7 +61,9 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TMenuItem* SelectBankItem;
   std::vector<TMenuItem*> BankItems;  // in the order of CommonBankLayouts, then Other...
   TMenuItem* ReserveZeroItem;
-  std::vector<TMenuItem*> TileItems;  // in the order of CommonTileSizes
+  std::vector<TMenuItem*> TileItems;     // in the order of CommonTileSizes
+  std::vector<TMenuItem*> LevelsItems;   // in the order of AllLevels
+  std::vector<TMenuItem*> MachineItems;  // in the order of Machines
   TMenu* AboutMenu;
   TMenuItem* VersionItem;
   TMenuItem* ImportItem;

@@ -199,5 +199,21 @@ void TMainWindow::CreateMenus() {
     choice->OnClick = [this, tile] { Doc.SetTile(tile); };
     TileItems.push_back(choice);
   }
+  TMenu* levelsMenu = ViewMenu->AddSubmenu("Levels");
+  for (const TLevels levels : AllLevels) {
+    TMenuItem* choice = levelsMenu->AddRadioItem(LevelsTitle(levels));
+    choice->OnClick = [this, levels] { Doc.SetLevels(levels); };
+    LevelsItems.push_back(choice);
+  }
+  TMenu* machineMenu = ViewMenu->AddSubmenu("Machine");
+  for (const TMachine& machine : Machines()) {
+    TMenuItem* choice = machineMenu->AddRadioItem(machine.Title);
+    choice->OnClick = [this, &machine] {
+      Applied.reset();  // the check follows the settings, which may match no machine after all
+      Doc.SetMachine(machine);
+      CommandsChanged();
+    };
+    MachineItems.push_back(choice);
+  }
   CommandsChanged();
 }

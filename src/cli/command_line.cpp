@@ -8,6 +8,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "core/machines.h"
 #include "core/numbers.h"
 #include "core/version.h"
 #include "framework/image_codec.h"
@@ -21,14 +22,15 @@ const char* Usage =
     "  tinvar convert [--from F] [--to F] INPUT OUTPUT\n"
     "  tinvar convert --to F --output-dir DIR INPUT...\n"
     "  tinvar convert --to h --encoding E INPUT OUTPUT.h\n"
-    "  tinvar info [--from F] [--encoding E] [--simulate none|protan|deutan|tritan] FILE\n"
-    "                                         each entry: index, R, G, B, file bytes (in E),\n"
-    "                                         then R, G, B as the colour vision sees them\n"
+    "  tinvar info [--from F] [--encoding E] [--levels L] [--simulate none|protan|deutan|tritan]\n"
+    "              FILE                       each entry: index, R, G, B (in levels L), file\n"
+    "                                         bytes (in E), then R, G, B as the colour vision\n"
+    "                                         sees them\n"
     "  tinvar diff [--from F] [--threshold D] A B\n"
     "                                         entries whose colours differ; status 0 same,\n"
     "                                         1 different, 2 trouble\n"
-    "  tinvar remap [--from F] [--encoding E] [--dither none|fs|bayer] [BANKS] IMAGE PALETTE\n"
-    "               OUT.png                   IMAGE as an indexed PNG of PALETTE's colours as\n"
+    "  tinvar remap [--from F] [--encoding E] [--levels L] [--dither none|fs|bayer] [BANKS]\n"
+    "               IMAGE PALETTE OUT.png     IMAGE as an indexed PNG of PALETTE's colours as\n"
     "                                         E (rgb565le unless raw) holds them\n"
     "  tinvar quantize [--colours N | BANKS] [--to F] [--picture OUT.png [--dither D]] IMAGE\n"
     "                  OUT                    a palette of the N (256) colours, as the file\n"
@@ -39,18 +41,20 @@ const char* Usage =
     "                                         every WxH (8x8) tile of IMAGE drawn from one of N\n"
     "                                         banks of K entries (index = bank x K + i), colour\n"
     "                                         0 of each bank left alone with --reserve-zero\n"
+    "  L: shifted (31 -> 248, the default), full (31 -> 255) or measured (the Mega Drive's)\n"
+    "  --machine NAME                         info, remap and quantize as on that machine: its\n"
+    "                                         encoding, banks and levels (see the list below)\n"
     "  tinvar --help | --version\n";
 
 const char* const Commands[] = {"convert", "info", "diff", "remap", "quantize"};
 
 const TOptionSpec Options[] = {
-    {{"from"}, true},       {{"to"}, true},
-    {{"output-dir"}, true}, {{"encoding"}, true},
-    {{"threshold"}, true},  {{"dither"}, true},
-    {{"colours"}, true},    {{"picture"}, true},
-    {{"simulate"}, true},   {{"h", "help"}, false},
-    {{"version"}, false},   {{"banks"}, true},
-    {{"tile"}, true},       {{"reserve-zero"}, false},
+    {{"from"}, true},          {{"to"}, true},        {{"output-dir"}, true},
+    {{"encoding"}, true},      {{"threshold"}, true}, {{"dither"}, true},
+    {{"colours"}, true},       {{"picture"}, true},   {{"simulate"}, true},
+    {{"h", "help"}, false},    {{"version"}, false},  {{"banks"}, true},
+    {{"levels"}, true},        {{"machine"}, true},   {{"tile"}, true},
+    {{"reserve-zero"}, false},
 };
 
 std::string FormatList() {
@@ -73,6 +77,12 @@ std::string FormatList() {
   for (const TEntryEncoding& encoding : Encodings()) {
     list += "  " + EncodingName(encoding) + "\t" + EncodingTitle(encoding) +
             (encoding == OwnEncoding ? " (this program's own)" : "") + "\n";
+  }
+  list += "\nMachines (NAME): encoding, banks x colours, levels\n";
+  for (const TMachine& machine : Machines()) {
+    list += "  " + std::string(machine.Name) + "\t" + machine.Title + ": " +
+            EncodingName(machine.Encoding) + ", " + BankLayoutTitle(machine.Banks) + ", " +
+            LevelsName(machine.Levels) + "\n";
   }
   return list;
 }
@@ -99,17 +109,25 @@ std::optional<TFormat> FormatOption(const TArguments& arguments, const std::stri
 // remap and quantize: the options they take, checked, and the command run.
 int RunPictureCommand(const std::string& command, const TArguments& arguments,
                       const std::vector<std::string>& files, const TConversion& conversion,
-                      const TEntryEncoding& wordsIn) {
+                      const TEntryEncoding& wordsIn, TLevels levels, const TMachine* machine) {
   if (arguments.IsSet("output-dir") || arguments.IsSet("threshold")) {
     return UsageError(command + " takes no --output-dir nor --threshold");
   }
   const std::optional<TDither> dither = DitherNamed(arguments.Value("dither"));
   if (arguments.IsSet("dither") && !dither) return UsageError("--dither takes none, fs or bayer");
-  if (!arguments.IsSet("banks") && (arguments.IsSet("tile") || arguments.IsSet("reserve-zero"))) {
+  if (!arguments.IsSet("banks") && !machine &&
+      (arguments.IsSet("tile") || arguments.IsSet("reserve-zero"))) {
     return UsageError("--tile and --reserve-zero go with --banks");
   }
-  TBankLayout banks = NoBanks;
+  TBankLayout banks = machine ? machine->Banks : NoBanks;
   TTileSize tile;
+  if (machine && arguments.IsSet("tile")) {
+    try {
+      tile = TileSizeNamed(arguments.Value("tile"));
+    } catch (const EConvertError& error) {
+      return UsageError(error.what());
+    }
+  }
   if (arguments.IsSet("banks")) {
     try {
       banks = BankLayoutNamed(arguments.Value("banks"), arguments.IsSet("reserve-zero"));
@@ -128,7 +146,9 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
     job.Palette = files[1];
     job.Output = files[2];
     job.Source = {conversion.From, conversion.FromEncoding};
-    job.Encoding = arguments.IsSet("encoding") || conversion.From ? wordsIn : OwnEncoding;
+    job.Encoding =
+        arguments.IsSet("encoding") || conversion.From || machine ? wordsIn : OwnEncoding;
+    job.Levels = levels;
     if (dither) job.Dither = *dither;
     job.Banks = banks;
     job.Tile = tile;
@@ -137,6 +157,7 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
   if (files.size() != 2 || arguments.IsSet("from") || arguments.IsSet("encoding")) {
     return UsageError("quantize takes IMAGE and OUT");
   }
+  if (arguments.IsSet("levels")) return UsageError("--levels is for info and remap");
   if (arguments.IsSet("dither") && !arguments.IsSet("picture")) {
     return UsageError("quantize takes --dither with --picture");
   }
@@ -152,7 +173,8 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
   if (dither) job.Dither = *dither;
   job.Banks = banks;
   job.Tile = tile;
-  if (arguments.IsSet("colours") && arguments.IsSet("banks")) {
+  if (machine) job.ColoursEncoding = machine->Encoding;
+  if (arguments.IsSet("colours") && (arguments.IsSet("banks") || machine)) {
     return UsageError("quantize takes --colours or --banks, not both");
   }
   if (arguments.IsSet("colours")) {
@@ -199,8 +221,32 @@ int RunCommand(const std::vector<std::string>& words) {
     vision = *named;
   }
 
+  TLevels levels = TLevels::Shifted;
+  const TMachine* machine = nullptr;
+  if (arguments.IsSet("machine")) {
+    machine = MachineNamed(arguments.Value("machine"));
+    if (!machine) return UsageError("unknown machine; see tinvar --help for the machines");
+    if (command != "info" && command != "remap" && command != "quantize") {
+      return UsageError("--machine is for info, remap and quantize");
+    }
+    if (arguments.IsSet("encoding") || arguments.IsSet("banks") ||
+        arguments.IsSet("reserve-zero") || arguments.IsSet("levels")) {
+      return UsageError("--machine sets the encoding, the banks and the levels: give none of them");
+    }
+    wordsIn = machine->Encoding;
+    levels = machine->Levels;
+  }
+  if (arguments.IsSet("levels")) {
+    if (command != "info" && command != "remap" && command != "quantize") {
+      return UsageError("--levels is for info and remap");
+    }
+    const std::optional<TLevels> named = LevelsNamed(arguments.Value("levels"));
+    if (!named) return UsageError("--levels takes shifted, full or measured");
+    levels = *named;
+  }
+
   if (command == "remap" || command == "quantize") {
-    return RunPictureCommand(command, arguments, files, conversion, wordsIn);
+    return RunPictureCommand(command, arguments, files, conversion, wordsIn, levels, machine);
   }
   if (arguments.IsSet("dither")) return UsageError("--dither is for remap");
   if (arguments.IsSet("picture")) return UsageError("--picture is for quantize");
@@ -226,7 +272,8 @@ int RunCommand(const std::vector<std::string>& words) {
     if (files.size() != 1 || arguments.IsSet("to") || arguments.IsSet("output-dir")) {
       return UsageError("info takes one FILE");
     }
-    return RunInfo(files.front(), source, wordsIn, vision, QtImageCodec(), std::cout, std::cerr);
+    return RunInfo(files.front(), source, wordsIn, levels, vision, QtImageCodec(), std::cout,
+                   std::cerr);
   }
   // A C header's words may be given in any encoding.
   if (arguments.IsSet("encoding")) {

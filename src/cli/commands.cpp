@@ -86,11 +86,16 @@ int RunConvert(const TConversion& conversion, const TImageCodec& images, std::os
 }
 
 int RunInfo(const std::string& path, const TPaletteSource& source, const TEntryEncoding& wordsIn,
-            TVision vision, const TImageCodec& images, std::ostream& out, std::ostream& errors) {
+            TLevels levels, TVision vision, const TImageCodec& images, std::ostream& out,
+            std::ostream& errors) {
   try {
     const TPalette palette = ReadPaletteArgument(path, source, images, errors);
     for (int i = 0; i < PaletteSize; ++i) {
-      const TRgbBytes rgb = SplitColor(palette[i]);
+      // At other levels than the program's, the colour the words show at those levels.
+      const TColor shown = levels == TLevels::Shifted
+                               ? palette[i]
+                               : LevelledColor(EncodedColor(palette[i], wordsIn), wordsIn, levels);
+      const TRgbBytes rgb = SplitColor(shown);
       out << i << '\t' << int{rgb.Red} << '\t' << int{rgb.Green} << '\t' << int{rgb.Blue} << '\t'
           << FileWordText(palette[i], wordsIn);
       if (vision != TVision::Normal) {
@@ -151,7 +156,8 @@ int RunRemap(const TRemapJob& job, const TImageCodec& images, std::ostream& erro
     const TPalette palette = ReadPaletteArgument(job.Palette, job.Source, images, errors);
     const TPicture picture = ReadPictureFile(job.Picture, images);
     NoteCutTiles(job.Picture, picture, job.Banks, job.Tile, errors);
-    const TPalette colours = FileColours(palette, job.Encoding);
+    TPalette colours = FileColours(palette, job.Encoding);
+    for (TColor& c : colours) c = LevelledColor(c, job.Encoding, job.Levels);
     const std::vector<std::uint8_t> entries =
         RemapTiles(picture, colours, job.Banks, job.Tile, job.Dither);
     WriteOutput(job.Output,
@@ -170,7 +176,8 @@ int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream
         throw EFormatError(job.Picture + ": is the palette's output too");
     }
     const TPicture picture = ReadPictureFile(job.Image, images);
-    const TEntryEncoding encoding = EncodingOfOutput(to, job.ToEncoding);
+    const TEntryEncoding encoding =
+        job.ColoursEncoding.value_or(EncodingOfOutput(to, job.ToEncoding));
     NoteCutTiles(job.Image, picture, job.Banks, job.Tile, errors);
     TPalette palette{};
     const std::vector<TColor>& table = picture.ColourTable;

@@ -10,6 +10,7 @@
 
 #include "core/colour_vision.h"
 #include "core/converter.h"
+#include "core/levels.h"
 #include "core/palette_reader.h"
 #include "core/picture/remap.h"
 
@@ -19,7 +20,8 @@ int RunConvert(const TConversion& conversion, const TImageCodec& images, std::os
 // One line an entry: index, R, G, B and the file bytes as the right click shows them in the
 // encoding wordsIn, apart by tabs.
 int RunInfo(const std::string& path, const TPaletteSource& source, const TEntryEncoding& wordsIn,
-            TVision vision, const TImageCodec& images, std::ostream& out, std::ostream& errors);
+            TLevels levels, TVision vision, const TImageCodec& images, std::ostream& out,
+            std::ostream& errors);
 
 // One line an entry whose colours the two files hold differently (beyond the threshold,
 // when one is given): "index<TAB>R G B<TAB>R G B<TAB>distance". Like cmp: 0 the same, 1
@@ -37,6 +39,7 @@ struct TRemapJob {
   TDither Dither = TDither::None;
   TBankLayout Banks = NoBanks;  // each tile drawn from one bank
   TTileSize Tile;
+  TLevels Levels = TLevels::Shifted;  // how the palette's fields are seen
 };
 // The picture as an indexed PNG whose colour table is the palette as the file holds it; with
 // banks, every tile's indices are of one bank.
@@ -52,6 +55,8 @@ struct TQuantizeJob {
   TDither Dither = TDither::None;
   TBankLayout Banks = NoBanks;  // the palette made by tiles, each drawn from one bank
   TTileSize Tile;
+  // The colours a machine holds, whatever the output's format: --machine.
+  std::optional<TEntryEncoding> ColoursEncoding;
 };
 // A palette file of the colours that represent the image best as the output's encoding
 // holds them; entries past those colours are black. With a picture, the image remapped to

@@ -261,6 +261,22 @@ run 2 "quantize takes --colours or --banks, not both" quantize --colours 16 --ba
 run 2 "--banks, --tile and --reserve-zero are for remap and quantize" info --banks 16x16 sample.col
 [ -e x.col ] || [ -e x.png ] && fail "a refused banks command wrote something"
 
+# Levels and machines: info shows the fields at the levels chosen (entry 16 of the sample is
+# (128, 0, 120): fields 16 and 15 of 31 in full range, 4 and 3 of 7 at the Mega Drive's
+# measured levels, in its words), a machine sets the words, banks and levels at once, and
+# what is wrong is said.
+run 0 "" info --levels full sample.col
+[ "$(sed -n 17p out.txt | cut -f2-4)" = "$(printf '132\t0\t123')" ] || fail "info --levels full: $(sed -n 17p out.txt)"
+run 0 "" info --machine md sample.col
+[ "$(sed -n 17p out.txt | cut -f2-5)" = "$(printf '144\t0\t116\t0608')" ] || fail "info --machine md: $(sed -n 17p out.txt)"
+run 0 "no whole number of 8x8 tiles" quantize --machine gbc --picture gbc.png photo-banks.png gbc.col
+/usr/bin/python3 "$here/tile_banks.py" gbc.png 8 8 4 --reserve-zero || fail "quantize --machine gbc drew a tile from two banks"
+run 2 "--levels takes shifted, full or measured" info --levels bright sample.col
+run 2 "unknown machine" info --machine c64 sample.col
+run 2 "--machine sets the encoding, the banks and the levels: give none of them" remap --machine snes --banks 8x4 photo.png sample.col x.png
+run 2 "--levels is for info and remap" convert --levels full sample.col x.gpl
+[ -e x.png ] || [ -e x.gpl ] && fail "a refused levels command wrote something"
+
 # quantize of an indexed picture gives its own table, index for index.
 run 0 "" quantize photo-none.png table.col
 cmp -s table.col sample.col || fail "quantize of an indexed picture changed its table"

@@ -138,7 +138,7 @@ TEST_F(Keyboard, MenuCommandsHaveTheirStandardShortcuts) {
   EXPECT_EQ(MainForm->ViewMenu->ItemCaptions(),
             (std::vector<std::string>{"File path", "-", "Encoding", "Show file colours", "-",
                                       "Image preview...", "-", "Simulate colour vision", "-",
-                                      "Banks", "Tile size"}));
+                                      "Banks", "Tile size", "Levels", "Machine"}));
   EXPECT_EQ(MainForm->GradientRgbItem->ShortCuts(), std::vector<std::string>{"Ctrl+G"});
   EXPECT_EQ(MainForm->GradientPerceptualItem->ShortCuts(),
             std::vector<std::string>{"Ctrl+Shift+G"});

@@ -75,6 +75,19 @@ TCommandStates TPaletteDocument::Commands() const {
   c.Banks = BankLayout;
   c.ReserveZero = BankLayout.ReserveZero;
   c.Tile = TileSize;
+  c.Levels = ShownLevels;
+  // Machines of the same settings (the SNES and the GBA) are told apart by the one chosen.
+  const auto matches = [this](const TMachine& machine) {
+    return machine.Encoding == EntryEncoding && machine.Banks == BankLayout &&
+           machine.Levels == ShownLevels;
+  };
+  if (ChosenMachine && matches(Machines()[*ChosenMachine])) {
+    c.Machine = ChosenMachine;
+  } else {
+    for (std::size_t m = 0; m < Machines().size() && !c.Machine; ++m) {
+      if (matches(Machines()[m])) c.Machine = m;
+    }
+  }
   c.Modified = Modified();
   c.ChosenEncoding = EntryEncoding;
   return c;
@@ -126,6 +139,10 @@ void TPaletteDocument::Load(const TPalette& palette, TFormat format,
   ClearedSinceDraw = true;
   if (Observer) Observer->Cleared();
   LoadedPalette = palette;
+  // An 8-bit file holds colours as they are seen: each comes in at its nearest level.
+  if (!HoldsWords(format)) {
+    for (TColor& c : LoadedPalette) c = UnlevelledColor(c, encoding, ShownLevels);
+  }
   Draw(LoadedPalette);
   WorkingPalette = CleanPalette = LoadedPalette;
   FileFormat = format;
@@ -170,7 +187,10 @@ void TPaletteDocument::Save(const std::string& path) {
 void TPaletteDocument::Export(const std::string& path, TFormat format,
                               const TEntryEncoding& encoding) const {
   if (!Drawn) return;
-  WriteFileSafely(path, WritePaletteAs(format, WorkingPalette, path, Images, encoding));
+  // An 8-bit format gets the colours as they are seen; a format of words, the words.
+  const TPalette colours =
+      HoldsWords(format) ? WorkingPalette : LevelledFileColours(WorkingPalette);
+  WriteFileSafely(path, WritePaletteAs(format, colours, path, Images, encoding));
 }
 
 void TPaletteDocument::SetEncoding(const TEntryEncoding& encoding) {
@@ -208,6 +228,31 @@ void TPaletteDocument::SetBanks(const TBankLayout& layout) {
   }
   CommandsChanged();
   if (Observer && HasPicture()) Observer->PictureChanged();
+}
+
+void TPaletteDocument::SetLevels(TLevels levels) {
+  if (levels == ShownLevels) return;
+  ShownLevels = levels;
+  if (Drawn) {
+    ClearedSinceDraw = true;  // every swatch is seen anew
+    Redisplay();
+  }
+  CommandsChanged();
+  if (Observer && HasPicture()) Observer->PictureChanged();
+}
+
+void TPaletteDocument::SetMachine(const TMachine& machine) {
+  ChosenMachine = static_cast<std::size_t>(&machine - Machines().data());
+  SetEncoding(machine.Encoding);
+  SetBanks(machine.Banks);
+  SetLevels(machine.Levels);
+}
+
+TPalette TPaletteDocument::LevelledFileColours(const TPalette& palette) const {
+  TPalette colours = FileColours(palette, EntryEncoding);
+  if (ShownLevels == TLevels::Shifted) return colours;
+  for (TColor& c : colours) c = LevelledColor(c, EntryEncoding, ShownLevels);
+  return colours;
 }
 
 void TPaletteDocument::SetTile(TTileSize tile) {
@@ -334,9 +379,10 @@ void TPaletteDocument::Change(const std::string& name, const std::function<void(
 
 void TPaletteDocument::OneColor(TColor color) {
   const TTicks ticked = TickMarks;
+  const TColor kept = FromOutside(color);
   Change("One color", [&](TPalette& palette) {
     for (int i = 0; i < PaletteSize; ++i) {
-      if (ticked[i]) palette[i] = color;
+      if (ticked[i]) palette[i] = kept;
     }
   });
 }
@@ -344,7 +390,8 @@ void TPaletteDocument::OneColor(TColor color) {
 void TPaletteDocument::EditEntry(int entry, std::optional<TColor> chosen) {
   if (!Drawn || entry < 0 || entry >= PaletteSize) return;
   if (chosen) {
-    Change("Edit #" + IntToStr(entry), [&](TPalette& palette) { palette[entry] = *chosen; });
+    Change("Edit #" + IntToStr(entry),
+           [&](TPalette& palette) { palette[entry] = FromOutside(*chosen); });
     return;
   }
   Draw(WorkingPalette);
@@ -407,7 +454,7 @@ std::string TPaletteDocument::Paste(const std::string& text) {
   }
   const std::size_t pasted = std::min(colours.size(), entries.size());
   Change("Paste", [&](TPalette& palette) {
-    for (std::size_t k = 0; k < pasted; ++k) palette[entries[k]] = colours[k];
+    for (std::size_t k = 0; k < pasted; ++k) palette[entries[k]] = FromOutside(colours[k]);
   });
   if (pasted == colours.size()) return {};
   return IntToStr(static_cast<long long>(pasted)) + " of the " +
@@ -417,7 +464,8 @@ std::string TPaletteDocument::Paste(const std::string& text) {
 
 void TPaletteDocument::DropColor(int entry, TColor color) {
   if (entry < 0 || entry >= PaletteSize) return;
-  Change("Drop on #" + IntToStr(entry), [&](TPalette& palette) { palette[entry] = color; });
+  Change("Drop on #" + IntToStr(entry),
+         [&](TPalette& palette) { palette[entry] = FromOutside(color); });
 }
 
 void TPaletteDocument::Undo() {
@@ -541,6 +589,10 @@ std::string TPaletteDocument::EntryBytesText(int entry) const {
 std::string TPaletteDocument::EntryHintText(int entry) const {
   if (!Drawn || entry < 0 || entry >= PaletteSize) return {};
   std::string hint = EntryHint(entry, WorkingPalette[entry], EntryEncoding);
+  if (ShownLevels != TLevels::Shifted) {
+    hint +=
+        "\nShown as " + ChannelsText(ShownColour(entry)) + " (" + LevelsTitle(ShownLevels) + ")";
+  }
   if (const std::optional<int> bank = BankLayout.BankOf(entry); bank && !BankLayout.None()) {
     hint +=
         "\nBank " + IntToStr(*bank) + (BankLayout.Reserved(entry) ? ", colour 0 (reserved)" : "");
@@ -609,7 +661,7 @@ void TPaletteDocument::KeepFoundEntries(const TPalette& colours, TDither dither,
 }
 
 TPalette TPaletteDocument::PictureColours() const {
-  return FileColours(ShownPalette, EntryEncoding);
+  return LevelledFileColours(ShownPalette);
 }
 
 const std::vector<std::uint8_t>& TPaletteDocument::PictureEntries() {
@@ -629,8 +681,7 @@ std::string TPaletteDocument::PixelHintText(int x, int y) {
 // are the preview's own, kept until the colours change.
 void TPaletteDocument::SelectUnused() {
   if (!Drawn || !HasPicture()) return;
-  const std::array<bool, PaletteSize> unused =
-      Pictured.Unused(FileColours(WorkingPalette, EntryEncoding));
+  const std::array<bool, PaletteSize> unused = Pictured.Unused(LevelledFileColours(WorkingPalette));
   std::copy(unused.begin(), unused.end(), TickMarks.begin());
   ShowTicks();
 }
@@ -712,8 +763,8 @@ std::string TPaletteDocument::TakePictureColours(const TPicturePalette& found) {
 std::optional<TPaletteDocument::TPictureExport> TPaletteDocument::ExportingPicture(
     const std::string& path) const {
   if (!Drawn || !HasPicture()) return std::nullopt;
-  return TPictureExport(Pictured.Picture(), Images, FileColours(WorkingPalette, EntryEncoding),
-                        Dither(), {BankLayout, TileSize}, path);
+  return TPictureExport(Pictured.Picture(), Images, LevelledFileColours(WorkingPalette), Dither(),
+                        {BankLayout, TileSize}, path);
 }
 
 void TPaletteDocument::TPictureExport::Run(std::stop_token stop) {

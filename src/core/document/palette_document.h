@@ -26,6 +26,8 @@
 #include "core/document/picture_preview.h"
 #include "core/entry_encoding.h"
 #include "core/formats/formats.h"
+#include "core/levels.h"
+#include "core/machines.h"
 #include "core/palette_entry.h"
 #include "core/undo_history.h"
 
@@ -95,7 +97,9 @@ struct TCommandStates {
   TBankLayout Banks = NoBanks;  // the radio item of View/Banks
   bool ReserveZero = false;     // and its check of colour 0 reserved
   TTileSize Tile;               // the radio item of its tile sizes
-  bool Modified = false;        // the title's mark
+  TLevels Levels = TLevels::Shifted;
+  std::optional<std::size_t> Machine;  // the radio item of View/Machine, when one matches
+  bool Modified = false;               // the title's mark
   TEntryEncoding ChosenEncoding =
       OwnEncoding;  // the radio item of View/Encoding  // the check of View/Show file colours
   friend bool operator==(const TCommandStates&, const TCommandStates&) = default;
@@ -168,7 +172,21 @@ class TPaletteDocument {
   // What a colour-blind eye sees, on the swatches and in the Image preview; no colour, list
   // line or file byte changes.
   void SetVision(TVision vision);
-  TColor SwatchColour(int entry) const { return SimulatedColor(ShownPalette[entry], SeenAs); }
+  TColor SwatchColour(int entry) const {
+    return SimulatedColor(LevelledColor(ShownPalette[entry], EntryEncoding, ShownLevels), SeenAs);
+  }
+  // View/Levels: how a field becomes a colour on screen, in the Image preview, in an 8-bit
+  // export and from an 8-bit import, and how a colour chosen comes into the encoding (the
+  // nearest level). No file byte changes.
+  void SetLevels(TLevels levels);
+  TLevels Levels() const { return ShownLevels; }
+  // The colour the user sees of an entry, for the colour dialog to start from.
+  TColor ShownColour(int entry) const {
+    return LevelledColor(WorkingPalette[entry], EntryEncoding, ShownLevels);
+  }
+  // View/Machine: the machine's encoding, banks and levels at once; machine is one of
+  // Machines().
+  void SetMachine(const TMachine& machine);
   TPalette PictureSwatchColours() const;
   // Ticks the entries that another comes within threshold of (OKLab distance x 100) as the
   // chosen colour vision sees them, while they are clearly apart in normal vision.
@@ -387,6 +405,11 @@ class TPaletteDocument {
   void Highlight();
   void CommandsChanged();
   std::vector<int> TickedEntries() const;
+  // The palette as the file holds it, in the levels chosen: what pictures and 8-bit files get.
+  TPalette LevelledFileColours(const TPalette& palette) const;
+  TColor FromOutside(TColor shown) const {
+    return UnlevelledColor(shown, EntryEncoding, ShownLevels);
+  }
   bool Editable() const { return Drawn && !ChannelOpen; }
 
   TImageCodec Images;
@@ -410,6 +433,8 @@ class TPaletteDocument {
   bool SelectAllNext = true;
   bool ShowPathInCaption = false;
   TVision SeenAs = TVision::Normal;
+  TLevels ShownLevels = TLevels::Shifted;
+  std::optional<std::size_t> ChosenMachine;
   TBankLayout BankLayout = NoBanks;
   TTileSize TileSize;
   bool FileColoursShown = false;

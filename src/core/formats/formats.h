@@ -30,6 +30,12 @@ struct TFormatInfo {
   bool Writable;
 };
 
+// The formats that store each entry's 16-bit word (the program's own, raw entries, a C header)
+// rather than an 8-bit colour.
+inline bool HoldsWords(TFormat format) {
+  return format == TFormat::Own || format == TFormat::Raw || format == TFormat::Header;
+}
+
 // Every format, this program's own first (as "col"; "pl" names it too).
 const std::vector<TFormatInfo>& Formats();
 const TFormatInfo& FormatInfo(TFormat format);

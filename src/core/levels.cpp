@@ -1,0 +1,121 @@
+#include "core/levels.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// The Mega Drive's video output, measured, for each 3-bit value.
+constexpr std::array<int, 8> MegaDriveMeasured = {0, 52, 87, 116, 144, 172, 206, 255};
+
+std::array<int, 3> Bits(const TEntryEncoding& encoding) {
+  return {encoding.RedBits, encoding.GreenBits, encoding.BlueBits};
+}
+
+int Channel(TColor c, int k) {
+  return static_cast<int>((c >> (8 * k)) & 0xFF);
+}
+
+}  // namespace
+
+std::string LevelsName(TLevels levels) {
+  switch (levels) {
+    case TLevels::Shifted:
+      return "shifted";
+    case TLevels::Full:
+      return "full";
+    case TLevels::Measured:
+      return "measured";
+  }
+  return "shifted";
+}
+
+std::optional<TLevels> LevelsNamed(const std::string& name) {
+  for (const TLevels levels : AllLevels) {
+    if (LevelsName(levels) == name) return levels;
+  }
+  return std::nullopt;
+}
+
+std::string LevelsTitle(TLevels levels) {
+  switch (levels) {
+    case TLevels::Shifted:
+      return "Shifted";
+    case TLevels::Full:
+      return "Full range";
+    case TLevels::Measured:
+      return "Measured";
+  }
+  return "Shifted";
+}
+
+int LevelOf(int field, int bits, TLevels levels, const TEntryEncoding& encoding) {
+  const int top = (1 << bits) - 1;
+  if (levels == TLevels::Measured && encoding.Layout == TWordLayout::MegaDrive && bits == 3) {
+    return MegaDriveMeasured[static_cast<std::size_t>(field)];
+  }
+  if (levels == TLevels::Shifted) return field << (8 - bits);
+  return (field * 255 + top / 2) / top;
+}
+
+namespace {
+
+// Each channel's 256 values as shown, for one encoding's widths and one rule.
+using TChannelTables = std::array<std::array<std::uint8_t, 256>, 3>;
+
+TChannelTables LevelTables(const TEntryEncoding& encoding, TLevels levels) {
+  TChannelTables tables{};
+  const std::array<int, 3> bits = Bits(encoding);
+  for (std::size_t k = 0; k < 3; ++k) {
+    const int shift = 8 - bits[k];
+    const int top = (1 << bits[k]) - 1;
+    for (int v = 0; v < 256; ++v) {
+      const int field = v >> shift;
+      const int rest = v & ((1 << shift) - 1);
+      const int low = LevelOf(field, bits[k], levels, encoding);
+      const int high = field < top ? LevelOf(field + 1, bits[k], levels, encoding) : 255;
+      tables[k][static_cast<std::size_t>(v)] =
+          static_cast<std::uint8_t>(std::min(255, low + (rest * (high - low) >> shift)));
+    }
+  }
+  return tables;
+}
+
+}  // namespace
+
+TColor LevelledColor(TColor kept, const TEntryEncoding& encoding, TLevels levels) {
+  if (levels == TLevels::Shifted) return kept;
+  // Every swatch asks at each redraw, always of the same encoding and rule: the tables of the
+  // last ones asked are kept, one set a thread.
+  thread_local std::optional<std::pair<TEntryEncoding, TLevels>> tablesFor;
+  thread_local TChannelTables tables{};
+  if (!tablesFor || tablesFor->first != encoding || tablesFor->second != levels) {
+    tables = LevelTables(encoding, levels);
+    tablesFor = std::pair{encoding, levels};
+  }
+  return static_cast<TColor>(tables[0][kept & 0xFF]) |
+         static_cast<TColor>(tables[1][(kept >> 8) & 0xFF]) << 8 |
+         static_cast<TColor>(tables[2][(kept >> 16) & 0xFF]) << 16;
+}
+
+TColor UnlevelledColor(TColor shown, const TEntryEncoding& encoding, TLevels levels) {
+  if (levels == TLevels::Shifted) return shown;
+  TColor kept = 0;
+  const std::array<int, 3> bits = Bits(encoding);
+  for (int k = 0; k < 3; ++k) {
+    const int b = bits[static_cast<std::size_t>(k)];
+    const int v = Channel(shown, k);
+    int best = 0;
+    for (int field = 1; field < (1 << b); ++field) {
+      if (std::abs(LevelOf(field, b, levels, encoding) - v) <
+          std::abs(LevelOf(best, b, levels, encoding) - v)) {
+        best = field;
+      }
+    }
+    kept |= static_cast<TColor>(best << (8 - b)) << (8 * k);
+  }
+  return EncodedColor(kept, encoding);
+}

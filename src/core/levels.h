@@ -1,0 +1,36 @@
+// Levels: how a field of an entry becomes an 8-bit channel on the screen. The program keeps
+// colours as the fields shifted up (5 bits: 31 -> 248), and a file's words follow from them
+// alone, so a palette is saved byte for byte the same whatever levels it is shown in. The
+// levels are how it is seen and how colours from outside (a colour chosen, an 8-bit palette
+// file) come in:
+//   Shifted: the program's rule, the default: nothing is converted.
+//   Full range: scaled to reach 255 (31 -> 255), as most emulators and GIMP show it.
+//   Measured: the levels measured on the Mega Drive (0, 52, 87, 116, 144, 172, 206, 255) for
+//     its 3-bit channels; full range where no measure is published.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "core/color.h"
+#include "core/entry_encoding.h"
+
+enum class TLevels { Shifted, Full, Measured };
+
+inline constexpr TLevels AllLevels[] = {TLevels::Shifted, TLevels::Full, TLevels::Measured};
+
+// "shifted", "full", "measured": the names on the command line, and back.
+std::string LevelsName(TLevels levels);
+std::optional<TLevels> LevelsNamed(const std::string& name);
+// "Shifted", "Full range", "Measured": the names in the View menu.
+std::string LevelsTitle(TLevels levels);
+
+// The 8-bit value of field value field of a channel of bits bits.
+int LevelOf(int field, int bits, TLevels levels, const TEntryEncoding& encoding);
+// The colour shown for a colour as the program keeps it. A colour between two fields'
+// colours (not yet rounded into the encoding) is shown between their levels.
+TColor LevelledColor(TColor kept, const TEntryEncoding& encoding, TLevels levels);
+// The colour the program keeps for a colour from outside: each channel the field of the
+// nearest level, shifted up. Shifted levels keep the colour as it is.
+TColor UnlevelledColor(TColor shown, const TEntryEncoding& encoding, TLevels levels);

@@ -1,0 +1,77 @@
+// View › Levels and View › Machine in the window: the swatches and the colour dialog at the
+// levels chosen with the palette unchanged, and a machine setting the encoding, the banks and
+// the levels at once, its check following them.
+#include <QTest>
+
+#include "window_fixture.h"
+
+namespace {
+
+using MachinesInTheWindow = MainWindowTest;
+
+void DoubleClick(int entry) {
+  const TRect cell = CellRect(entry);
+  const QPoint at(cell.Left + 8, cell.Top + 8);
+  QWidget* grid = MainForm->SwatchGrid->WidgetForTesting();
+  QTest::mousePress(grid, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
+  QTest::mouseDClick(grid, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
+}
+
+TColor SwatchAt(int entry) {
+  const TRect cell = CellRect(entry);
+  return MainForm->SwatchGrid->Canvas().Pixel(cell.Left + 8, cell.Top + 8);
+}
+
+TEST_F(MachinesInTheWindow, LevelsShowTheFieldsScaledAndTheDialogStartsThere) {
+  OpenSample();
+  const TColor kept = Doc().Working()[31];  // (224, 0, 248)
+  const TColor full = LevelledColor(kept, OwnEncoding, TLevels::Full);
+  ASSERT_EQ(full, JoinColor({230, 0, 255}));
+  const std::string line = MainForm->EntryList->Item(31);
+  EXPECT_TRUE(MainForm->LevelsItems[0]->Checked());
+  MainForm->LevelsItems[1]->Click();  // Full range
+  EXPECT_TRUE(MainForm->LevelsItems[1]->Checked());
+  EXPECT_EQ(SwatchAt(31), full);
+  EXPECT_EQ(MainForm->EntryList->Item(31), line);
+  EXPECT_FALSE(Doc().Modified());
+  EXPECT_FALSE(MainForm->UndoItem->Enabled());
+  // The colour dialog starts from the colour seen, and a colour chosen comes in at its level.
+  TModalSeam::AnswerCancel(TModalKind::ColorDialog);
+  DoubleClick(31);
+  EXPECT_EQ(MainForm->ColorDialog.Color, full);
+  EXPECT_FALSE(Doc().Modified()) << "cancelled";
+  TModalSeam::AnswerColor(JoinColor({250, 0, 0}));
+  DoubleClick(31);
+  EXPECT_EQ(Doc().Working()[31], JoinColor({240, 0, 0})) << "250 is nearest the level of 30";
+  MainForm->LevelsItems[0]->Click();
+  EXPECT_EQ(SwatchAt(31), JoinColor({240, 0, 0}));
+}
+
+TEST_F(MachinesInTheWindow, AMachineSetsTheEncodingTheBanksAndTheLevelsAtOnce) {
+  OpenSample();
+  EXPECT_TRUE(MainForm->MachineItems[0]->Checked()) << "a plain display at first";
+  MainForm->MachineItems[4]->Click();  // Mega Drive / Genesis
+  EXPECT_EQ(Doc().Encoding(), *EncodingNamed("md"));
+  EXPECT_EQ(Doc().Banks(), (TBankLayout{4, 16, true}));
+  EXPECT_EQ(Doc().Levels(), TLevels::Measured);
+  EXPECT_TRUE(MainForm->MachineItems[4]->Checked());
+  EXPECT_TRUE(MainForm->BankItems[3]->Checked());
+  EXPECT_TRUE(MainForm->ReserveZeroItem->Checked());
+  EXPECT_TRUE(MainForm->LevelsItems[2]->Checked());
+  EXPECT_FALSE(Doc().Modified()) << "no colour changed";
+  // Another setting no machine has: no machine is checked.
+  MainForm->LevelsItems[1]->Click();
+  for (TMenuItem* item : MainForm->MachineItems) EXPECT_FALSE(item->Checked());
+  // The SNES and the GBA share their settings: the one chosen stays checked.
+  MainForm->MachineItems[2]->Click();
+  EXPECT_TRUE(MainForm->MachineItems[2]->Checked());
+  EXPECT_FALSE(MainForm->MachineItems[1]->Checked());
+  MainForm->MachineItems[0]->Click();
+  EXPECT_EQ(Doc().Encoding(), OwnEncoding);
+  EXPECT_TRUE(Doc().Banks().None());
+  EXPECT_EQ(Doc().Levels(), TLevels::Shifted);
+}
+
+}  // namespace
