@@ -116,53 +116,18 @@ void Commands_ChannelStep(benchmark::State& state) {
   }
 }
 
+void OneColorOn(benchmark::State& state, std::optional<std::size_t> machine) {
+  TOpenWindow open(machine);
+  for (auto _ : state) {
+    state.PauseTiming();
+    open.TickAll();
+    TModalSeam::AnswerColor(0x336699);
+    state.ResumeTiming();
+    open.Window.OneColorClick();
+  }
+}
 void Commands_OneColor(benchmark::State& state) {
-  TOpenWindow open;
-  for (auto _ : state) {
-    state.PauseTiming();
-    open.TickAll();
-    TModalSeam::AnswerColor(0x336699);
-    state.ResumeTiming();
-    open.Window.OneColorClick();
-  }
-}
-
-// The same commands with the SNES chosen (its encoding, 16 banks of 16 with their bounds drawn,
-// full-range levels): a machine should make no command slower.
-constexpr std::size_t Snes = 1;
-void Machine_OneColorOnSnes(benchmark::State& state) {
-  TOpenWindow open(Snes);
-  for (auto _ : state) {
-    state.PauseTiming();
-    open.TickAll();
-    TModalSeam::AnswerColor(0x336699);
-    state.ResumeTiming();
-    open.Window.OneColorClick();
-  }
-}
-void Machine_HighlightAllOnSnes(benchmark::State& state) {
-  TOpenWindow open(Snes);
-  open.TickAll();
-  for (auto _ : state) open.Window.EntryListClickCheck();
-}
-void Machine_GradientRgbOnSnes(benchmark::State& state) {
-  TOpenWindow open(Snes);
-  for (auto _ : state) {
-    state.PauseTiming();
-    ChangeEntryZero(open.Window.Document());
-    open.TickAll();
-    state.ResumeTiming();
-    open.Window.GradientRgbItem->Click();
-  }
-}
-// View › Machine back and forth between a plain display and the SNES.
-void Commands_Machine(benchmark::State& state) {
-  TOpenWindow open;
-  bool snes = false;
-  for (auto _ : state) {
-    snes = !snes;
-    open.Window.MachineItems[snes ? Snes : 0]->Click();
-  }
+  OneColorOn(state, std::nullopt);
 }
 
 void Commands_CancelAll(benchmark::State& state) {
@@ -275,8 +240,9 @@ void Commands_OpenRecent(benchmark::State& state) {
 
 // An Edit command on all 256 entries ticked; the ticks are set again, untimed, before each
 // run, since the command's redraw clears them.
-void OnAllTicked(benchmark::State& state, TMenuItem* TMainWindow::*command) {
-  TOpenWindow open;
+void OnAllTicked(benchmark::State& state, TMenuItem* TMainWindow::*command,
+                 std::optional<std::size_t> machine = std::nullopt) {
+  TOpenWindow open(machine);
   for (auto _ : state) {
     state.PauseTiming();
     // so that every run changes something
@@ -302,14 +268,21 @@ void Commands_SortByHue(benchmark::State& state) {
 void Commands_Reverse(benchmark::State& state) {
   OnAllTicked(state, &TMainWindow::ReverseItem);
 }
-// View › Simulate colour vision back and forth: every swatch seen anew.
-void Commands_SimulateColourVision(benchmark::State& state) {
+// A choice of the View menu back and forth between its first item and another: every swatch
+// drawn anew each time.
+void BackAndForth(benchmark::State& state, std::vector<TMenuItem*> TMainWindow::*items,
+                  std::size_t other) {
   TOpenWindow open;
-  bool simulated = false;
+  bool away = false;
   for (auto _ : state) {
-    simulated = !simulated;
-    open.Window.VisionItems[simulated ? 1 : 0]->Click();
+    away = !away;
+    (open.Window.*items)[away ? other : 0]->Click();
   }
+}
+
+// View › Simulate colour vision: protanopia and back.
+void Commands_SimulateColourVision(benchmark::State& state) {
+  BackAndForth(state, &TMainWindow::VisionItems, 1);
 }
 
 // Edit › Select confusable under protanopia: every pair of entries compared twice.
@@ -322,14 +295,9 @@ void Commands_SelectConfusable(benchmark::State& state) {
   }
 }
 
-// View › Banks back and forth: every swatch drawn anew with the banks' bounds.
+// View › Banks: 16 banks of 16 with their bounds, and back.
 void Commands_Banks(benchmark::State& state) {
-  TOpenWindow open;
-  bool banked = false;
-  for (auto _ : state) {
-    banked = !banked;
-    open.Window.BankItems[banked ? 1 : 0]->Click();
-  }
+  BackAndForth(state, &TMainWindow::BankItems, 1);
 }
 
 // Edit › Select bank: sixteen entries ticked and highlighted.
@@ -338,6 +306,25 @@ void Commands_SelectBank(benchmark::State& state) {
   open.Window.BankItems[1]->Click();
   open.Window.Document().FocusEntry(40);
   for (auto _ : state) open.Window.SelectBankItem->Click();
+}
+
+// The same commands with the SNES chosen (its encoding, 16 banks of 16 with their bounds drawn,
+// full-range levels): a machine should make no command slower.
+constexpr std::size_t Snes = 1;
+void Machine_OneColorOnSnes(benchmark::State& state) {
+  OneColorOn(state, Snes);
+}
+void Machine_HighlightAllOnSnes(benchmark::State& state) {
+  TOpenWindow open(Snes);
+  open.TickAll();
+  for (auto _ : state) open.Window.EntryListClickCheck();
+}
+void Machine_GradientRgbOnSnes(benchmark::State& state) {
+  OnAllTicked(state, &TMainWindow::GradientRgbItem, Snes);
+}
+// View › Machine: the SNES, and back to a plain display.
+void Commands_Machine(benchmark::State& state) {
+  BackAndForth(state, &TMainWindow::MachineItems, Snes);
 }
 
 void Commands_SelectDuplicates(benchmark::State& state) {

@@ -207,38 +207,32 @@ void TPaletteDocument::ToggleFileColours() {
   CommandsChanged();
 }
 
-void TPaletteDocument::SetVision(TVision vision) {
-  if (vision == SeenAs) return;
-  SeenAs = vision;
+void TPaletteDocument::SeenAnew() {
   if (Drawn) {
-    ClearedSinceDraw = true;  // every swatch is seen anew
+    ClearedSinceDraw = true;  // every swatch is drawn anew
     Redisplay();
   }
   CommandsChanged();
   if (Observer && HasPicture()) Observer->PictureChanged();
+}
+
+void TPaletteDocument::SetVision(TVision vision) {
+  if (vision == SeenAs) return;
+  SeenAs = vision;
+  SeenAnew();
 }
 
 void TPaletteDocument::SetBanks(const TBankLayout& layout) {
   if (layout == BankLayout) return;
   BankLayout = layout;
   Pictured.SetTiles({BankLayout, TileSize});
-  if (Drawn) {
-    ClearedSinceDraw = true;  // every swatch is drawn anew with the banks' bounds
-    Redisplay();
-  }
-  CommandsChanged();
-  if (Observer && HasPicture()) Observer->PictureChanged();
+  SeenAnew();
 }
 
 void TPaletteDocument::SetLevels(TLevels levels) {
   if (levels == ShownLevels) return;
   ShownLevels = levels;
-  if (Drawn) {
-    ClearedSinceDraw = true;  // every swatch is seen anew
-    Redisplay();
-  }
-  CommandsChanged();
-  if (Observer && HasPicture()) Observer->PictureChanged();
+  SeenAnew();
 }
 
 void TPaletteDocument::SetMachine(const TMachine& machine) {

@@ -402,6 +402,9 @@ class TPaletteDocument {
   void Load(const TPalette& palette, TFormat format, const TEntryEncoding& encoding);
   // Draws again what was drawn last, in the current view, keeping the ticks.
   void Redisplay();
+  // A change of how everything is seen (vision, banks, levels): every swatch and the preview
+  // are drawn anew, and the menus' checks follow.
+  void SeenAnew();
   void Highlight();
   void CommandsChanged();
   std::vector<int> TickedEntries() const;
