@@ -263,9 +263,25 @@ class Soak : public MainWindowTest {
                     Coin() ? Qt::ShiftModifier : Qt::NoModifier);
   }
 
+  // How the palette is seen: banks, colour 0 reserved, levels. None changes a colour or a
+  // file byte.
+  void ViewAction() {
+    switch (Pick(3)) {
+      case 0:
+        MainForm->BankItems[static_cast<std::size_t>(Pick(4))]->Click();
+        break;
+      case 1:
+        MainForm->ReserveZeroItem->Click();
+        break;
+      default:
+        MainForm->LevelsItems[static_cast<std::size_t>(Pick(3))]->Click();
+        break;
+    }
+  }
+
   void OneAction() {
     TCheckListBox* list = MainForm->EntryList;
-    switch (Pick(17)) {
+    switch (Pick(18)) {
       case 0:
       case 1:
         if (list->Count() > 0) {
@@ -328,6 +344,9 @@ class Soak : public MainWindowTest {
       case 15:
         KeyAction();
         break;
+      case 16:
+        ViewAction();
+        break;
       default:
         AboutAction();
         break;
@@ -363,21 +382,24 @@ class Soak : public MainWindowTest {
   void CheckWhatIsShown() {
     constexpr TColor HighlightPen = 0x0022AABB;
     TCheckListBox* list = MainForm->EntryList;
+    const TPalette& expected = Shown == TShown::Working ? Doc().Working() : Doc().Preview();
     TPalette swatches{};
+    TPalette seen{};
     for (int i = 0; i < PaletteSize; ++i) {
       const TRect cell = CellRect(i);
       swatches[i] = Pixel(cell.Left + CellSize / 2, cell.Top + CellSize / 2);
-      ASSERT_EQ(list->Item(i), ListLine(i, swatches[i])) << "entry " << i;
-      const TColor corner = Pixel(cell.Left, cell.Top);
+      seen[i] = LevelledColor(expected[i], Doc().Encoding(), Doc().Levels());
+      ASSERT_EQ(list->Item(i), ListLine(i, expected[i])) << "entry " << i;
+      // The bottom right corner: banks' bounds run along the top and the left.
+      const TColor corner = Pixel(cell.Right - 1, cell.Bottom - 1);
       if (list->Checked(i)) {
         ASSERT_EQ(corner, HighlightPen) << "ticked entry " << i << " has no border";
       } else if (swatches[i] != HighlightPen) {
         ASSERT_EQ(corner, swatches[i]) << "unticked entry " << i << " has a border";
       }
     }
-    const TPalette& expected = Shown == TShown::Working ? Doc().Working() : Doc().Preview();
-    ASSERT_EQ(swatches, expected) << (Shown == TShown::Working ? "working" : "preview")
-                                  << " colours expected on screen";
+    ASSERT_EQ(swatches, seen) << (Shown == TShown::Working ? "working" : "preview")
+                              << " colours expected on screen, at the levels chosen";
   }
 
   // Which palette the last redraw showed.
