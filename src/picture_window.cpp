@@ -50,6 +50,9 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
       ZoomItems[i]->SetChecked(ZoomChoices[i] != 0 && ZoomChoices[i] == scale);
     }
   };
+  ZoomMenu->AddSeparator();
+  TileGridItem = ZoomMenu->AddCheckItem("Tile grid");
+  TileGridItem->OnClick = [this] { ShowTileGrid(); };
   DitherMenu = AddMenu("Dithering");
   for (const char* caption : {"None", "Floyd\u2013Steinberg", "Ordered (8 \u00d7 8 Bayer)"}) {
     TMenuItem* item = DitherMenu->AddRadioItem(caption);
@@ -70,11 +73,15 @@ void TPictureWindow::PictureChanged() {
   if (!Document.HasPicture()) return;
   const TPicture& picture = Document.Picture();
   SetCaption("Image preview - " + ExtractName(Document.PicturePath()));
+  // With banks, every picture, an indexed one too, is drawn tile by tile from its colours.
+  const bool banked = !Document.Banks().None();
   Status->SetCaption(IntToStr(picture.Width) + " \u00d7 " + IntToStr(picture.Height) +
-                     (picture.Indexed() ? ", indexed: each pixel shows the entry of its index"
-                                        : ", each pixel shows its nearest entry"));
+                     (banked              ? ", each tile drawn from one bank"
+                      : picture.Indexed() ? ", indexed: each pixel shows the entry of its index"
+                                          : ", each pixel shows its nearest entry"));
+  ShowTileGrid();
   for (std::size_t i = 0; i < DitherItems.size(); ++i) {
-    DitherItems[i]->SetEnabled(!picture.Indexed());
+    DitherItems[i]->SetEnabled(!picture.Indexed() || banked);
     DitherItems[i]->SetChecked(DitherChoices[i] == Document.Dither());
   }
   View->SetPicture(picture.Width, picture.Height, Document.PictureEntries());
@@ -91,6 +98,12 @@ void TPictureWindow::PictureChanged() {
     }
   }
   ColoursChanged();
+}
+
+void TPictureWindow::ShowTileGrid() {
+  const TTileSize tile = Document.Tile();
+  View->SetTileGrid(TileGridItem->Checked() ? std::optional(std::pair{tile.Width, tile.Height})
+                                            : std::nullopt);
 }
 
 void TPictureWindow::ColoursChanged() {

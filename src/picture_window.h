@@ -17,6 +17,7 @@ class TPictureWindow : public TForm {
   TLabel* Status;
   TMenu* ZoomMenu;
   std::vector<TMenuItem*> ZoomItems;  // 1x, 2x, 4x, 8x, Fit
+  TMenuItem* TileGridItem;            // the tiles' edges over the picture
   TMenu* DitherMenu;
   std::vector<TMenuItem*> DitherItems;  // none, Floyd-Steinberg, ordered
 
@@ -27,6 +28,8 @@ class TPictureWindow : public TForm {
 
  private:
   void PixelClick(int x, int y, TShiftState shift);
+  // The tile grid as the menu and the document's tile size say.
+  void ShowTileGrid();
   // Another dithering, the picture remapped beside the window; Cancel keeps the one shown.
   void Redither(TDither dither);
 

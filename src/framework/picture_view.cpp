@@ -27,6 +27,8 @@ class PictureCanvas : public QWidget {
 
   QImage Picture;
   double Scale = 1;
+  // The tiles' size in picture pixels, when their grid is drawn over the picture.
+  std::optional<std::pair<int, int>> Grid;
 
   void Resize() {
     resize(static_cast<int>(std::ceil(Picture.width() * Scale)),
@@ -48,6 +50,7 @@ class PictureCanvas : public QWidget {
     if (right <= left || bottom <= top) return;
     const QRectF target(left * Scale, top * Scale, (right - left) * Scale, (bottom - top) * Scale);
     painter.drawImage(target, Picture, QRectF(left, top, right - left, bottom - top));
+    if (Grid) DrawGrid(painter, exposed);
   }
 
   void mousePressEvent(QMouseEvent* event) override {
@@ -56,6 +59,25 @@ class PictureCanvas : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override { Report(event, Owner->OnPixelMove); }
 
  private:
+  // A line of half-transparent black at each tile's left and top edge; none where tiles would
+  // be under four screen pixels apart, a grey haze rather than a grid.
+  void DrawGrid(QPainter& painter, const QRect& exposed) {
+    const double across = Grid->first * Scale;
+    const double down = Grid->second * Scale;
+    if (across < 4 || down < 4) return;
+    painter.setPen(QPen(QColor(0, 0, 0, 128), 0));
+    const double width = Picture.width() * Scale;
+    const double height = Picture.height() * Scale;
+    for (double x = std::floor(exposed.left() / across) * across; x <= exposed.right() && x < width;
+         x += across) {
+      painter.drawLine(QPointF(x, 0), QPointF(x, height));
+    }
+    for (double y = std::floor(exposed.top() / down) * down; y <= exposed.bottom() && y < height;
+         y += down) {
+      painter.drawLine(QPointF(0, y), QPointF(width, y));
+    }
+  }
+
   void Report(QMouseEvent* event, const TPixelEvent& handler) {
     const QPointF at = event->position();
     const int x = static_cast<int>(at.x() / Scale);
@@ -171,6 +193,15 @@ void TPictureView::SetColours(const TPalette& colours) {
 void TPictureView::SetZoom(double zoom) {
   Scroller->Zoom = zoom;
   Scroller->Fit();
+}
+
+void TPictureView::SetTileGrid(std::optional<std::pair<int, int>> tile) {
+  Scroller->Canvas->Grid = tile;
+  Scroller->Canvas->update();
+}
+
+std::optional<std::pair<int, int>> TPictureView::TileGrid() const {
+  return Scroller->Canvas->Grid;
 }
 
 double TPictureView::Scale() const {

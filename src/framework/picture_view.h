@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,10 @@ class TPictureView : public TControl {
   // the picture in the view, keeping its shape. The picture's point at the view's centre
   // stays there.
   void SetZoom(double zoom);
+  // Lines along the edges of tiles of this size (picture pixels) over the picture; none
+  // without one.
+  void SetTileGrid(std::optional<std::pair<int, int>> tile);
+  std::optional<std::pair<int, int>> TileGrid() const;
   // Whether the picture at 1x is larger than the view.
   bool LargerThanView() const;
   // The picture's pixel at the centre of the view.

@@ -120,6 +120,21 @@ TEST_F(BanksInTheWindow, ATickedBankStaysAsItIsAndThePictureIsDrawnATileFromOneB
   ExpectOneBankATile(40, 24, 16, [&](int x, int y) { return written.pixelIndex(x, y); });
   EXPECT_EQ(written.pixelIndex(0, 0), *Doc().PixelEntry(0, 0));
 
+  // The preview says how it draws, and can draw the tiles' edges.
+  TPictureWindow& preview = *MainForm->PreviewView.Get();
+  EXPECT_EQ(preview.Status->Caption(), "40 \u00d7 24, each tile drawn from one bank");
+  EXPECT_FALSE(preview.View->TileGrid());
+  preview.ZoomItems[3]->Click();  // 8x: a tile is 64 screen pixels
+  const QImage plain = preview.View->WidgetForTesting()->grab().toImage();
+  preview.TileGridItem->Click();
+  EXPECT_EQ(preview.View->TileGrid(), (std::pair{8, 8}));
+  const QImage grid = preview.View->WidgetForTesting()->grab().toImage();
+  EXPECT_NE(grid, plain) << "the grid is drawn";
+  MainForm->TileItems[1]->Click();  // 16 x 16
+  EXPECT_EQ(preview.View->TileGrid(), (std::pair{16, 16}));
+  preview.TileGridItem->Click();
+  EXPECT_FALSE(preview.View->TileGrid());
+
   // Select unused works per bank: the entries no tile of the picture draws with.
   MainForm->SelectUnusedItem->Click();
   const TTicks& ticks = Doc().Ticks();

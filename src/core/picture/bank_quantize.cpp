@@ -420,53 +420,71 @@ class TTileClusters {
     Best = std::move(keptBest);
   }
 
-  // Tiles grouped by their mean colour (k-means from the tiles farthest apart), and each free
-  // bank the palette of one group.
-  void SeedByMeans(const std::vector<int>& banks) {
-    std::vector<TLab> means;
+  // Tiles grouped by k-means (from the tiles farthest apart) on what they look like: the mean
+  // colour of their darker half and of their lighter half, so that tiles of one mean but
+  // another contrast part; each free bank then takes the palette of one group.
+  void SeedByLooks(const std::vector<int>& banks) {
+    using TLooks = std::array<float, 6>;
+    const auto distance = [](const TLooks& p, const TLooks& q) {
+      float sum = 0;
+      for (std::size_t d = 0; d < p.size(); ++d) sum += (p[d] - q[d]) * (p[d] - q[d]);
+      return sum;
+    };
+    std::vector<TLooks> looks;
     for (const TKind& kind : Kinds) {
-      TLab sum;
-      float n = 0;
-      for (std::size_t i = 0; i < kind.Labs.size(); ++i) {
-        sum.L += kind.Labs[i].L * kind.Counts[i];
-        sum.A += kind.Labs[i].A * kind.Counts[i];
-        sum.B += kind.Labs[i].B * kind.Counts[i];
-        n += kind.Counts[i];
+      std::vector<std::size_t> order(kind.Labs.size());
+      std::iota(order.begin(), order.end(), std::size_t{0});
+      std::sort(order.begin(), order.end(),
+                [&](std::size_t a, std::size_t b) { return kind.Labs[a].L < kind.Labs[b].L; });
+      float total = 0;
+      for (const float n : kind.Counts) total += n;
+      TLooks sum{};
+      float seen = 0;
+      std::array<float, 2> halves{};
+      for (const std::size_t i : order) {
+        const std::size_t half = seen < total / 2 ? 0 : 3;
+        sum[half] += kind.Labs[i].L * kind.Counts[i];
+        sum[half + 1] += kind.Labs[i].A * kind.Counts[i];
+        sum[half + 2] += kind.Labs[i].B * kind.Counts[i];
+        halves[half / 3] += kind.Counts[i];
+        seen += kind.Counts[i];
       }
-      means.push_back({sum.L / n, sum.A / n, sum.B / n});
+      if (halves[1] == 0) {  // one colour: both halves are it
+        std::copy_n(sum.begin(), 3, sum.begin() + 3);
+        halves[1] = halves[0];
+      }
+      for (std::size_t d = 0; d < 6; ++d) sum[d] /= halves[d / 3];
+      looks.push_back(sum);
     }
     const std::size_t k = std::min(banks.size(), Kinds.size());
     if (k == 0) return;
-    std::vector<TLab> centres = {means.front()};
-    std::vector<float> nearest(means.size(), INFINITY);
+    std::vector<TLooks> centres = {looks.front()};
+    std::vector<float> nearest(looks.size(), INFINITY);
     while (centres.size() < k) {
       std::size_t far = 0;
-      for (std::size_t m = 0; m < means.size(); ++m) {
-        nearest[m] = std::min(nearest[m], SquaredDistance(means[m], centres.back()));
+      for (std::size_t m = 0; m < looks.size(); ++m) {
+        nearest[m] = std::min(nearest[m], distance(looks[m], centres.back()));
         if (nearest[m] > nearest[far]) far = m;
       }
-      centres.push_back(means[far]);
+      centres.push_back(looks[far]);
     }
-    std::vector<std::size_t> group(means.size(), 0);
+    std::vector<std::size_t> group(looks.size(), 0);
     for (int round = 0; round < 10; ++round) {
-      for (std::size_t m = 0; m < means.size(); ++m) {
+      for (std::size_t m = 0; m < looks.size(); ++m) {
         for (std::size_t c = 0; c < k; ++c) {
-          if (SquaredDistance(means[m], centres[c]) < SquaredDistance(means[m], centres[group[m]]))
-            group[m] = c;
+          if (distance(looks[m], centres[c]) < distance(looks[m], centres[group[m]])) group[m] = c;
         }
       }
-      std::vector<TLab> sums(k);
+      std::vector<TLooks> sums(k);
       std::vector<float> weights(k);
-      for (std::size_t m = 0; m < means.size(); ++m) {
+      for (std::size_t m = 0; m < looks.size(); ++m) {
         const auto w = static_cast<float>(Kinds[m].Tiles.size());
-        sums[group[m]].L += means[m].L * w;
-        sums[group[m]].A += means[m].A * w;
-        sums[group[m]].B += means[m].B * w;
+        for (std::size_t d = 0; d < 6; ++d) sums[group[m]][d] += looks[m][d] * w;
         weights[group[m]] += w;
       }
       for (std::size_t c = 0; c < k; ++c) {
-        if (weights[c] > 0)
-          centres[c] = {sums[c].L / weights[c], sums[c].A / weights[c], sums[c].B / weights[c]};
+        if (weights[c] == 0) continue;
+        for (std::size_t d = 0; d < 6; ++d) centres[c][d] = sums[c][d] / weights[c];
       }
     }
     for (std::size_t c = 0; c < k; ++c) {
@@ -693,7 +711,7 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
   // the two run side by side.
   std::unique_ptr<TTileClusters> byMeans = started();
   std::future<void> meansSettled = std::async(std::launch::async, [&] {
-    byMeans->SeedByMeans(freeBanks);
+    byMeans->SeedByLooks(freeBanks);
     byMeans->Settle(LloydRounds);
   });
   std::unique_ptr<TTileClusters> byWorst = started();
