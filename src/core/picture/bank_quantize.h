@@ -8,12 +8,14 @@
 // overfull banks (the move that leaves the least overflow, a set never moved straight back)
 // until none is overfull or the search runs out of moves.
 //
-// When they cannot be packed, tiles and banks are chosen together, in OKLab: the first bank is
-// the picture's palette of the bank's size; the tile its best bank draws worst then gives the
-// next bank its own palette, and so on; then rounds of Lloyd's method quantise each bank from
-// its tiles' pixels (core/picture/quantize.h, so the colours are those the encoding holds) and
-// move each tile to the bank that draws it best, keeping the best seen. It never gives up: every
-// picture gets banks.
+// When they cannot be packed, tiles and banks are chosen together, in OKLab, from two starts,
+// the better kept: tiles grouped by k-means on the mean colours of their darker and lighter
+// halves, a bank's palette for each group; and banks seeded one by one, the first with the
+// picture's palette of the bank's size, each next with the palette of the tile the banks so far
+// draw worst. Each start is settled by rounds of Lloyd's method: each bank quantised from its
+// tiles' pixels (core/picture/quantize.h, so the colours are those the encoding holds; spare
+// entries filled for the tiles drawn worst elsewhere), each tile moved to the bank that draws it
+// best, the best seen kept. It never gives up: every picture gets banks.
 //
 // Locked banks keep their colours: tiles that they draw exactly take them as they are, and the
 // other banks are fitted around them.
