@@ -116,6 +116,20 @@ TEST(Levels, AnEightBitPaletteComesInAndGoesOutAtItsLevels) {
   doc.EditEntry(1, JoinColor({255, 255, 255}));
   EXPECT_EQ(doc.Working()[1], JoinColor({248, 252, 248}));
   EXPECT_EQ(doc.ShownColour(1), JoinColor({255, 255, 255}));
+  // Snap takes a colour between two fields (as a gradient makes them) to the one whose level
+  // is nearer what is seen: 246 lies between 240 (30, seen 247) and 248 (31, seen 255) and is
+  // seen as 253, so it goes to 31, where shifting's rule keeps 30.
+  doc.SetLevels(TLevels::Shifted);
+  doc.DropColor(2, JoinColor({246, 0, 0}));
+  doc.DropColor(3, JoinColor({246, 0, 0}));
+  ASSERT_EQ(doc.Working()[2], JoinColor({246, 0, 0}));
+  doc.SetTicks({});
+  doc.Snap();
+  EXPECT_EQ(doc.Working()[2], JoinColor({240, 0, 0}));
+  doc.Undo();
+  doc.SetLevels(TLevels::Full);
+  doc.Snap();
+  EXPECT_EQ(doc.Working()[3], JoinColor({248, 0, 0}));
 }
 
 }  // namespace

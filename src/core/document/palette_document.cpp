@@ -403,8 +403,15 @@ void TPaletteDocument::CancelAll() {
 
 void TPaletteDocument::Snap() {
   const TEntryEncoding encoding = EntryEncoding;
+  // At other levels than the program's, each colour goes to the field whose level is nearest
+  // the colour seen.
+  const TLevels levels = ShownLevels;
   Change("Snap to file colours", [&](TPalette& palette) {
-    for (TColor& color : palette) color = EncodedColor(color, encoding);
+    for (TColor& color : palette) {
+      color = levels == TLevels::Shifted
+                  ? EncodedColor(color, encoding)
+                  : UnlevelledColor(LevelledColor(color, encoding, levels), encoding, levels);
+    }
   });
 }
 
