@@ -177,6 +177,16 @@ scenario_long_picture_work_keeps_the_window_answering() {
   echo "ok: long picture work shows progress, cancels and finishes"
 }
 
+# A preview left open covers the swatches on this small screen: it goes first.
+close_preview() {
+  local preview
+  preview=$(find_window "Image preview - .*" || true)
+  [ -z "$preview" ] && return
+  xdotool windowfocus --sync "$preview"
+  xdotool key ctrl+w
+  wait_until 10 window_gone "Image preview - .*" || fail "the preview did not close"
+}
+
 # A title screen for a console: View > Banks > 16 banks of 16 colours draws the banks'
 # bounds on the swatches; Palette from picture fits the banks to the picture's 8 x 8 tiles;
 # Export picture writes a PNG whose every tile uses the indices of one bank.
@@ -186,14 +196,7 @@ scenario_banks_for_a_console() {
     "$work/title.png"
   cp "$work/sample.col" "$work/title.col"
   open_file "$work/title.col"
-  # The preview left open before covers the swatches on this small screen: it goes first.
-  local preview
-  preview=$(find_window "Image preview - .*" || true)
-  if [ -n "$preview" ]; then
-    xdotool windowfocus --sync "$preview"
-    xdotool key ctrl+w
-    wait_until 10 window_gone "Image preview - .*" || fail "the preview did not close"
-  fi
+  close_preview
   focus_main
   local before
   before=$(program_windows)
@@ -221,6 +224,37 @@ scenario_banks_for_a_console() {
     fail "the exported picture draws a tile from two banks"
   save_file "$work/title.col"
   echo "ok: banks drawn, the palette fitted to the tiles, each tile from one bank"
+}
+
+# View > Levels > Full range shows a field at full scale (entry 31's red, 248 as the program
+# keeps it, is seen as 255), and a save writes the same bytes as before; back to Shifted.
+scenario_levels_change_what_is_seen_not_the_file() {
+  cp "$work/sample.col" "$work/levels.col"
+  open_file "$work/levels.col"
+  close_preview
+  choose_levels() {
+    local before
+    focus_main
+    before=$(program_windows)
+    xdotool mousemove $((window_x + 93)) $((window_y + 8)) click 1   # View
+    wait_until 10 more_windows_than "$before" || fail "the View menu did not open"
+    for _ in $(seq 8); do xdotool key Down; done  # Levels >
+    xdotool key Right
+    wait_until 10 more_windows_than $((before + 1)) || fail "the Levels menu did not open"
+    for ((k = 0; k < $1; k++)); do xdotool key Down; done
+    xdotool key Return
+  }
+  swatch_31() {
+    [ "$(import -window root -crop 1x1+$((client_x + 8 + 31 * 16 + 8))+$((client_y + 8 + 8)) \
+      -depth 8 rgb:- | od -An -tx1 | tr -d ' \n')" = "$1" ]
+  }
+  wait_until 10 swatch_31 f80000 || fail "entry 31 is not (248, 0, 0) at first"
+  choose_levels 1                              # Full range
+  wait_until 10 swatch_31 ff0000 || fail "entry 31 is not seen as (255, 0, 0) in full range"
+  save_file_expecting "$work/levels-saved.col" "$work/sample.col"
+  choose_levels 0                              # Shifted
+  wait_until 10 swatch_31 f80000 || fail "entry 31 is not (248, 0, 0) again"
+  echo "ok: levels change what is seen, not the file"
 }
 
 # Quitting with an unsaved edit asks first; Save (the default) saves through File/Save's
@@ -273,4 +307,5 @@ scenario_encoding_for_a_display
 scenario_image_preview_and_export
 scenario_long_picture_work_keeps_the_window_answering
 scenario_banks_for_a_console
+scenario_levels_change_what_is_seen_not_the_file
 scenario_quit_with_an_unsaved_edit
