@@ -19,7 +19,7 @@ namespace {
 const char* Usage =
     "Usage:\n"
     "  tinvar [FILE]                          the editor, opening FILE if given\n"
-    "  tinvar convert [--from F] [--to F] INPUT OUTPUT\n"
+    "  tinvar convert [--from F] [--to F] [--levels L] INPUT OUTPUT\n"
     "  tinvar convert --to F --output-dir DIR INPUT...\n"
     "  tinvar convert --to h --encoding E INPUT OUTPUT.h\n"
     "  tinvar info [--from F] [--encoding E] [--levels L] [--simulate none|protan|deutan|tritan]\n"
@@ -157,7 +157,7 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
   if (files.size() != 2 || arguments.IsSet("from") || arguments.IsSet("encoding")) {
     return UsageError("quantize takes IMAGE and OUT");
   }
-  if (arguments.IsSet("levels")) return UsageError("--levels is for info and remap");
+  if (arguments.IsSet("levels")) return UsageError("--levels is for info, convert and remap");
   if (arguments.IsSet("dither") && !arguments.IsSet("picture")) {
     return UsageError("quantize takes --dither with --picture");
   }
@@ -237,8 +237,8 @@ int RunCommand(const std::vector<std::string>& words) {
     levels = machine->Levels;
   }
   if (arguments.IsSet("levels")) {
-    if (command != "info" && command != "remap" && command != "quantize") {
-      return UsageError("--levels is for info and remap");
+    if (command != "info" && command != "remap" && command != "quantize" && command != "convert") {
+      return UsageError("--levels is for info, convert and remap");
     }
     const std::optional<TLevels> named = LevelsNamed(arguments.Value("levels"));
     if (!named) return UsageError("--levels takes shifted, full or measured");
@@ -254,6 +254,7 @@ int RunCommand(const std::vector<std::string>& words) {
   if (arguments.IsSet("banks") || arguments.IsSet("tile") || arguments.IsSet("reserve-zero")) {
     return UsageError("--banks, --tile and --reserve-zero are for remap and quantize");
   }
+  conversion.Levels = levels;
   const TPaletteSource source{conversion.From, conversion.FromEncoding};
   if (command == "diff") {
     if (files.size() != 2 || arguments.IsSet("to") || arguments.IsSet("output-dir")) {

@@ -18,15 +18,35 @@ namespace {
 
 // A palette named on the command line; its note goes to the error stream. Throws
 // EFormatError naming the file.
-TPalette ReadPaletteArgument(const std::string& path, const TPaletteSource& source,
-                             const TImageCodec& images, std::ostream& errors) {
+TPaletteRead ReadPaletteFileArgument(const std::string& path, const TPaletteSource& source,
+                                     const TImageCodec& images, std::ostream& errors) {
   try {
-    const TPaletteRead read = ReadAnyPaletteFile(path, source, images);
+    TPaletteRead read = ReadAnyPaletteFile(path, source, images);
     if (!read.Note.empty()) errors << path << ": " << read.Note << '\n';
-    return read.Palette;
+    return read;
   } catch (const EInOutError& error) {
     throw EFormatError(path + ": " + error.what());
   }
+}
+
+TPalette ReadPaletteArgument(const std::string& path, const TPaletteSource& source,
+                             const TImageCodec& images, std::ostream& errors) {
+  return ReadPaletteFileArgument(path, source, images, errors).Palette;
+}
+
+// Between a format of words and an 8-bit one, each colour crosses at the levels chosen: the
+// words' fields widened to them, or an 8-bit colour to the field of its nearest level.
+TPalette AtLevels(const TPaletteRead& read, TFormat to, const TConversion& conversion) {
+  TPalette palette = read.Palette;
+  const bool wordsIn = HoldsWords(read.Format);
+  if (conversion.Levels == TLevels::Shifted || wordsIn == HoldsWords(to)) return palette;
+  const TEntryEncoding& words =
+      wordsIn ? read.Encoding : (to == TFormat::Own ? OwnEncoding : conversion.ToEncoding);
+  for (TColor& c : palette) {
+    c = wordsIn ? LevelledColor(EncodedColor(c, words), words, conversion.Levels)
+                : UnlevelledColor(c, words, conversion.Levels);
+  }
+  return palette;
 }
 
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
@@ -72,7 +92,8 @@ int RunConvert(const TConversion& conversion, const TImageCodec& images, std::os
   for (const std::string& input : conversion.Inputs) {
     try {
       const TFormat to = OutputFormat(conversion.To, conversion.Output);
-      const TPalette palette = ReadPaletteArgument(input, source, images, errors);
+      const TPalette palette =
+          AtLevels(ReadPaletteFileArgument(input, source, images, errors), to, conversion);
       const std::string output = ConvertedPath(conversion, input, to);
       WriteConverted(input, output, to, palette, conversion.ToEncoding, images);
       folders.insert(std::filesystem::path(output).parent_path().string());

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "core/levels.h"
 
 #include "core/formats/formats.h"
 
@@ -18,6 +19,8 @@ struct TConversion {
   // The entry encodings of raw entries read and written.
   TEntryEncoding FromEncoding = OwnEncoding;
   TEntryEncoding ToEncoding = OwnEncoding;
+  // How a field becomes an 8-bit colour between a format of words and an 8-bit one.
+  TLevels Levels = TLevels::Shifted;
 };
 
 // The format an output is written in: the one given, or the one its name tells. Throws

@@ -274,8 +274,14 @@ run 0 "no whole number of 8x8 tiles" quantize --machine gbc --picture gbc.png ph
 run 2 "--levels takes shifted, full or measured" info --levels bright sample.col
 run 2 "unknown machine" info --machine c64 sample.col
 run 2 "--machine sets the encoding, the banks and the levels: give none of them" remap --machine snes --banks 8x4 photo.png sample.col x.png
-run 2 "--levels is for info and remap" convert --levels full sample.col x.gpl
-[ -e x.png ] || [ -e x.gpl ] && fail "a refused levels command wrote something"
+run 2 "--levels is for info, convert and remap" diff --levels full sample.col sample.col
+[ -e x.png ] && fail "a refused levels command wrote something"
+# convert --levels: an 8-bit format gets the fields at full range (entry 31's red 248 is 255
+# there) and comes back to the same words.
+run 0 "" convert --levels full sample.col full.gpl
+grep -q "^255   0   0	Index 31$" full.gpl || fail "convert --levels full: $(sed -n 36p full.gpl)"
+run 0 "" convert --levels full full.gpl full.col
+cmp -s full.col sample.col || fail "convert --levels full did not come back to the same words"
 
 # quantize of an indexed picture gives its own table, index for index.
 run 0 "" quantize photo-none.png table.col
