@@ -312,10 +312,11 @@ std::vector<TKind> KindsOf(const std::vector<std::vector<TColor>>& tiles,
 }
 
 // The sum of distances from one tile's pixels to their nearest colours of a bank.
-double Cost(const TKind& kind, const std::vector<TLab>& bank) {
+// Once the sum reaches bound the bank cannot draw the tile better: the sum so far is returned.
+double Cost(const TKind& kind, const std::vector<TLab>& bank, double bound = INFINITY) {
   if (bank.empty()) return INFINITY;
   double total = 0;
-  for (std::size_t i = 0; i < kind.Labs.size(); ++i) {
+  for (std::size_t i = 0; i < kind.Labs.size() && total < bound; ++i) {
     float best = INFINITY;
     for (const TLab& lab : bank) best = std::min(best, SquaredDistance(kind.Labs[i], lab));
     total += kind.Counts[i] * std::sqrt(static_cast<double>(best));
@@ -351,7 +352,7 @@ class TTileClusters {
     Palettes[static_cast<std::size_t>(bank)] = std::move(colours);
     Fixed[static_cast<std::size_t>(bank)] = fixed;
     for (std::size_t k = 0; k < Kinds.size(); ++k) {
-      const double cost = Cost(Kinds[k], Labs[static_cast<std::size_t>(bank)]);
+      const double cost = Cost(Kinds[k], Labs[static_cast<std::size_t>(bank)], Best[k]);
       if (cost < Best[k]) {
         Best[k] = cost;
         Owner[k] = bank;
@@ -396,10 +397,14 @@ class TTileClusters {
         Labs[b] = LabsOf(Palettes[b]);
       }
       const std::vector<int> before = Owner;
-      std::fill(Best.begin(), Best.end(), INFINITY);
+      // Each tile's bank of the round before is measured first: it is most often the best
+      // still, and its cost bounds the others'.
       for (std::size_t k = 0; k < Kinds.size(); ++k) {
+        Best[k] =
+            Owner[k] >= 0 ? Cost(Kinds[k], Labs[static_cast<std::size_t>(Owner[k])]) : INFINITY;
         for (std::size_t b = 0; b < Palettes.size(); ++b) {
-          const double cost = Cost(Kinds[k], Labs[b]);
+          if (static_cast<int>(b) == Owner[k]) continue;
+          const double cost = Cost(Kinds[k], Labs[b], Best[k]);
           if (cost < Best[k]) {
             Best[k] = cost;
             Owner[k] = static_cast<int>(b);
