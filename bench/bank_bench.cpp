@@ -5,9 +5,9 @@
 // and whether every pixel is drawn exactly. On real pictures (photographs, and the same
 // posterised as pixel art has few colours) the mean OKLab distance x 100 of each pixel from the
 // colour its tile's bank draws it with (no dithering), beside (a) the approach any engineer
-// would write first: tiles clustered by their mean colour with k-means, each cluster quantised
-// to a bank, each tile then drawn by its best bank; and (b) the lower bound of each tile
-// quantised alone to a bank's colours. Then the time of a 256 x 224 screen and a 1024 x 1024
+// would write first: tiles clustered by their mean colour with k-means, plain k-means for each
+// cluster's bank, each tile then drawn by its best bank; (a') the same with Tinvar's quantiser
+// for each bank; and (b) the lower bound of each tile quantised alone to a bank's colours. Then the time of a 256 x 224 screen and a 1024 x 1024
 // sheet. The converters that know banks (rgbgfx, superfamiconv) are not in Debian 12 and give up
 // where the colours do not pack, so they have no row. Every row prints; one that cannot be
 // measured reads "error", and the run then exits 1.
