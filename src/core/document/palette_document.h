@@ -296,7 +296,8 @@ class TPaletteDocument {
           Tiles(tiles),
           Current(current) {}
     const TPicture& Picture;
-    // Without banks, the entries that take colours; with banks, the entries of locked banks.
+    // The ticked entries: without banks those that take colours; with banks, each locks its
+    // bank.
     std::vector<int> Entries;
     TEntryEncoding Encoding;
     TPictureTiles Tiles;
