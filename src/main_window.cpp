@@ -117,15 +117,12 @@ void TMainWindow::MarkBanks(const TEntrySet& cells) {
   }
 }
 
-// A menu's check follows its click at once; it shows the layout in use again afterwards,
-// whether the layout changed, the box was cancelled or its text refused.
-void TMainWindow::OtherBanksClick() {
+// A menu's check follows its click at once: whatever the choice then does, refuses or is
+// cancelled, the checks show the document's settings afterwards.
+void TMainWindow::ChecksFollowing(const std::function<void()>& choice) {
   Applied.reset();
-  std::string text = BankLayoutName(Doc.Banks());
   try {
-    if (InputQuery("Banks x colours", text)) {
-      Doc.SetBanks(BankLayoutNamed(text, Doc.Banks().ReserveZero));
-    }
+    choice();
   } catch (...) {
     CommandsChanged();
     throw;
@@ -133,13 +130,22 @@ void TMainWindow::OtherBanksClick() {
   CommandsChanged();
 }
 
+void TMainWindow::OtherBanksClick() {
+  ChecksFollowing([this] {
+    std::string text = BankLayoutName(Doc.Banks());
+    if (InputQuery("Banks x colours", text)) {
+      Doc.SetBanks(BankLayoutNamed(text, Doc.Banks().ReserveZero));
+    }
+  });
+}
+
 void TMainWindow::ReserveZeroClick() {
-  Applied.reset();
-  const TBankLayout& layout = Doc.Banks();
-  if (!layout.None() && layout.Colours > 1) {
-    Doc.SetBanks({layout.Banks, layout.Colours, !layout.ReserveZero});
-  }
-  CommandsChanged();
+  ChecksFollowing([this] {
+    const TBankLayout& layout = Doc.Banks();
+    if (!layout.None() && layout.Colours > 1) {
+      Doc.SetBanks({layout.Banks, layout.Colours, !layout.ReserveZero});
+    }
+  });
 }
 
 // Controls take what the document says is enabled; only a change of it costs anything.

@@ -9,6 +9,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,6 +140,7 @@ class TMainWindow : public TForm, private TDocumentObserver {
   // Edit/Palette from picture: the preview's picture, or one chosen when there is none.
   void PaletteFromPictureClick();
   void SelectConfusableClick();
+  void ChecksFollowing(const std::function<void()>& choice);
   void OtherBanksClick();
   void ReserveZeroClick();
   // Bank bounds on the swatches: a dark and a light line along the first cells of each bank.

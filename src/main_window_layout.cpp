@@ -208,11 +208,7 @@ void TMainWindow::CreateMenus() {
   TMenu* machineMenu = ViewMenu->AddSubmenu("Machine");
   for (const TMachine& machine : Machines()) {
     TMenuItem* choice = machineMenu->AddRadioItem(machine.Title);
-    choice->OnClick = [this, &machine] {
-      Applied.reset();  // the check follows the settings, which may match no machine after all
-      Doc.SetMachine(machine);
-      CommandsChanged();
-    };
+    choice->OnClick = [this, &machine] { Doc.SetMachine(machine); };
     MachineItems.push_back(choice);
   }
   CommandsChanged();

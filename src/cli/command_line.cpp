@@ -121,20 +121,13 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
   }
   TBankLayout banks = machine ? machine->Banks : NoBanks;
   TTileSize tile;
-  if (machine && arguments.IsSet("tile")) {
-    try {
-      tile = TileSizeNamed(arguments.Value("tile"));
-    } catch (const EConvertError& error) {
-      return UsageError(error.what());
-    }
-  }
-  if (arguments.IsSet("banks")) {
-    try {
+  try {
+    if (arguments.IsSet("banks")) {
       banks = BankLayoutNamed(arguments.Value("banks"), arguments.IsSet("reserve-zero"));
-      if (arguments.IsSet("tile")) tile = TileSizeNamed(arguments.Value("tile"));
-    } catch (const EConvertError& error) {
-      return UsageError(error.what());
     }
+    if (arguments.IsSet("tile")) tile = TileSizeNamed(arguments.Value("tile"));
+  } catch (const EConvertError& error) {
+    return UsageError(error.what());
   }
   if (command == "remap") {
     if (files.size() != 3 || arguments.IsSet("to") || arguments.IsSet("colours") ||

@@ -235,11 +235,22 @@ void TPaletteDocument::SetLevels(TLevels levels) {
   SeenAnew();
 }
 
+// The three settings change together: one redraw, and one remap of the preview, for all.
 void TPaletteDocument::SetMachine(const TMachine& machine) {
   ChosenMachine = static_cast<std::size_t>(&machine - Machines().data());
-  SetEncoding(machine.Encoding);
-  SetBanks(machine.Banks);
-  SetLevels(machine.Levels);
+  const bool encodingChanged = machine.Encoding != EntryEncoding;
+  const bool seenChanged =
+      encodingChanged || machine.Banks != BankLayout || machine.Levels != ShownLevels;
+  EntryEncoding = machine.Encoding;
+  BankLayout = machine.Banks;
+  ShownLevels = machine.Levels;
+  Pictured.SetTiles({BankLayout, TileSize});
+  if (seenChanged) {
+    SeenAnew();
+  } else {
+    CommandsChanged();  // the machine checked may be another of the same settings
+  }
+  if (encodingChanged && Observer) Observer->ComparisonChanged();
 }
 
 TPalette TPaletteDocument::LevelledFileColours(const TPalette& palette) const {
