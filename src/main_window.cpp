@@ -81,6 +81,7 @@ void TMainWindow::Highlighted() {
   const TTicks& ticks = Doc.Ticks();
   TCanvas& canvas = SwatchGrid->Canvas();
   canvas.Pen.Width = 1;
+  TEntrySet repainted;
   for (int i = 0; i < PaletteSize; ++i) {
     if (!ticks[i] && !Bordered[i]) continue;
     const TRect cell = CellRect(i);
@@ -88,10 +89,9 @@ void TMainWindow::Highlighted() {
     canvas.Pen.Color = ticks[i] ? HighlightPen : Doc.SwatchColour(i);
     canvas.Rectangle(cell.Left, cell.Top, cell.Right, cell.Bottom);
     Bordered[i] = ticks[i];
+    repainted[i] = true;
   }
-  TEntrySet bordered;
-  for (int i = 0; i < PaletteSize; ++i) bordered[i] = ticks[i];
-  MarkBanks(bordered | Bordered);
+  MarkBanks(repainted);
 }
 
 void TMainWindow::MarkBanks(const TEntrySet& cells) {

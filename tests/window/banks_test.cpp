@@ -55,6 +55,12 @@ TEST_F(BanksInTheWindow, TheSwatchesShowTheBanksBoundsAndTheHintsTheBankWithNoEd
   EXPECT_EQ(PixelOf(17, 0, 5), Doc().Shown()[17]) << "entry 17 is inside the bank";
   EXPECT_EQ(PixelOf(16, 8, 8), Doc().Shown()[16]) << "the swatch keeps its colour";
   EXPECT_EQ(Doc().EntryHintText(17).substr(Doc().EntryHintText(17).rfind('\n')), "\nBank 1");
+  // A tick's border comes and goes without taking the bound with it.
+  MainForm->EntryList->SetChecked(16, true);
+  MainForm->EntryListClickCheck();
+  MainForm->EntryList->SetChecked(16, false);
+  MainForm->EntryListClickCheck();
+  EXPECT_EQ(PixelOf(16, 0, 5), 0x000000u) << "the bound stays after the tick goes";
   EXPECT_FALSE(MainForm->UndoItem->Enabled());
   EXPECT_FALSE(Doc().Modified());
 
