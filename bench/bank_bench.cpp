@@ -7,10 +7,10 @@
 // colour its tile's bank draws it with (no dithering), beside (a) the approach any engineer
 // would write first: tiles clustered by their mean colour with k-means, plain k-means for each
 // cluster's bank, each tile then drawn by its best bank; (a') the same with Tinvar's quantiser
-// for each bank; and (b) the lower bound of each tile quantised alone to a bank's colours. Then the time of a 256 x 224 screen and a 1024 x 1024
-// sheet. The converters that know banks (rgbgfx, superfamiconv) are not in Debian 12 and give up
-// where the colours do not pack, so they have no row. Every row prints; one that cannot be
-// measured reads "error", and the run then exits 1.
+// for each bank; and (b) the lower bound of each tile quantised alone to a bank's colours. Then the
+// time of a 256 x 224 screen and a 1024 x 1024 sheet. The converters that know banks (rgbgfx,
+// superfamiconv) are not in Debian 12 and give up where the colours do not pack, so they have no
+// row. Every row prints; one that cannot be measured reads "error", and the run then exits 1.
 //
 // Usage: tinvar_bank_bench SCREEN.png SHEET.png PICTURE.png...
 #include <algorithm>
@@ -54,19 +54,6 @@ double MeanError(const TPicture& picture, const TPalette& palette,
         static_cast<double>(SquaredDistance(LabOf(picture.Pixels[p]), LabOf(palette[entries[p]]))));
   }
   return 100 * total / static_cast<double>(entries.size());
-}
-
-std::vector<std::vector<TColor>> TilesOf(const TPicture& picture) {
-  const int across = (picture.Width + Tile.Width - 1) / Tile.Width;
-  const int down = (picture.Height + Tile.Height - 1) / Tile.Height;
-  std::vector<std::vector<TColor>> tiles(static_cast<std::size_t>(across * down));
-  for (int y = 0; y < picture.Height; ++y) {
-    for (int x = 0; x < picture.Width; ++x) {
-      tiles[static_cast<std::size_t>((y / Tile.Height) * across + x / Tile.Width)].push_back(
-          picture.Pixels[static_cast<std::size_t>(y) * picture.Width + x]);
-    }
-  }
-  return tiles;
 }
 
 // Plain k-means in OKLab, as an engineer would write it first: k-means++ seeds (a fixed
@@ -123,7 +110,7 @@ std::vector<TColor> PlainKMeans(const std::vector<TColor>& pixels, int count) {
 TPalette Straightforward(
     const TPicture& picture,
     const std::function<std::vector<TColor>(const std::vector<TColor>&)>& perBank) {
-  const std::vector<std::vector<TColor>> tiles = TilesOf(picture);
+  const std::vector<std::vector<TColor>> tiles = TilePixels(picture, Tile);
   std::vector<TLab> means;
   for (const auto& tile : tiles) {
     TLab sum;
@@ -179,7 +166,7 @@ TPalette Straightforward(
 double PerTileBound(const TPicture& picture) {
   double total = 0;
   std::size_t pixels = 0;
-  for (const auto& tile : TilesOf(picture)) {
+  for (const auto& tile : TilePixels(picture, Tile)) {
     total += MeanDistance(tile, QuantizeColours(tile, Snes.Drawn(), OwnEncoding)) *
              static_cast<double>(tile.size());
     pixels += tile.size();
@@ -224,7 +211,7 @@ int main(int argc, char** argv) {
     const TPicture picture =
         PictureSamples::BankedByConstruction(32, 28, Tile, p.Hidden, p.Layout.Drawn(), p.Seed);
     std::vector<std::vector<int>> sets;
-    for (const auto& tile : TilesOf(picture)) {
+    for (const auto& tile : TilePixels(picture, Tile)) {
       std::set<int> distinct(tile.begin(), tile.end());
       sets.emplace_back(distinct.begin(), distinct.end());
     }

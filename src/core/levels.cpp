@@ -21,16 +21,20 @@ int Channel(TColor c, int k) {
 
 }  // namespace
 
+namespace {
+
+// In the order of TLevels: the name on the command line and the title in the menu.
+struct TLevelsNames {
+  const char* Name;
+  const char* Title;
+};
+constexpr TLevelsNames LevelsNames[] = {
+    {"shifted", "Shifted"}, {"full", "Full range"}, {"measured", "Measured"}};
+
+}  // namespace
+
 std::string LevelsName(TLevels levels) {
-  switch (levels) {
-    case TLevels::Shifted:
-      return "shifted";
-    case TLevels::Full:
-      return "full";
-    case TLevels::Measured:
-      return "measured";
-  }
-  return "shifted";
+  return LevelsNames[static_cast<std::size_t>(levels)].Name;
 }
 
 std::optional<TLevels> LevelsNamed(const std::string& name) {
@@ -41,15 +45,7 @@ std::optional<TLevels> LevelsNamed(const std::string& name) {
 }
 
 std::string LevelsTitle(TLevels levels) {
-  switch (levels) {
-    case TLevels::Shifted:
-      return "Shifted";
-    case TLevels::Full:
-      return "Full range";
-    case TLevels::Measured:
-      return "Measured";
-  }
-  return "Shifted";
+  return LevelsNames[static_cast<std::size_t>(levels)].Title;
 }
 
 int LevelOf(int field, int bits, TLevels levels, const TEntryEncoding& encoding) {

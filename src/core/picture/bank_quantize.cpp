@@ -221,21 +221,6 @@ std::optional<std::vector<TSet>> Pack(std::vector<TSet> sets, int capacity, int 
 
 // ---- Tiles ------------------------------------------------------------------------------
 
-// The pixels of each tile, tiles row by row; the last column and row may be cut short.
-std::vector<std::vector<TColor>> TilePixels(const TPicture& picture, TTileSize tile) {
-  const int across = (picture.Width + tile.Width - 1) / tile.Width;
-  const int down = (picture.Height + tile.Height - 1) / tile.Height;
-  std::vector<std::vector<TColor>> tiles(static_cast<std::size_t>(across) *
-                                         static_cast<std::size_t>(down));
-  for (int y = 0; y < picture.Height; ++y) {
-    for (int x = 0; x < picture.Width; ++x) {
-      tiles[static_cast<std::size_t>((y / tile.Height) * across + x / tile.Width)].push_back(
-          picture.Pixels[static_cast<std::size_t>(y) * picture.Width + x]);
-    }
-  }
-  return tiles;
-}
-
 // The colour of the encoding nearest to a colour in OKLab: among the field values around
 // its own, one step up or down in each channel.
 TColor NearestHeld(TColor color, const TEntryEncoding& encoding) {
@@ -571,6 +556,20 @@ class TTileClusters {
 constexpr int LloydRounds = 16;
 
 }  // namespace
+
+std::vector<std::vector<TColor>> TilePixels(const TPicture& picture, TTileSize tile) {
+  const int across = (picture.Width + tile.Width - 1) / tile.Width;
+  const int down = (picture.Height + tile.Height - 1) / tile.Height;
+  std::vector<std::vector<TColor>> tiles(static_cast<std::size_t>(across) *
+                                         static_cast<std::size_t>(down));
+  for (int y = 0; y < picture.Height; ++y) {
+    for (int x = 0; x < picture.Width; ++x) {
+      tiles[static_cast<std::size_t>((y / tile.Height) * across + x / tile.Width)].push_back(
+          picture.Pixels[static_cast<std::size_t>(y) * picture.Width + x]);
+    }
+  }
+  return tiles;
+}
 
 std::optional<std::vector<std::vector<int>>> PackColourSets(
     const std::vector<std::vector<int>>& sets, int capacity, int mostBins, std::stop_token stop) {
