@@ -14,20 +14,7 @@ start_x_server
 start_tinvar
 ./scripts/make_sample_palette.sh "$work/sample.col"
 open_file "$work/sample.col"
-# View > Banks > the layout the given number of Downs below "No banks".
-choose_banks() {
-  local before
-  focus_main
-  before=$(program_windows)
-  xdotool mousemove $((window_x + 93)) $((window_y + 8)) click 1
-  wait_until 10 more_windows_than "$before" || fail "the View menu did not open"
-  for _ in $(seq 6); do xdotool key Down; done
-  xdotool key Right
-  wait_until 10 more_windows_than $((before + 1)) || fail "the Banks menu did not open"
-  for ((k = 0; k < $1; k++)); do xdotool key Down; done
-  xdotool key Return
-}
-choose_banks 1                                 # 16 banks of 16 colours
+view_submenu_item 6 1                          # View > Banks > 16 banks of 16 colours
 # Tick two swatches by clicking them; the image starts at 8, 8 of the client area.
 for cell in 3 40; do
   client_click $((8 + 16 * (cell % 32) + 6)) $((8 + 16 * (cell / 32) + 6))
@@ -45,7 +32,7 @@ convert -size 320x200 gradient:'#ffb060'-'#283c78' -rotate 180 \
 for cell in 3 40; do                           # the ticks off again
   client_click $((8 + 16 * (cell % 32) + 6)) $((8 + 16 * (cell / 32) + 6))
 done
-choose_banks 0                                 # no banks: the best 256 colours
+view_submenu_item 6 0                          # View > Banks > No banks: the best 256 colours
 wait_until 10 window_shown "Tinvar sample\.col" || fail "the main window went"
 menu_item 93 4                                 # View > Image preview...
 answer_file_dialog "Open" "$work/sunset.png"

@@ -100,15 +100,7 @@ scenario_encoding_for_a_display() {
   file_menu 3                                  # File > Import...
   answer_file_dialog "Open" "$work/red.gpl"
   [ -n "$(wait_window "Tinvar red\.gpl")" ] || fail "the GIMP palette was not imported"
-  focus_main
-  local before
-  before=$(program_windows)
-  xdotool mousemove $((window_x + 93)) $((window_y + 8)) click 1   # View
-  wait_until 10 more_windows_than "$before" || fail "the View menu did not open"
-  xdotool key Down Down Right                  # Encoding >
-  wait_until 10 more_windows_than $((before + 1)) || fail "the Encoding menu did not open"
-  for _ in $(seq 9); do xdotool key Down; done  # BGR555, high byte first
-  xdotool key Return
+  view_submenu_item 2 9                        # Encoding > BGR555, high byte first
   { printf '\x00\x1f'; head -c 510 /dev/zero; } >"$work/expected.col"
   save_file_expecting "$work/display.col" "$work/expected.col"
   echo "ok: a GIMP palette saved in BGR555, high byte first"
@@ -197,15 +189,7 @@ scenario_banks_for_a_console() {
   cp "$work/sample.col" "$work/title.col"
   open_file "$work/title.col"
   close_preview
-  focus_main
-  local before
-  before=$(program_windows)
-  xdotool mousemove $((window_x + 93)) $((window_y + 8)) click 1   # View
-  wait_until 10 more_windows_than "$before" || fail "the View menu did not open"
-  for _ in $(seq 6); do xdotool key Down; done  # Banks >
-  xdotool key Right
-  wait_until 10 more_windows_than $((before + 1)) || fail "the Banks menu did not open"
-  xdotool key Down Return                      # 16 banks of 16 colours
+  view_submenu_item 6 1                        # Banks > 16 banks of 16 colours
   # Entry 16 starts bank 1: its swatch's left edge is a dark line and a light one.
   bound_drawn() {
     [ "$(import -window root -crop 2x1+$((client_x + 8 + 256))+$((client_y + 8 + 8)) -depth 8 rgb:- |
@@ -232,27 +216,15 @@ scenario_levels_change_what_is_seen_not_the_file() {
   cp "$work/sample.col" "$work/levels.col"
   open_file "$work/levels.col"
   close_preview
-  choose_levels() {
-    local before
-    focus_main
-    before=$(program_windows)
-    xdotool mousemove $((window_x + 93)) $((window_y + 8)) click 1   # View
-    wait_until 10 more_windows_than "$before" || fail "the View menu did not open"
-    for _ in $(seq 8); do xdotool key Down; done  # Levels >
-    xdotool key Right
-    wait_until 10 more_windows_than $((before + 1)) || fail "the Levels menu did not open"
-    for ((k = 0; k < $1; k++)); do xdotool key Down; done
-    xdotool key Return
-  }
   swatch_31() {
     [ "$(import -window root -crop 1x1+$((client_x + 8 + 31 * 16 + 8))+$((client_y + 8 + 8)) \
       -depth 8 rgb:- | od -An -tx1 | tr -d ' \n')" = "$1" ]
   }
   wait_until 10 swatch_31 f80000 || fail "entry 31 is not (248, 0, 0) at first"
-  choose_levels 1                              # Full range
+  view_submenu_item 8 1                        # Levels > Full range
   wait_until 10 swatch_31 ff0000 || fail "entry 31 is not seen as (255, 0, 0) in full range"
   save_file_expecting "$work/levels-saved.col" "$work/sample.col"
-  choose_levels 0                              # Shifted
+  view_submenu_item 8 0                        # Levels > Shifted
   wait_until 10 swatch_31 f80000 || fail "entry 31 is not (248, 0, 0) again"
   echo "ok: levels change what is seen, not the file"
 }

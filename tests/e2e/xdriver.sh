@@ -121,6 +121,21 @@ menu_item() {
 }
 file_menu() { menu_item 15 "$1"; }
 
+# Chooses in the View menu the submenu N items down (1 = the first), and in it the item K
+# below its first (0 = the first).
+view_submenu_item() {
+  local n=$1 k=$2 before i
+  focus_main
+  before=$(program_windows)
+  xdotool mousemove $((window_x + 93)) $((window_y + 8)) click 1
+  wait_until 10 more_windows_than "$before" || fail "the View menu did not open"
+  for ((i = 0; i < n; i++)); do xdotool key Down; done
+  xdotool key Right
+  wait_until 10 more_windows_than $((before + 1)) || fail "the submenu $n of View did not open"
+  for ((i = 0; i < k; i++)); do xdotool key Down; done
+  xdotool key Return
+}
+
 # The text of the focused field, copied through the clipboard: a marker is put there first,
 # so that what is read is the field's copy, not what the clipboard held before.
 clipboard_changed() { [ "$(timeout 2 xclip -selection clipboard -o 2>/dev/null)" != "$1" ]; }
