@@ -71,14 +71,14 @@ TCommandStates TPaletteDocument::Commands() const {
   c.PaletteFromPicture = editable;
   c.SelectConfusable = Drawn && SeenAs != TVision::Normal;
   c.Vision = SeenAs;
-  c.SelectBank = Drawn && !BankLayout.None() && BankLayout.BankOf(Focus).has_value();
-  c.Banks = BankLayout;
-  c.ReserveZero = BankLayout.ReserveZero;
-  c.Tile = TileSize;
+  c.SelectBank = Drawn && !Banks().None() && Banks().BankOf(Focus).has_value();
+  c.Banks = Banks();
+  c.ReserveZero = Banks().ReserveZero;
+  c.Tile = Tile();
   c.Levels = ShownLevels;
   // Machines of the same settings (the SNES and the GBA) are told apart by the one chosen.
   const auto matches = [this](const TMachine& machine) {
-    return machine.Encoding == EntryEncoding && machine.Banks == BankLayout &&
+    return machine.Encoding == EntryEncoding && machine.Banks == Banks() &&
            machine.Levels == ShownLevels;
   };
   if (ChosenMachine && matches(Machines()[*ChosenMachine])) {
@@ -223,9 +223,8 @@ void TPaletteDocument::SetVision(TVision vision) {
 }
 
 void TPaletteDocument::SetBanks(const TBankLayout& layout) {
-  if (layout == BankLayout) return;
-  BankLayout = layout;
-  Pictured.SetTiles({BankLayout, TileSize});
+  if (layout == Banks()) return;
+  Pictured.SetTiles({layout, Tile()});
   SeenAnew();
 }
 
@@ -240,11 +239,10 @@ void TPaletteDocument::SetMachine(const TMachine& machine) {
   ChosenMachine = static_cast<std::size_t>(&machine - Machines().data());
   const bool encodingChanged = machine.Encoding != EntryEncoding;
   const bool seenChanged =
-      encodingChanged || machine.Banks != BankLayout || machine.Levels != ShownLevels;
+      encodingChanged || machine.Banks != Banks() || machine.Levels != ShownLevels;
   EntryEncoding = machine.Encoding;
-  BankLayout = machine.Banks;
   ShownLevels = machine.Levels;
-  Pictured.SetTiles({BankLayout, TileSize});
+  Pictured.SetTiles({machine.Banks, Tile()});
   if (seenChanged) {
     SeenAnew();
   } else {
@@ -261,19 +259,18 @@ TPalette TPaletteDocument::LevelledFileColours(const TPalette& palette) const {
 }
 
 void TPaletteDocument::SetTile(TTileSize tile) {
-  if (tile == TileSize) return;
-  TileSize = tile;
-  Pictured.SetTiles({BankLayout, TileSize});
+  if (tile == Tile()) return;
+  Pictured.SetTiles({Banks(), tile});
   CommandsChanged();
   if (Observer && HasPicture()) Observer->PictureChanged();
 }
 
 void TPaletteDocument::SelectBank() {
-  const std::optional<int> bank = BankLayout.BankOf(Focus);
-  if (!Drawn || BankLayout.None() || !bank) return;
+  const std::optional<int> bank = Banks().BankOf(Focus);
+  if (!Drawn || Banks().None() || !bank) return;
   TickMarks.fill(false);
-  const int first = BankLayout.FirstEntry(*bank);
-  std::fill_n(TickMarks.begin() + first, BankLayout.Colours, true);
+  const int first = Banks().FirstEntry(*bank);
+  std::fill_n(TickMarks.begin() + first, Banks().Colours, true);
   ShowTicks();
 }
 
@@ -605,15 +602,14 @@ std::string TPaletteDocument::EntryHintText(int entry) const {
     hint +=
         "\nShown as " + ChannelsText(ShownColour(entry)) + " (" + LevelsTitle(ShownLevels) + ")";
   }
-  if (const std::optional<int> bank = BankLayout.BankOf(entry); bank && !BankLayout.None()) {
-    hint +=
-        "\nBank " + IntToStr(*bank) + (BankLayout.Reserved(entry) ? ", colour 0 (reserved)" : "");
+  if (const std::optional<int> bank = Banks().BankOf(entry); bank && !Banks().None()) {
+    hint += "\nBank " + IntToStr(*bank) + (Banks().Reserved(entry) ? ", colour 0 (reserved)" : "");
   }
   return hint;
 }
 
 TPaletteDocument::TPictureOpening TPaletteDocument::OpeningPicture(const std::string& path) const {
-  return TPictureOpening(path, Images, PictureColours(), Dither(), {BankLayout, TileSize});
+  return TPictureOpening(path, Images, PictureColours(), Dither(), Pictured.Tiles());
 }
 
 void TPaletteDocument::TPictureOpening::Run(std::stop_token stop) {
@@ -647,7 +643,7 @@ void TPaletteDocument::ClosePicture() {
 std::optional<TPaletteDocument::TPictureDithering> TPaletteDocument::DitheringPicture(
     TDither dither) const {
   if (!HasPicture() || dither == Dither()) return std::nullopt;
-  return TPictureDithering(Pictured.Picture(), PictureColours(), dither, {BankLayout, TileSize});
+  return TPictureDithering(Pictured.Picture(), PictureColours(), dither, Pictured.Tiles());
 }
 
 void TPaletteDocument::TPictureDithering::Run(std::stop_token stop) {
@@ -708,12 +704,12 @@ std::string TPaletteDocument::PaletteFromPicture() {
 std::optional<TPaletteDocument::TPicturePalette> TPaletteDocument::PictureToPalette() const {
   if (!Editable() || !HasPicture()) return std::nullopt;
   std::vector<int> entries = TickedEntries();
-  if (entries.empty() && BankLayout.None()) {
+  if (entries.empty() && Banks().None()) {
     entries.resize(PaletteSize);
     std::iota(entries.begin(), entries.end(), 0);
   }
-  return TPicturePalette(Pictured.Picture(), std::move(entries), EntryEncoding,
-                         {BankLayout, TileSize}, FileColours(WorkingPalette, EntryEncoding));
+  return TPicturePalette(Pictured.Picture(), std::move(entries), EntryEncoding, Pictured.Tiles(),
+                         FileColours(WorkingPalette, EntryEncoding));
 }
 
 void TPaletteDocument::TPicturePalette::Run(std::stop_token stop) {
@@ -776,7 +772,7 @@ std::optional<TPaletteDocument::TPictureExport> TPaletteDocument::ExportingPictu
     const std::string& path) const {
   if (!Drawn || !HasPicture()) return std::nullopt;
   return TPictureExport(Pictured.Picture(), Images, LevelledFileColours(WorkingPalette), Dither(),
-                        {BankLayout, TileSize}, path);
+                        Pictured.Tiles(), path);
 }
 
 void TPaletteDocument::TPictureExport::Run(std::stop_token stop) {

@@ -198,8 +198,9 @@ class TPaletteDocument {
   // picture fit the banks.
   void SetBanks(const TBankLayout& layout);
   void SetTile(TTileSize tile);
-  const TBankLayout& Banks() const { return BankLayout; }
-  TTileSize Tile() const { return TileSize; }
+  // Kept once, by the preview, whose picture they draw.
+  const TBankLayout& Banks() const { return Pictured.Tiles().Banks; }
+  TTileSize Tile() const { return Pictured.Tiles().Tile; }
   // Ticks every entry of the focused entry's bank.
   void SelectBank();
   void ToggleCaptionPath();
@@ -439,8 +440,6 @@ class TPaletteDocument {
   TVision SeenAs = TVision::Normal;
   TLevels ShownLevels = TLevels::Shifted;
   std::optional<std::size_t> ChosenMachine;
-  TBankLayout BankLayout = NoBanks;
-  TTileSize TileSize;
   bool FileColoursShown = false;
   bool ChannelOpen = false;
   bool ApplyShown = false;

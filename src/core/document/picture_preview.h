@@ -32,7 +32,7 @@ class TPicturePreview {
   void SetDither(TDither dither) { Dithering = dither; }
   // Banks draw every picture, an indexed one too, from its colours tile by tile.
   void SetTiles(TPictureTiles tiles);
-  TPictureTiles Tiles() const { return Tiling; }
+  const TPictureTiles& Tiles() const { return Tiling; }
 
   // The entry of each pixel, row by row, under colours.
   const std::vector<std::uint8_t>& Entries(const TPalette& colours);
