@@ -150,7 +150,6 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
   if (files.size() != 2 || arguments.IsSet("from") || arguments.IsSet("encoding")) {
     return UsageError("quantize takes IMAGE and OUT");
   }
-  if (arguments.IsSet("levels")) return UsageError("--levels is for info, convert and remap");
   if (arguments.IsSet("dither") && !arguments.IsSet("picture")) {
     return UsageError("quantize takes --dither with --picture");
   }
@@ -230,7 +229,7 @@ int RunCommand(const std::vector<std::string>& words) {
     levels = machine->Levels;
   }
   if (arguments.IsSet("levels")) {
-    if (command != "info" && command != "remap" && command != "quantize" && command != "convert") {
+    if (command != "info" && command != "remap" && command != "convert") {
       return UsageError("--levels is for info, convert and remap");
     }
     const std::optional<TLevels> named = LevelsNamed(arguments.Value("levels"));
