@@ -204,7 +204,7 @@ void TMainWindow::CommandsChanged() {
     common |= chosen;
   }
   BankItems.back()->SetChecked(!common);
-  ReserveZeroItem->SetChecked(c.ReserveZero);
+  ReserveZeroItem->SetChecked(c.Banks.ReserveZero);
   for (std::size_t k = 0; k < TileItems.size(); ++k) {
     TileItems[k]->SetChecked(CommonTileSizes()[k] == c.Tile);
   }

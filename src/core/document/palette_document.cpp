@@ -73,7 +73,6 @@ TCommandStates TPaletteDocument::Commands() const {
   c.Vision = SeenAs;
   c.SelectBank = Drawn && !Banks().None() && Banks().BankOf(Focus).has_value();
   c.Banks = Banks();
-  c.ReserveZero = Banks().ReserveZero;
   c.Tile = Tile();
   c.Levels = ShownLevels;
   // Machines of the same settings (the SNES and the GBA) are told apart by the one chosen.

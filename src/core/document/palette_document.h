@@ -94,8 +94,7 @@ struct TCommandStates {
   bool SelectConfusable = false;
   TVision Vision = TVision::Normal;
   bool SelectBank = false;
-  TBankLayout Banks = NoBanks;  // the radio item of View/Banks
-  bool ReserveZero = false;     // and its check of colour 0 reserved
+  TBankLayout Banks = NoBanks;  // the radio item of View/Banks and its colour 0 check
   TTileSize Tile;               // the radio item of its tile sizes
   TLevels Levels = TLevels::Shifted;
   std::optional<std::size_t> Machine;  // the radio item of View/Machine, when one matches
