@@ -55,8 +55,9 @@ program_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
 window_or_exit() { window_shown "$1" || program_gone; }
 
 # Starts the program and waits for its main window. An X server here refuses a connection
-# now and then; the program then says so and exits, and the server and the program are
-# started again, once, saying so. Every other failure to start is a failure.
+# now and then, to the program's own look at the display or to Qt's connection just after it;
+# the program then says so (or Qt does, and aborts), and the server and the program are started
+# again, once, saying so. Every other failure to start is a failure.
 start_tinvar() {
   local attempt
   # The program runs in a folder of its own: a name a dialog got wrong lands there, never in
@@ -68,7 +69,7 @@ start_tinvar() {
     wait_until window_or_exit "Tinvar.*"
     main_window=$(find_window "Tinvar.*" || true)
     [ -n "$main_window" ] && break
-    if [ "$attempt" -eq 1 ] && program_gone && grep -q "cannot open the display" "$work/tinvar.log"; then
+    if [ "$attempt" -eq 1 ] && program_gone && grep -qE "cannot open the display|could not connect to display" "$work/tinvar.log"; then
       echo "retried: the X server refused the program ($(head -n 1 "$work/tinvar.log")); starting both again" >&2
       kill "$xvfb_pid" 2>/dev/null
       start_x_server
