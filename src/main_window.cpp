@@ -265,9 +265,13 @@ void TMainWindow::SaveClick() {
   SaveWorkingPalette();
 }
 
-// The save dialog opens on the palette's own file, which it saves over without a question.
+// The save dialog opens on the palette's own file, which it saves over without a question;
+// after a picture or another program's palette was imported, on a file beside it, and it
+// asks before replacing any file.
 bool TMainWindow::SaveWorkingPalette() {
-  SaveDialog.FileName = Doc.Path();
+  const TSaveTarget target = Doc.SaveTarget();
+  SaveDialog.FileName = target.Path;
+  SaveDialog.OwnFile = target.Own ? target.Path : std::string();
   if (!SaveDialog.Execute()) return false;
   Doc.Save(SaveDialog.FileName);
   RememberFile(SaveDialog.FileName);
@@ -279,7 +283,7 @@ bool TMainWindow::SaveWorkingPalette() {
 // ends the command with the error shown and the edits kept.
 bool TMainWindow::MayDiscardEdits() {
   if (!Doc.Modified()) return true;
-  switch (AskSaveChanges("Save the changes to " + ExtractName(Doc.Path()) + "?")) {
+  switch (AskSaveChanges("Save the changes to " + ExtractName(Doc.SaveTarget().Path) + "?")) {
     case TSaveChangesAnswer::Save:
       return SaveWorkingPalette();
     case TSaveChangesAnswer::Discard:
@@ -381,6 +385,7 @@ void TMainWindow::ExportClick() {
   // Raw entries are written in the encoding their filter names; a C header's words in the
   // document's.
   Doc.Export(path, choice.Format, choice.Format == TFormat::Raw ? choice.Encoding : Doc.Encoding());
+  ExportDialog.OwnFile = path;  // exported again, it is replaced without a question
 }
 
 // Files dropped from a file manager: the first one opens.
@@ -563,6 +568,8 @@ void TMainWindow::ExportPictureClick() {
   std::optional<TPaletteDocument::TPictureExport> exporting =
       Doc.ExportingPicture(PictureSaveDialog.FileName);
   if (!exporting) return;
-  RunOffWindowThread("Exporting the picture",
-                     [&](std::stop_token stop) { exporting->Run(std::move(stop)); });
+  if (RunOffWindowThread("Exporting the picture",
+                         [&](std::stop_token stop) { exporting->Run(std::move(stop)); })) {
+    PictureSaveDialog.OwnFile = PictureSaveDialog.FileName;  // the picture exported last
+  }
 }

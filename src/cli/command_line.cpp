@@ -42,8 +42,12 @@ const char* Usage =
     "                                         banks of K entries (index = bank x K + i), colour\n"
     "                                         0 of each bank left alone with --reserve-zero\n"
     "  L: shifted (31 -> 248, the default), full (31 -> 255) or measured (the Mega Drive's)\n"
-    "  --machine NAME                         info, remap and quantize as on that machine: its\n"
-    "                                         encoding, banks and levels (see the list below)\n"
+    "  --machine NAME                         any command as on that machine (see the list\n"
+    "                                         below): raw files (.bin) and C headers are read\n"
+    "                                         and written in its words, 8-bit formats, pictures\n"
+    "                                         and simulations are the colours it shows, and\n"
+    "                                         remap and quantize use its banks; beside it,\n"
+    "                                         --from and --to name formats, never encodings\n"
     "  tinvar --help | --version\n";
 
 const char* const Commands[] = {"convert", "info", "diff", "remap", "quantize"};
@@ -106,6 +110,23 @@ std::optional<TFormat> FormatOption(const TArguments& arguments, const std::stri
   return format;
 }
 
+// How palettes named on the command line are read: raw entries in the words --from names,
+// or, on a machine, a .bin in the machine's.
+TPaletteSource SourceOf(std::optional<TFormat> from, const TEntryEncoding& raw,
+                        const TMachine* machine) {
+  TPaletteSource source;
+  source.From = from;
+  source.RawEncoding = raw;
+  source.EncodingNamedBy = "--from ENCODING or --machine NAME";
+  if (machine) source.BinWords = machine->Encoding;
+  return source;
+}
+
+std::optional<TSeenOn> SeenOn(const TMachine* machine) {
+  if (!machine) return std::nullopt;
+  return TSeenOn{machine->Encoding, machine->Levels};
+}
+
 // remap and quantize: the options they take, checked, and the command run.
 int RunPictureCommand(const std::string& command, const TArguments& arguments,
                       const std::vector<std::string>& files, const TConversion& conversion,
@@ -138,9 +159,9 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
     job.Picture = files[0];
     job.Palette = files[1];
     job.Output = files[2];
-    job.Source = {conversion.From, conversion.FromEncoding};
+    job.Source = conversion.Source;
     job.Encoding =
-        arguments.IsSet("encoding") || conversion.From || machine ? wordsIn : OwnEncoding;
+        arguments.IsSet("encoding") || conversion.Source.From || machine ? wordsIn : OwnEncoding;
     job.Levels = levels;
     if (dither) job.Dither = *dither;
     job.Banks = banks;
@@ -165,7 +186,7 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
   if (dither) job.Dither = *dither;
   job.Banks = banks;
   job.Tile = tile;
-  if (machine) job.ColoursEncoding = machine->Encoding;
+  job.Seen = SeenOn(machine);
   if (arguments.IsSet("colours") && (arguments.IsSet("banks") || machine)) {
     return UsageError("quantize takes --colours or --banks, not both");
   }
@@ -196,9 +217,10 @@ int RunCommand(const std::vector<std::string>& words) {
 
   bool badFormat = false;
   TConversion conversion;
-  conversion.From = FormatOption(arguments, "from", conversion.FromEncoding, badFormat);
+  TEntryEncoding rawIn = OwnEncoding;
+  const std::optional<TFormat> from = FormatOption(arguments, "from", rawIn, badFormat);
   conversion.To = FormatOption(arguments, "to", conversion.ToEncoding, badFormat);
-  TEntryEncoding wordsIn = conversion.FromEncoding;
+  TEntryEncoding wordsIn = rawIn;
   if (arguments.IsSet("encoding")) {
     const std::optional<TEntryEncoding> named = EncodingNamed(arguments.Value("encoding"));
     if (!named) return UsageError("unknown encoding; see tinvar --help for the encodings");
@@ -218,16 +240,20 @@ int RunCommand(const std::vector<std::string>& words) {
   if (arguments.IsSet("machine")) {
     machine = MachineNamed(arguments.Value("machine"));
     if (!machine) return UsageError("unknown machine; see tinvar --help for the machines");
-    if (command != "info" && command != "remap" && command != "quantize") {
-      return UsageError("--machine is for info, remap and quantize");
-    }
     if (arguments.IsSet("encoding") || arguments.IsSet("banks") ||
         arguments.IsSet("reserve-zero") || arguments.IsSet("levels")) {
       return UsageError("--machine sets the encoding, the banks and the levels: give none of them");
     }
-    wordsIn = machine->Encoding;
+    // One rule: the machine's words are the only words of raw files; a format may be named.
+    if (from == TFormat::Raw || conversion.To == TFormat::Raw) {
+      return UsageError(
+          "--machine sets the words of raw files: beside it --from and --to name a format, not "
+          "an encoding");
+    }
+    wordsIn = conversion.ToEncoding = machine->Encoding;
     levels = machine->Levels;
   }
+  conversion.Source = SourceOf(from, rawIn, machine);
   if (arguments.IsSet("levels")) {
     if (command != "info" && command != "remap" && command != "convert") {
       return UsageError("--levels is for info, convert and remap");
@@ -247,7 +273,8 @@ int RunCommand(const std::vector<std::string>& words) {
     return UsageError("--banks, --tile and --reserve-zero are for remap and quantize");
   }
   conversion.Levels = levels;
-  const TPaletteSource source{conversion.From, conversion.FromEncoding};
+  if (machine) conversion.MachineWords = machine->Encoding;
+  const TPaletteSource& source = conversion.Source;
   if (command == "diff") {
     if (files.size() != 2 || arguments.IsSet("to") || arguments.IsSet("output-dir")) {
       return UsageError("diff takes two files, A and B");
@@ -258,14 +285,19 @@ int RunCommand(const std::vector<std::string>& words) {
       if (!threshold || *threshold < 0)
         return UsageError("--threshold takes a distance, 0 or more");
     }
-    return RunDiff(files[0], files[1], source, threshold, QtImageCodec(), std::cout, std::cerr);
+    return RunDiff(files[0], files[1], source, SeenOn(machine), threshold, QtImageCodec(),
+                   std::cout, std::cerr);
   }
   if (arguments.IsSet("threshold")) return UsageError("--threshold is for diff");
   if (command == "info") {
     if (files.size() != 1 || arguments.IsSet("to") || arguments.IsSet("output-dir")) {
       return UsageError("info takes one FILE");
     }
-    return RunInfo(files.front(), source, wordsIn, levels, vision, QtImageCodec(), std::cout,
+    // Seen at other levels than the program's, or on a machine, each colour is the one shown.
+    const std::optional<TSeenOn> seen = machine || levels != TLevels::Shifted
+                                            ? std::optional(TSeenOn{wordsIn, levels})
+                                            : std::nullopt;
+    return RunInfo(files.front(), source, wordsIn, seen, vision, QtImageCodec(), std::cout,
                    std::cerr);
   }
   // A C header's words may be given in any encoding.

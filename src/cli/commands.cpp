@@ -40,13 +40,20 @@ TPalette AtLevels(const TPaletteRead& read, TFormat to, const TConversion& conve
   TPalette palette = read.Palette;
   const bool wordsIn = HoldsWords(read.Format);
   if (conversion.Levels == TLevels::Shifted || wordsIn == HoldsWords(to)) return palette;
-  const TEntryEncoding& words =
-      wordsIn ? read.Encoding : (to == TFormat::Own ? OwnEncoding : conversion.ToEncoding);
+  const TEntryEncoding& words = conversion.MachineWords ? *conversion.MachineWords
+                                : wordsIn
+                                    ? read.Encoding
+                                    : (to == TFormat::Own ? OwnEncoding : conversion.ToEncoding);
   for (TColor& c : palette) {
     c = wordsIn ? LevelledColor(EncodedColor(c, words), words, conversion.Levels)
                 : UnlevelledColor(c, words, conversion.Levels);
   }
   return palette;
+}
+
+// The colours as they are seen where seenOn says (a machine, other levels), or as kept.
+TPalette SeenColours(const TPalette& palette, const std::optional<TSeenOn>& seenOn) {
+  return seenOn ? ShownColours(palette, seenOn->Encoding, seenOn->Levels) : palette;
 }
 
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
@@ -86,7 +93,7 @@ int RunConvert(const TConversion& conversion, const TImageCodec& images, std::os
     errors << *collision << '\n';
     return 1;
   }
-  const TPaletteSource source{conversion.From, conversion.FromEncoding};
+  const TPaletteSource& source = conversion.Source;
   int status = 0;
   std::set<std::string> folders;
   for (const std::string& input : conversion.Inputs) {
@@ -107,20 +114,18 @@ int RunConvert(const TConversion& conversion, const TImageCodec& images, std::os
 }
 
 int RunInfo(const std::string& path, const TPaletteSource& source, const TEntryEncoding& wordsIn,
-            TLevels levels, TVision vision, const TImageCodec& images, std::ostream& out,
-            std::ostream& errors) {
+            const std::optional<TSeenOn>& seenOn, TVision vision, const TImageCodec& images,
+            std::ostream& out, std::ostream& errors) {
   try {
     const TPalette palette = ReadPaletteArgument(path, source, images, errors);
+    const TPalette shown = SeenColours(palette, seenOn);
     for (int i = 0; i < PaletteSize; ++i) {
-      // At other levels than the program's, the colour the words show at those levels.
-      const TColor shown = levels == TLevels::Shifted
-                               ? palette[i]
-                               : LevelledColor(EncodedColor(palette[i], wordsIn), wordsIn, levels);
-      const TRgbBytes rgb = SplitColor(shown);
+      const TRgbBytes rgb = SplitColor(shown[i]);
       out << i << '\t' << int{rgb.Red} << '\t' << int{rgb.Green} << '\t' << int{rgb.Blue} << '\t'
           << FileWordText(palette[i], wordsIn);
       if (vision != TVision::Normal) {
-        const TRgbBytes seen = SplitColor(SimulatedColor(palette[i], vision));
+        // The eye sees the colour shown, not the one kept.
+        const TRgbBytes seen = SplitColor(SimulatedColor(shown[i], vision));
         out << '\t' << int{seen.Red} << '\t' << int{seen.Green} << '\t' << int{seen.Blue};
       }
       out << '\n';
@@ -133,13 +138,13 @@ int RunInfo(const std::string& path, const TPaletteSource& source, const TEntryE
 }
 
 int RunDiff(const std::string& first, const std::string& second, const TPaletteSource& source,
-            std::optional<double> threshold, const TImageCodec& images, std::ostream& out,
-            std::ostream& errors) {
+            const std::optional<TSeenOn>& seenOn, std::optional<double> threshold,
+            const TImageCodec& images, std::ostream& out, std::ostream& errors) {
   TPalette ours{};
   TPalette theirs{};
   try {
-    ours = ReadPaletteArgument(first, source, images, errors);
-    theirs = ReadPaletteArgument(second, source, images, errors);
+    ours = SeenColours(ReadPaletteArgument(first, source, images, errors), seenOn);
+    theirs = SeenColours(ReadPaletteArgument(second, source, images, errors), seenOn);
   } catch (const std::exception& error) {
     errors << error.what() << '\n';
     return 2;
@@ -177,8 +182,7 @@ int RunRemap(const TRemapJob& job, const TImageCodec& images, std::ostream& erro
     const TPalette palette = ReadPaletteArgument(job.Palette, job.Source, images, errors);
     const TPicture picture = ReadPictureFile(job.Picture, images);
     NoteCutTiles(job.Picture, picture, job.Banks, job.Tile, errors);
-    TPalette colours = FileColours(palette, job.Encoding);
-    for (TColor& c : colours) c = LevelledColor(c, job.Encoding, job.Levels);
+    const TPalette colours = ShownColours(palette, job.Encoding, job.Levels);
     const std::vector<std::uint8_t> entries =
         RemapTiles(picture, colours, job.Banks, job.Tile, job.Dither);
     WriteOutput(job.Output,
@@ -192,13 +196,13 @@ int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream
     RefuseOutputOntoInput(job.Output, {job.Image});
     if (!job.Picture.empty()) {
       RefuseOtherThanPng(job.Picture);
-      RefuseOutputOntoInput(job.Picture, {job.Image, job.Output});
-      if (job.Picture == job.Output)
-        throw EFormatError(job.Picture + ": is the palette's output too");
+      RefuseOutputOntoInput(job.Picture, {job.Image});
+      RefuseOneFileForTwoOutputs(job.Output, job.Picture);
     }
     const TPicture picture = ReadPictureFile(job.Image, images);
-    const TEntryEncoding encoding =
-        job.ColoursEncoding.value_or(EncodingOfOutput(to, job.ToEncoding));
+    const TEntryEncoding held = EncodingOfOutput(to, job.ToEncoding);
+    // On a machine the colours are its own whatever the file's format.
+    const TEntryEncoding encoding = job.Seen ? job.Seen->Encoding : held;
     NoteCutTiles(job.Image, picture, job.Banks, job.Tile, errors);
     TPalette palette{};
     const std::vector<TColor>& table = picture.ColourTable;
@@ -217,11 +221,17 @@ int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream
       const std::vector<TColor> colours = QuantizeColours(picture.Pixels, job.Colours, encoding);
       std::copy(colours.begin(), colours.end(), palette.begin());
     }
-    WriteOutput(job.Output, WritePaletteAs(to, palette, job.Output, images, job.ToEncoding));
+    // What the machine shows of the palette as the file holds it, from the one conversion
+    // remap and info make of that file: 8-bit formats and the picture get those colours.
+    const TPalette shown = job.Seen
+                               ? ShownColours(HoldsWords(to) ? FileColours(palette, held) : palette,
+                                              job.Seen->Encoding, job.Seen->Levels)
+                               : palette;
+    WriteOutput(job.Output, WritePaletteAs(to, HoldsWords(to) ? palette : shown, job.Output, images,
+                                           job.ToEncoding));
     if (job.Picture.empty()) return;
     const std::vector<std::uint8_t> entries =
-        PixelEntries(picture, palette, job.Banks, job.Tile, job.Dither);
-    WriteOutput(job.Picture,
-                images.WriteIndexedPng(picture.Width, picture.Height, entries, palette));
+        PixelEntries(picture, shown, job.Banks, job.Tile, job.Dither);
+    WriteOutput(job.Picture, images.WriteIndexedPng(picture.Width, picture.Height, entries, shown));
   });
 }

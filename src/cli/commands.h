@@ -19,16 +19,19 @@ int RunConvert(const TConversion& conversion, const TImageCodec& images, std::os
 
 // One line an entry: index, R, G, B and the file bytes as the right click shows them in the
 // encoding wordsIn, apart by tabs.
+// With seenOn (a machine, other levels than the program's), R, G, B and the simulation are
+// of the colour shown there.
 int RunInfo(const std::string& path, const TPaletteSource& source, const TEntryEncoding& wordsIn,
-            TLevels levels, TVision vision, const TImageCodec& images, std::ostream& out,
-            std::ostream& errors);
+            const std::optional<TSeenOn>& seenOn, TVision vision, const TImageCodec& images,
+            std::ostream& out, std::ostream& errors);
 
 // One line an entry whose colours the two files hold differently (beyond the threshold,
 // when one is given): "index<TAB>R G B<TAB>R G B<TAB>distance". Like cmp: 0 the same, 1
 // different, 2 trouble.
+// On a machine (seenOn), the colours compared are those it shows.
 int RunDiff(const std::string& first, const std::string& second, const TPaletteSource& source,
-            std::optional<double> threshold, const TImageCodec& images, std::ostream& out,
-            std::ostream& errors);
+            const std::optional<TSeenOn>& seenOn, std::optional<double> threshold,
+            const TImageCodec& images, std::ostream& out, std::ostream& errors);
 
 struct TRemapJob {
   std::string Picture;
@@ -55,8 +58,9 @@ struct TQuantizeJob {
   TDither Dither = TDither::None;
   TBankLayout Banks = NoBanks;  // the palette made by tiles, each drawn from one bank
   TTileSize Tile;
-  // The colours a machine holds, whatever the output's format: --machine.
-  std::optional<TEntryEncoding> ColoursEncoding;
+  // On a machine (--machine): its colours whatever the output's format, and what it shows of
+  // them in 8-bit formats and the picture.
+  std::optional<TSeenOn> Seen;
 };
 // A palette file of the colours that represent the image best as the output's encoding
 // holds them; entries past those colours are black. With a picture, the image remapped to

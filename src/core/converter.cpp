@@ -23,6 +23,22 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+// A name as the file system resolves it, for files that need not exist yet: the folders and
+// links that exist followed (a link to a file not yet written too, as the writer follows it),
+// "." and ".." taken away.
+std::string Resolved(const std::string& path) {
+  std::error_code error;
+  fs::path resolved = fs::weakly_canonical(fs::absolute(path, error), error);
+  if (error) return fs::path(path).lexically_normal().string();
+  for (int links = 0; links < 40 && fs::is_symlink(resolved, error); ++links) {
+    const fs::path target = fs::read_symlink(resolved, error);
+    if (error) break;
+    resolved = fs::weakly_canonical(resolved.parent_path() / target, error);
+    if (error) break;
+  }
+  return resolved.string();
+}
+
 }  // namespace
 
 TFormat OutputFormat(std::optional<TFormat> to, const std::string& output) {
@@ -93,6 +109,13 @@ void RefuseOutputOntoInput(const std::string& output, const std::vector<std::str
       throw EFormatError(output + ": is the input " + input +
                          " itself; writing onto it would lose what it holds");
     }
+  }
+}
+
+void RefuseOneFileForTwoOutputs(const std::string& first, const std::string& second) {
+  if (Resolved(first) == Resolved(second) || SameFile(first, second)) {
+    throw EFormatError(second + ": names the file of " + first +
+                       " too; two outputs cannot be one file");
   }
 }
 

@@ -6,21 +6,22 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "core/levels.h"
-
 #include "core/formats/formats.h"
+#include "core/levels.h"
+#include "core/palette_reader.h"
 
 struct TConversion {
   std::vector<std::string> Inputs;
   std::string Output;     // the one output, or
   std::string OutputDir;  // the folder the outputs go to, each named after its input
-  std::optional<TFormat> From;
+  TPaletteSource Source;  // how the inputs are read
   std::optional<TFormat> To;
-  // The entry encodings of raw entries read and written.
-  TEntryEncoding FromEncoding = OwnEncoding;
+  // The entry encoding of raw entries and C headers written.
   TEntryEncoding ToEncoding = OwnEncoding;
   // How a field becomes an 8-bit colour between a format of words and an 8-bit one.
   TLevels Levels = TLevels::Shifted;
+  // On a machine, the words every colour is seen through there, whatever the files' formats.
+  std::optional<TEntryEncoding> MachineWords = std::nullopt;
 };
 
 // The format an output is written in: the one given, or the one its name tells. Throws
@@ -48,6 +49,10 @@ EFormatError WriteFailure(const std::string& output, const EInOutError& error);
 // Refuses (EFormatError naming both) an output that is one of the inputs, through any link:
 // writing it would lose the input.
 void RefuseOutputOntoInput(const std::string& output, const std::vector<std::string>& inputs);
+
+// Refuses (EFormatError) two outputs of one command that name one file, however they are
+// written ("pal.png" and "./pal.png", a link to it): the second would replace the first.
+void RefuseOneFileForTwoOutputs(const std::string& first, const std::string& second);
 
 // The encoding a palette made for a file of the format to is chosen in: raw entries and C
 // headers keep the encoding given; every other format holds the program's own 16-bit colours.

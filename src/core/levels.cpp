@@ -115,3 +115,9 @@ TColor UnlevelledColor(TColor shown, const TEntryEncoding& encoding, TLevels lev
   }
   return EncodedColor(kept, encoding);
 }
+
+TPalette ShownColours(const TPalette& kept, const TEntryEncoding& encoding, TLevels levels) {
+  TPalette colours = FileColours(kept, encoding);
+  for (TColor& c : colours) c = LevelledColor(c, encoding, levels);
+  return colours;
+}

@@ -15,6 +15,7 @@
 
 #include "core/color.h"
 #include "core/entry_encoding.h"
+#include "core/palette_entry.h"
 
 enum class TLevels { Shifted, Full, Measured };
 
@@ -34,3 +35,14 @@ TColor LevelledColor(TColor kept, const TEntryEncoding& encoding, TLevels levels
 // The colour the program keeps for a colour from outside: each channel the field of the
 // nearest level, shifted up. Shifted levels keep the colour as it is.
 TColor UnlevelledColor(TColor shown, const TEntryEncoding& encoding, TLevels levels);
+// Where colours are seen: a display (a machine) whose entries are words of Encoding, shown
+// at Levels.
+struct TSeenOn {
+  TEntryEncoding Encoding;
+  TLevels Levels = TLevels::Shifted;
+};
+
+// The colours a palette shows where its entries are words of encoding seen at levels: each
+// colour as the words hold it, then at those levels. The one way from a palette to what a
+// display shows, for the swatches' pictures, 8-bit exports and the command line alike.
+TPalette ShownColours(const TPalette& kept, const TEntryEncoding& encoding, TLevels levels);

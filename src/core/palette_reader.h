@@ -16,6 +16,10 @@ struct TPaletteSource {
   // so that a file the user may only read is refused where File/Open refuses it, and a file
   // that cannot be read is refused with File/Open's words.
   bool OwnAsOpen = false;
+  // Raw entries named by nothing but a .bin name are read in these words (a machine's), if
+  // given; otherwise the user is asked to name them in the way this says.
+  std::optional<TEntryEncoding> BinWords = std::nullopt;
+  const char* EncodingNamedBy = "the file type chosen in the dialog";
 };
 
 struct TPaletteRead {

@@ -106,7 +106,6 @@ TAnswer RecordAndAnswer(TModalKind kind, const std::string& text) {
 }  // namespace
 
 bool TFileDialog::Execute() {
-  const std::string proposed = FileName;
   if (!Choose()) return false;
   if (!ForSaving) return true;
   std::error_code unknown;
@@ -116,7 +115,7 @@ bool TFileDialog::Execute() {
                         kind != std::filesystem::file_type::directory &&
                         kind != std::filesystem::file_type::none;
   if (!replaces) return true;
-  if (!proposed.empty() && std::filesystem::equivalent(FileName, proposed, unknown)) return true;
+  if (!OwnFile.empty() && std::filesystem::equivalent(FileName, OwnFile, unknown)) return true;
   const std::string name = std::filesystem::path(FileName).filename().string();
   return AskReplace(name + " already exists.\nDo you want to replace it?");
 }

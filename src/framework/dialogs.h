@@ -21,6 +21,8 @@ class TFileDialog {
   std::string FileName;
   // The filter the user chose, counting from 1, as the filter list gives them.
   int FilterIndex = 1;
+  // Saving: the file that may be replaced without a question (none: every file asks).
+  std::string OwnFile;
 
   // True when the user chose a file, whose path is then in FileName.
   bool Execute();
@@ -40,7 +42,7 @@ class TOpenDialog : public TFileDialog {
 };
 
 // Opens in the folder of FileName, with its name, when one is given. Asks before replacing an
-// existing file other than that one: the user's own file is saved over without a question.
+// existing file other than OwnFile: the user's own file is saved over without a question.
 class TSaveDialog : public TFileDialog {
  public:
   TSaveDialog() : TFileDialog(true) {}

@@ -77,15 +77,15 @@ TEST(Converter, RefusesWhatWouldLoseAFileAndWritesNothing) {
     std::string Says;
   } cases[] = {
       {"two inputs, one output",
-       {{col, other}, "", folder / "out", std::nullopt, TFormat::Act},
+       {{col, other}, "", folder / "out", {}, TFormat::Act},
        1,
        "both " + col + " and " + other + " would be written here"},
       {"onto itself in another format",
-       {{other}, other, "", std::nullopt, TFormat::Hex},
+       {{other}, other, "", {}, TFormat::Hex},
        1,
        "is the input " + other + " itself"},
       {"a bad input among good ones",
-       {{bad, col}, "", folder / "out", std::nullopt, TFormat::Hex},
+       {{bad, col}, "", folder / "out", {}, TFormat::Hex},
        1,
        "bad.gpl: no GIMP header"},
   };

@@ -240,6 +240,11 @@ run 0 "" diff photo-q.png photo-q.col
 run 2 "quantize takes --dither with --picture" quantize --dither fs photo.png x.col
 run 1 "^x.col: the name says another format than PNG" quantize --picture x.col photo.png y.col
 run 1 "^photo.png: is the input photo.png itself" quantize --picture photo.png photo.png y.col
+# Two outputs naming one file, however written: nothing is written.
+run 1 "^./q2.png: names the file of q2.png too; two outputs cannot be one file" quantize photo.png q2.png --picture ./q2.png
+ln -s q3.png q3-link.png
+run 1 "^q3-link.png: names the file of q3.png too" quantize photo.png q3.png --picture q3-link.png
+[ -e q2.png ] || [ -e q3.png ] && fail "a quantize with one file for two outputs wrote it"
 run 2 "--picture is for quantize" convert --picture x.png sample.col y.gpl
 [ -e x.col ] || [ -e y.col ] || [ -e y.gpl ] && fail "a refused quantize --picture wrote something"
 
@@ -276,6 +281,49 @@ run 2 "unknown machine" info --machine c64 sample.col
 run 2 "--machine sets the encoding, the banks and the levels: give none of them" remap --machine snes --banks 8x4 photo.png sample.col x.png
 run 2 "--levels is for info, convert and remap" diff --levels full sample.col sample.col
 [ -e x.png ] && fail "a refused levels command wrote something"
+
+# On a machine its words are those of every raw file read and written: grey 112 is the SNES's
+# field 14 in each channel, 0x39CE low byte first (RGB565's 0x738E would be cyan there), in
+# entry 1 (colour 0 of the bank is kept transparent), read back without --from and shown at
+# its full-range levels.
+convert -size 16x16 xc:'rgb(112,112,112)' grey112.png
+run 0 "" quantize --machine snes grey112.png snes.bin
+[ "$(od -An -tx1 -j2 -N2 snes.bin | tr -d ' ')" = "ce39" ] || fail "quantize --machine snes wrote $(od -An -tx1 -j2 -N2 snes.bin)"
+run 0 "" info --machine snes snes.bin
+[ "$(sed -n 2p out.txt)" = "$(printf '1\t115\t115\t115\tCE39')" ] || fail "info --machine snes: $(sed -n 2p out.txt)"
+run 0 "" diff --machine snes snes.bin snes.bin
+run 0 "" remap --machine snes grey112.png snes.bin grey-snes.png
+run 0 "" convert --machine snes snes.bin snes.h
+grep -q "0x39CE" snes.h || fail "convert --machine snes wrote the header in other words: $(sed -n 5p snes.h)"
+run 1 "snes.bin: raw 16-bit entries in an encoding the content cannot tell; expected their encoding, named by --from ENCODING or --machine NAME" info snes.bin
+run 2 "--machine sets the words of raw files: beside it --from and --to name a format, not an encoding" info --machine snes --from bgr555le snes.bin
+run 2 "--machine sets the words of raw files" quantize --machine snes --to rgb565le grey112.png x.bin
+[ -e x.bin ] && fail "a refused --machine command wrote something"
+
+# One conversion on a machine: quantize's picture is what remap draws from the palette it
+# wrote (the Neo Geo's dark bit and the Mega Drive's measured levels included), an 8-bit
+# palette lists the levels shown, and the eye's simulation is of the colour shown.
+convert -size 64x64 gradient:'#102030-#f0e0d0' ramp.png
+for m in snes gba gbc md pce neogeo gg; do
+  for out in col bin; do
+    # The Game Boy Color's 3 colours a tile cannot hold the ramp exactly, and it says so.
+    run 0 "$([ "$m" = gbc ] && echo "do not fit in 16 banks of 4")" quantize --machine "$m" --picture "q-$m.png" ramp.png "q-$m.$out"
+    run 0 "" remap --machine "$m" ramp.png "q-$m.$out" "r-$m.png"
+    cmp -s "q-$m.png" "r-$m.png" || fail "quantize --machine $m --picture (.$out) is not what remap draws from its palette"
+  done
+done
+run 0 "" quantize --machine md --to gpl ramp.png md.gpl
+levels=$(grep -E '^ *[0-9]+ +[0-9]+ +[0-9]+' md.gpl | awk '{print $1; print $2; print $3}' | sort -nu | tr '\n' ' ')
+case "$levels" in *[!0-9\ ]*|"") fail "md.gpl: $levels" ;; esac
+for v in $levels; do
+  case " 0 52 87 116 144 172 206 255 " in *" $v "*) ;; *) fail "quantize --machine md --to gpl lists $v, no measured level" ;; esac
+done
+run 0 "" convert --machine md sample.col shown-md.gpl
+run 0 "" info --simulate protan shown-md.gpl
+cut -f6-8 out.txt >seen-direct.txt
+run 0 "" info --machine md --simulate protan sample.col
+cut -f6-8 out.txt >seen-md.txt
+cmp -s seen-direct.txt seen-md.txt || fail "info --machine md --simulate simulates another colour than the one shown"
 # convert --levels: an 8-bit format gets the fields at full range (entry 31's red 248 is 255
 # there) and comes back to the same words.
 run 0 "" convert --levels full sample.col full.gpl
@@ -323,6 +371,10 @@ printf '#include "%s.h"\n' int static uint16_t rgb444be_t INT8_MAX sea >use.c
 printf 'int main(void) { return palette_int[0] + palette_static[1] + palette_uint16_t[2] +\n' >>use.c
 printf '  palette_rgb444be_t[3] + palette_INT8_MAX[4] + sea[5]; }\n' >>use.c
 gcc -std=c99 -pedantic-errors -Wall -Werror -c use.c -o use.o 2>err.txt || fail "the headers do not compile: $(cat err.txt)"
+# A header named after the guard it would have: the array's name steps aside.
+run 0 "" convert --to h --encoding md sample.col TINVAR_MD_T.h
+printf '#include "TINVAR_MD_T.h"\nint main(void) { return palette_TINVAR_MD_T[0]; }\n' >guard.c
+gcc -std=c99 -pedantic-errors -Wall -Werror -c guard.c -o guard.o 2>err.txt || fail "a header named after its guard does not compile: $(cat err.txt)"
 run 0 "" convert sample.col own.h
 printf '#include "own.h"\n#include <stddef.h>\nsize_t n = sizeof own;\n' >own.c
 gcc -std=c99 -pedantic-errors -Wall -Werror -c own.c -o own.o 2>err.txt || fail "the RGB565 header does not compile: $(cat err.txt)"

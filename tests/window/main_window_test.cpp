@@ -5,7 +5,9 @@
 #include <QStyle>
 #include <QTest>
 
+#include "core/formats/formats.h"
 #include "core/numbers.h"
+#include "framework/image_codec.h"
 #include "window_fixture.h"
 
 namespace {
@@ -182,6 +184,80 @@ TEST_F(FileCommands, SaveOpensOnThePalettesFileAndAsksBeforeReplacingAnother) {
   MainForm->SaveItem->Click();
   EXPECT_TRUE(TModalSeam::Boxes().empty());
   EXPECT_TRUE(TModalSeam::UnusedAnswers().empty());
+}
+
+// A picture or another program's palette imported is never the file Save writes: it proposes
+// a palette beside it and asks before replacing one there, and the closing question names
+// that palette. Raw entries are the palette's words, saved over without a question.
+TEST_F(FileCommands, AfterAnImportSaveNeverWritesOverTheFileImported) {
+  const auto text = [](const std::string& t) {
+    return std::vector<std::uint8_t>(t.begin(), t.end());
+  };
+  const std::vector<std::uint8_t> png =
+      WritePaletteAs(TFormat::Image, SamplePalette(), "title.png", QtImageCodec());
+  struct TCase {
+    const char* Name;
+    std::vector<std::uint8_t> Bytes;
+    const char* Proposed;
+  } cases[] = {
+      {"title.png", png, "title.col"},
+      {"sunset.gpl", text("GIMP Palette\n255 0 0\n"), "sunset.col"},
+      {"jasc.pal", text("JASC-PAL\n0100\n1\n0 0 255\n"), "jasc.col"},
+      {"colours.hex", text("00ff00\n"), "colours.col"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TModalSeam::Reset();
+    const std::string imported = Folder.Write(c.Name, c.Bytes);
+    const std::string beside = Folder.Write(c.Proposed, std::vector<std::uint8_t>(512, 0xAB));
+    if (Doc().Modified()) TModalSeam::AnswerQuestion(TSaveChangesAnswer::Discard);
+    TModalSeam::AnswerOpen(imported);
+    MainForm->ImportItem->Click();
+    TModalSeam::Reset();
+    // The dialog's proposal taken as it is: the palette beside it exists, so it asks.
+    TModalSeam::AnswerSave(beside);
+    TModalSeam::AnswerReplace(false);
+    MainForm->SaveItem->Click();
+    EXPECT_EQ(TModalSeam::ProposedNames().back(), beside);
+    ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+    EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Question);
+    EXPECT_EQ(ReadBytes(beside), std::vector<std::uint8_t>(512, 0xAB));
+    // Saved over the picture itself only when the user says so there too.
+    TModalSeam::AnswerSave(imported);
+    TModalSeam::AnswerReplace(false);
+    MainForm->SaveItem->Click();
+    EXPECT_EQ(ReadBytes(imported), c.Bytes);
+    EXPECT_EQ(TModalSeam::Boxes().size(), 2u);
+    Doc().DropColor(3, JoinColor({1, 2, 3}));
+    TModalSeam::AnswerQuestion(TSaveChangesAnswer::Cancel);
+    MainForm->OpenItem->Click();
+    EXPECT_EQ(TModalSeam::Boxes().back().Text,
+              std::string("Save the changes to ") + c.Proposed + "?");
+    EXPECT_EQ(ReadBytes(imported), c.Bytes);
+  }
+  // Once saved, that palette is the one Save writes, without a question.
+  TModalSeam::Reset();
+  TModalSeam::AnswerSave(Folder / "colours.col");
+  TModalSeam::AnswerReplace(true);
+  MainForm->SaveItem->Click();
+  TModalSeam::AnswerSave(Folder / "colours.col");
+  MainForm->SaveItem->Click();
+  EXPECT_EQ(TModalSeam::ProposedNames().back(), Folder / "colours.col");
+  EXPECT_EQ(TModalSeam::Boxes().size(), 1u);
+
+  // Raw entries imported are the palette's words: Save proposes them and writes over them.
+  TModalSeam::Reset();
+  const std::string raw = Folder.Write("display.bin", SampleBytes());
+  const std::vector<TFormatChoice> choices = ImportChoices();
+  const auto rawOwn = std::find_if(choices.begin(), choices.end(), [](const TFormatChoice& c) {
+    return c.Format == TFormat::Raw && c.Encoding == OwnEncoding;
+  });
+  TModalSeam::AnswerOpen(raw, 2 + static_cast<int>(rawOwn - choices.begin()));
+  MainForm->ImportItem->Click();
+  TModalSeam::AnswerSave(raw);
+  MainForm->SaveItem->Click();
+  EXPECT_EQ(TModalSeam::ProposedNames().back(), raw);
+  EXPECT_TRUE(TModalSeam::Boxes().empty());
 }
 
 // Any name the file system allows reaches the reader and the writer as it is.

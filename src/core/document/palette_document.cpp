@@ -75,21 +75,23 @@ TCommandStates TPaletteDocument::Commands() const {
   c.Banks = Banks();
   c.Tile = Tile();
   c.Levels = ShownLevels;
-  // Machines of the same settings (the SNES and the GBA) are told apart by the one chosen.
+  c.Machine = MatchedMachine();
+  c.Modified = Modified();
+  c.ChosenEncoding = EntryEncoding;
+  return c;
+}
+
+// Machines of the same settings (the SNES and the GBA) are told apart by the one chosen.
+std::optional<std::size_t> TPaletteDocument::MatchedMachine() const {
   const auto matches = [this](const TMachine& machine) {
     return machine.Encoding == EntryEncoding && machine.Banks == Banks() &&
            machine.Levels == ShownLevels;
   };
-  if (ChosenMachine && matches(Machines()[*ChosenMachine])) {
-    c.Machine = ChosenMachine;
-  } else {
-    for (std::size_t m = 0; m < Machines().size() && !c.Machine; ++m) {
-      if (matches(Machines()[m])) c.Machine = m;
-    }
+  if (ChosenMachine && matches(Machines()[*ChosenMachine])) return ChosenMachine;
+  for (std::size_t m = 0; m < Machines().size(); ++m) {
+    if (matches(Machines()[m])) return m;
   }
-  c.Modified = Modified();
-  c.ChosenEncoding = EntryEncoding;
-  return c;
+  return std::nullopt;
 }
 
 void TPaletteDocument::CommandsChanged() {
@@ -132,53 +134,86 @@ void TPaletteDocument::NameFile(const std::string& path) {
   if (Observer) Observer->NameChanged();
 }
 
-void TPaletteDocument::Load(const TPalette& palette, TFormat format,
-                            const TEntryEncoding& encoding) {
+std::string TPaletteDocument::Load(const TPaletteRead& read) {
+  // A file of words holds them in its encoding. An 8-bit file holds none: on a machine the
+  // palette stays in its words, its colours each at the nearest level.
+  const std::optional<std::size_t> machine = MatchedMachine();
+  const bool onMachine = machine && Machines()[*machine].Encoding != OwnEncoding;
+  const TEntryEncoding encoding = HoldsWords(read.Format) ? read.Encoding
+                                  : onMachine             ? EntryEncoding
+                                                          : OwnEncoding;
+  std::string note = read.Note;
+  if (onMachine && encoding != EntryEncoding) {
+    note += std::string(note.empty() ? "" : "\n") + ExtractName(FilePath) + " holds " +
+            EncodingTitle(encoding) + " words: the palette is now in them, no longer in the " +
+            Machines()[*machine].Title + "'s " + EncodingTitle(EntryEncoding) + ".";
+  }
   EntryEncoding = encoding;
   ClearedSinceDraw = true;
   if (Observer) Observer->Cleared();
-  LoadedPalette = palette;
-  // An 8-bit file holds colours as they are seen: each comes in at its nearest level.
-  if (!HoldsWords(format)) {
+  LoadedPalette = read.Palette;
+  if (!HoldsWords(read.Format)) {
     for (TColor& c : LoadedPalette) c = UnlevelledColor(c, encoding, ShownLevels);
   }
   Draw(LoadedPalette);
   WorkingPalette = CleanPalette = LoadedPalette;
-  FileFormat = format;
+  FileFormat = read.Format;
+  // Only a file of words is the palette's own: anything else read (a picture, another
+  // program's palette) is never written over by Save.
+  OwnFile = HoldsWords(read.Format) ? FilePath : std::string();
   Steps.Clear();
   CommandsChanged();
   if (Observer) Observer->FocusChanged();
+  return note;
+}
+
+TPaletteSource TPaletteDocument::SourceOf(std::optional<TEntryEncoding> rawEncoding,
+                                          bool ownAsOpen) const {
+  TPaletteSource source;
+  if (rawEncoding) source.From = TFormat::Raw;
+  source.RawEncoding = rawEncoding.value_or(OwnEncoding);
+  source.OwnAsOpen = ownAsOpen;
+  // On a machine, raw entries that nothing names are its words.
+  if (MatchedMachine()) source.BinWords = EntryEncoding;
+  return source;
 }
 
 std::string TPaletteDocument::OpenOwn(const std::string& path) {
   NameFile(path);
-  const TPaletteRead read = ReadAnyPaletteFile(path, {TFormat::Own, OwnEncoding, true}, Images);
-  Load(read.Palette, read.Format, read.Encoding);
-  return read.Note;
+  TPaletteSource source = SourceOf(std::nullopt, true);
+  source.From = TFormat::Own;
+  return Load(ReadAnyPaletteFile(path, source, Images));
 }
 
 std::string TPaletteDocument::Import(const std::string& path,
                                      std::optional<TEntryEncoding> rawEncoding) {
   NameFile(path);
-  const TPaletteSource source{rawEncoding ? std::optional(TFormat::Raw) : std::nullopt,
-                              rawEncoding.value_or(OwnEncoding)};
-  const TPaletteRead read = ReadAnyPaletteFile(path, source, Images);
-  Load(read.Palette, read.Format, read.Encoding);
-  return read.Note;
+  return Load(ReadAnyPaletteFile(path, SourceOf(rawEncoding, false), Images));
 }
 
 // The program's own files are read as File/Open reads them, so that they are refused where
 // File/Open refuses them (a file the user may not write).
 std::string TPaletteDocument::OpenAny(const std::string& path) {
   NameFile(path);
-  const TPaletteRead read = ReadAnyPaletteFile(path, {std::nullopt, OwnEncoding, true}, Images);
-  Load(read.Palette, read.Format, read.Encoding);
-  return read.Note;
+  return Load(ReadAnyPaletteFile(path, SourceOf(std::nullopt, true), Images));
+}
+
+TSaveTarget TPaletteDocument::SaveTarget() const {
+  if (!OwnFile.empty()) return {OwnFile, true};
+  // Beside the file read, named for what a save writes: the program's own format, or raw
+  // words in another encoding.
+  const std::string name = ExtractName(FilePath);
+  const std::size_t dot = name.rfind('.');
+  const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  return {FilePath.substr(0, FilePath.size() - name.size()) + stem +
+              (EntryEncoding == OwnEncoding ? ".col" : ".bin"),
+          false};
 }
 
 void TPaletteDocument::Save(const std::string& path) {
   if (!Drawn) return;
   WritePaletteFile(path, WorkingPalette, EntryEncoding);
+  if (OwnFile.empty()) OwnFile = path;  // it holds the palette's words now
   CleanPalette = WorkingPalette;
   CommandsChanged();
 }
@@ -251,10 +286,7 @@ void TPaletteDocument::SetMachine(const TMachine& machine) {
 }
 
 TPalette TPaletteDocument::LevelledFileColours(const TPalette& palette) const {
-  TPalette colours = FileColours(palette, EntryEncoding);
-  if (ShownLevels == TLevels::Shifted) return colours;
-  for (TColor& c : colours) c = LevelledColor(c, EntryEncoding, ShownLevels);
-  return colours;
+  return ShownColours(palette, EntryEncoding, ShownLevels);
 }
 
 void TPaletteDocument::SetTile(TTileSize tile) {
@@ -549,9 +581,7 @@ void TPaletteDocument::CancelChannels() {
 
 std::string TPaletteDocument::CompareWith(const std::string& path,
                                           std::optional<TEntryEncoding> rawEncoding) {
-  const TPaletteSource source{rawEncoding ? std::optional(TFormat::Raw) : std::nullopt,
-                              rawEncoding.value_or(OwnEncoding)};
-  const TPaletteRead read = ReadAnyPaletteFile(path, source, Images);
+  const TPaletteRead read = ReadAnyPaletteFile(path, SourceOf(rawEncoding, false), Images);
   Compared.Set(read.Palette, path);
   CommandsChanged();
   if (Observer) Observer->ComparisonChanged();

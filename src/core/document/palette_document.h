@@ -29,6 +29,7 @@
 #include "core/levels.h"
 #include "core/machines.h"
 #include "core/palette_entry.h"
+#include "core/palette_reader.h"
 #include "core/undo_history.h"
 
 using TTicks = std::array<bool, PaletteSize>;
@@ -104,6 +105,13 @@ struct TCommandStates {
   friend bool operator==(const TCommandStates&, const TCommandStates&) = default;
 };
 
+// Where File/Save proposes to write, and whether that file is the palette's own, which a
+// save may replace without a question.
+struct TSaveTarget {
+  std::string Path;
+  bool Own = false;
+};
+
 enum class TChannel { Red, Green, Blue };
 enum class TOperation {
   GradientRgb,
@@ -156,6 +164,11 @@ class TPaletteDocument {
                      std::optional<TEntryEncoding> rawEncoding = std::nullopt);
   // A file from outside: as File/Open when it is this program's own, as Import otherwise.
   std::string OpenAny(const std::string& path);
+  // The file File/Save proposes: the file read when it holds the palette's words (this
+  // program's format or raw entries), or the one saved since; after any other import, a
+  // file beside it named for what a save writes (title.col, or title.bin in another
+  // encoding), which is never the file read.
+  TSaveTarget SaveTarget() const;
   // Writes the working palette, never a preview, in the document's entry encoding (the
   // program's own format unless another was imported or chosen); what was saved is no
   // longer a change that closing would lose.
@@ -400,7 +413,12 @@ class TPaletteDocument {
   void KeepFoundEntries(const TPalette& colours, TDither dither, TPictureTiles tiles,
                         std::vector<std::uint8_t> entries);
   void NameFile(const std::string& path);
-  void Load(const TPalette& palette, TFormat format, const TEntryEncoding& encoding);
+  // Shows a palette read from the file named, and returns what the user is to read of it.
+  std::string Load(const TPaletteRead& read);
+  // How the window's files are read: raw entries in rawEncoding when the user named one.
+  TPaletteSource SourceOf(std::optional<TEntryEncoding> rawEncoding, bool ownAsOpen) const;
+  // The machine whose settings the document's are: the one chosen, or the first that matches.
+  std::optional<std::size_t> MatchedMachine() const;
   // Draws again what was drawn last, in the current view, keeping the ticks.
   void Redisplay();
   // A change of how everything is seen (vision, banks, levels): every swatch and the preview
@@ -427,6 +445,8 @@ class TPaletteDocument {
   TTicks TickMarks{};
   int Focus = 0;
   std::string FilePath;
+  // The file that holds the palette's words, which Save may replace without a question.
+  std::string OwnFile;
   TFormat FileFormat = TFormat::Own;
   TEntryEncoding EntryEncoding = OwnEncoding;
   TUndoHistory Steps;

@@ -71,6 +71,8 @@ bool Taken(const std::string& id) {
   if (keywords.count(id) != 0) return true;
   // Reserved for the implementation, or a type's name (POSIX keeps "_t" for its types).
   if (id[0] == '_' || id.find("__") != std::string::npos) return true;
+  // The headers' own include guards (TINVAR_MD_T): a name equal to one would be the macro.
+  if (id.rfind("TINVAR_", 0) == 0) return true;
   if (id.size() >= 2 && id.compare(id.size() - 2, 2, "_t") == 0) return true;
   // <stdint.h>'s limits and constant macros: INT8_MAX, UINT16_C, SIZE_MAX, ...
   const bool upper = std::all_of(id.begin(), id.end(), [](char c) {
