@@ -105,7 +105,7 @@ void TMainWindow::MarkBanks(const TEntrySet& cells) {
   for (int i = 0; i < PaletteSize; ++i) {
     if (!cells[i] || !layout.BankOf(i)) continue;
     const TRect cell = CellRect(i);
-    const int inBank = i % layout.Colours;
+    const int inBank = layout.PlaceInBank(i);
     if (inBank == 0) {  // the bank's first cell: a bound on its left
       bar(cell.Left, cell.Top, cell.Left + 1, cell.Bottom, BankBoundDark);
       bar(cell.Left + 1, cell.Top, cell.Left + 2, cell.Bottom, BankBoundLight);
@@ -143,7 +143,7 @@ void TMainWindow::ReserveZeroClick() {
   ChecksFollowing([this] {
     const TBankLayout& layout = Doc.Banks();
     if (!layout.None() && layout.Colours > 1) {
-      Doc.SetBanks({layout.Banks, layout.Colours, !layout.ReserveZero});
+      Doc.SetBanks({layout.Banks, layout.Colours, !layout.ReserveZero, layout.First});
     }
   });
 }
@@ -199,7 +199,8 @@ void TMainWindow::CommandsChanged() {
   const std::vector<TBankLayout>& layouts = CommonBankLayouts();
   bool common = false;
   for (std::size_t k = 0; k < layouts.size(); ++k) {
-    const bool chosen = layouts[k].Banks == c.Banks.Banks && layouts[k].Colours == c.Banks.Colours;
+    const bool chosen = layouts[k].Banks == c.Banks.Banks &&
+                        layouts[k].Colours == c.Banks.Colours && c.Banks.First == 0;
     BankItems[k]->SetChecked(chosen);
     common |= chosen;
   }

@@ -207,7 +207,7 @@ void TMainWindow::CreateMenus() {
   }
   TMenu* machineMenu = ViewMenu->AddSubmenu("Machine");
   for (const TMachine& machine : Machines()) {
-    TMenuItem* choice = machineMenu->AddRadioItem(machine.Title);
+    TMenuItem* choice = machineMenu->AddRadioItem(MachineCaption(machine));
     choice->OnClick = [this, &machine] { Doc.SetMachine(machine); };
     MachineItems.push_back(choice);
   }

@@ -42,11 +42,12 @@ const char* Usage =
     "                                         banks of K entries (index = bank x K + i), colour\n"
     "                                         0 of each bank left alone with --reserve-zero\n"
     "  L: shifted (31 -> 248, the default), full (31 -> 255) or measured (the Mega Drive's)\n"
-    "  --machine NAME                         any command as on that machine (see the list\n"
-    "                                         below): raw files (.bin) and C headers are read\n"
-    "                                         and written in its words, 8-bit formats, pictures\n"
-    "                                         and simulations are the colours it shows, and\n"
-    "                                         remap and quantize use its banks; beside it,\n"
+    "  --machine NAME [--layer bg|sprites]    any command as on that machine, on the layer\n"
+    "                                         named or its first (see the list below): raw\n"
+    "                                         files (.bin) and C headers are read and written\n"
+    "                                         in its words, 8-bit formats, pictures and\n"
+    "                                         simulations are the colours it shows, and remap\n"
+    "                                         and quantize use the layer's banks; beside it,\n"
     "                                         --from and --to name formats, never encodings\n"
     "  tinvar --help | --version\n";
 
@@ -58,7 +59,7 @@ const TOptionSpec Options[] = {
     {{"colours"}, true},       {{"picture"}, true},   {{"simulate"}, true},
     {{"h", "help"}, false},    {{"version"}, false},  {{"banks"}, true},
     {{"levels"}, true},        {{"machine"}, true},   {{"tile"}, true},
-    {{"reserve-zero"}, false},
+    {{"reserve-zero"}, false}, {{"layer"}, true},
 };
 
 std::string FormatList() {
@@ -82,13 +83,28 @@ std::string FormatList() {
     list += "  " + EncodingName(encoding) + "\t" + EncodingTitle(encoding) +
             (encoding == OwnEncoding ? " (this program's own)" : "") + "\n";
   }
-  list += "\nMachines (NAME): encoding, banks x colours, levels\n";
+  list += "\nMachines (NAME and LAYER): encoding, banks, levels\n";
   for (const TMachine& machine : Machines()) {
-    list += "  " + std::string(machine.Name) + "\t" + machine.Title + ": " +
-            EncodingName(machine.Encoding) + ", " + BankLayoutTitle(machine.Banks) + ", " +
-            LevelsName(machine.Levels) + "\n";
+    list += "  " + std::string(machine.Name) + (*machine.Layer ? " --layer " : "") + machine.Layer +
+            "\t" + MachineCaption(machine) + ": " + EncodingName(machine.Encoding) + ", " +
+            BankLayoutTitle(machine.Banks) + ", " + LevelsName(machine.Levels) + "\n";
   }
   return list;
+}
+
+// What --layer may name for a machine: "snes has the layers bg and sprites".
+std::string LayersOf(const std::string& name) {
+  std::vector<std::string> layers;
+  for (const TMachine& machine : Machines()) {
+    if (name == machine.Name && *machine.Layer) layers.emplace_back(machine.Layer);
+  }
+  if (layers.empty())
+    return name + " draws backgrounds and sprites from the same banks: give no --layer";
+  std::string list;
+  for (std::size_t k = 0; k < layers.size(); ++k) {
+    list += (k == 0 ? "" : k + 1 == layers.size() ? " and " : ", ") + layers[k];
+  }
+  return name + " has the layers " + list;
 }
 
 int UsageError(const std::string& message) {
@@ -237,9 +253,17 @@ int RunCommand(const std::vector<std::string>& words) {
 
   TLevels levels = TLevels::Shifted;
   const TMachine* machine = nullptr;
+  if (arguments.IsSet("layer") && !arguments.IsSet("machine")) {
+    return UsageError("--layer goes with --machine");
+  }
   if (arguments.IsSet("machine")) {
-    machine = MachineNamed(arguments.Value("machine"));
-    if (!machine) return UsageError("unknown machine; see tinvar --help for the machines");
+    const std::string name = arguments.Value("machine");
+    if (!MachineNamed(name))
+      return UsageError("unknown machine; see tinvar --help for the machines");
+    machine = MachineNamed(name, arguments.Value("layer"));
+    if (!machine || (arguments.IsSet("layer") && !*machine->Layer)) {
+      return UsageError(LayersOf(name));
+    }
     if (arguments.IsSet("encoding") || arguments.IsSet("banks") ||
         arguments.IsSet("reserve-zero") || arguments.IsSet("levels")) {
       return UsageError("--machine sets the encoding, the banks and the levels: give none of them");

@@ -36,6 +36,7 @@ std::string BankLayoutTitle(const TBankLayout& layout) {
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
   };
   return plural(layout.Banks, "bank") + " of " + plural(layout.Colours, "colour") +
+         (layout.First != 0 ? " from entry " + std::to_string(layout.First) : "") +
          (layout.ReserveZero ? ", colour 0 reserved" : "");
 }
 

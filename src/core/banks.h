@@ -15,18 +15,23 @@ struct TBankLayout {
   int Banks = 1;
   int Colours = PaletteSize;
   bool ReserveZero = false;
+  // The entry bank 0 begins at: a machine's layer may have the later banks only (the SNES's
+  // sprites draw from entries 128 on).
+  int First = 0;
 
-  bool None() const { return Banks == 1 && Colours == PaletteSize && !ReserveZero; }
-  // The bank an entry belongs to; nothing for an entry past the last bank.
+  bool None() const { return Banks == 1 && Colours == PaletteSize && !ReserveZero && First == 0; }
+  // The bank an entry belongs to; nothing for an entry outside the banks.
   std::optional<int> BankOf(int entry) const {
-    if (entry < 0 || entry >= Banks * Colours) return std::nullopt;
-    return entry / Colours;
+    if (entry < First || entry >= First + Banks * Colours) return std::nullopt;
+    return (entry - First) / Colours;
   }
-  int FirstEntry(int bank) const { return bank * Colours; }
+  int FirstEntry(int bank) const { return First + bank * Colours; }
+  // An entry's place in its bank: 0 for the bank's colour 0.
+  int PlaceInBank(int entry) const { return (entry - First) % Colours; }
   // The entries a tile may draw with: all of a bank's but colour 0 when that is reserved.
-  int FirstDrawn(int bank) const { return bank * Colours + (ReserveZero ? 1 : 0); }
+  int FirstDrawn(int bank) const { return FirstEntry(bank) + (ReserveZero ? 1 : 0); }
   int Drawn() const { return Colours - (ReserveZero ? 1 : 0); }
-  bool Reserved(int entry) const { return ReserveZero && entry % Colours == 0 && BankOf(entry); }
+  bool Reserved(int entry) const { return ReserveZero && BankOf(entry) && PlaceInBank(entry) == 0; }
   friend bool operator==(const TBankLayout&, const TBankLayout&) = default;
 };
 

@@ -274,8 +274,22 @@ run 0 "" info --levels full sample.col
 [ "$(sed -n 17p out.txt | cut -f2-4)" = "$(printf '132\t0\t123')" ] || fail "info --levels full: $(sed -n 17p out.txt)"
 run 0 "" info --machine md sample.col
 [ "$(sed -n 17p out.txt | cut -f2-5)" = "$(printf '144\t0\t116\t0608')" ] || fail "info --machine md: $(sed -n 17p out.txt)"
-run 0 "no whole number of 8x8 tiles" quantize --machine gbc --picture gbc.png photo-banks.png gbc.col
-/usr/bin/python3 "$here/tile_banks.py" gbc.png 8 8 4 --reserve-zero || fail "quantize --machine gbc drew a tile from two banks"
+run 0 "no whole number of 8x8 tiles" quantize --machine gbc --layer sprites --picture gbc.png photo-banks.png gbc.col
+/usr/bin/python3 "$here/tile_banks.py" gbc.png 8 8 4 --reserve-zero --entries 0-31 || fail "quantize --machine gbc --layer sprites drew a tile from two banks"
+# Each layer draws from its own banks only: the SNES's backgrounds from entries 0-127 (never
+# the sprites' 128-255), its sprites from 128-255, the Game Gear's sprites from the second
+# bank; the Game Boy Color's backgrounds draw colour 0.
+for case in "snes bg 16 --reserve-zero --entries 0-127" "snes sprites 16 --reserve-zero --entries 128-255" \
+            "gg sprites 16 --reserve-zero --entries 16-31" "gbc bg 4 --entries 0-31"; do
+  set -- $case
+  run 0 "no whole number of 8x8 tiles" quantize --machine "$1" --layer "$2" --picture "layer-$1-$2.png" photo-banks.png "layer-$1-$2.col"
+  m=$1 l=$2 k=$3; shift 3
+  /usr/bin/python3 "$here/tile_banks.py" "layer-$m-$l.png" 8 8 "$k" "$@" || fail "quantize --machine $m --layer $l drew outside its banks"
+done
+run 0 "" info --machine gbc --layer bg sample.col
+run 2 "snes has the layers bg and sprites" quantize --machine snes --layer window photo.png x.col
+run 2 "md draws backgrounds and sprites from the same banks: give no --layer" info --machine md --layer bg sample.col
+run 2 "--layer goes with --machine" info --layer bg sample.col
 run 2 "--levels takes shifted, full or measured" info --levels bright sample.col
 run 2 "unknown machine" info --machine c64 sample.col
 run 2 "--machine sets the encoding, the banks and the levels: give none of them" remap --machine snes --banks 8x4 photo.png sample.col x.png
@@ -307,7 +321,7 @@ convert -size 64x64 gradient:'#102030-#f0e0d0' ramp.png
 for m in snes gba gbc md pce neogeo gg; do
   for out in col bin; do
     # The Game Boy Color's 3 colours a tile cannot hold the ramp exactly, and it says so.
-    run 0 "$([ "$m" = gbc ] && echo "do not fit in 16 banks of 4")" quantize --machine "$m" --picture "q-$m.png" ramp.png "q-$m.$out"
+    run 0 "$([ "$m" = gbc ] && echo "do not fit in 8 banks of 4")" quantize --machine "$m" --picture "q-$m.png" ramp.png "q-$m.$out"
     run 0 "" remap --machine "$m" ramp.png "q-$m.$out" "r-$m.png"
     cmp -s "q-$m.png" "r-$m.png" || fail "quantize --machine $m --picture (.$out) is not what remap draws from its palette"
   done

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Checks an indexed PNG drawn in banks: every WxH tile's indices lie in one bank of K
-entries (index // K), and with --reserve-zero none is colour 0 of its bank. Prints the tiles
-that break this and exits 1 when there are any. Reads 8-bit indexed PNGs, as tinvar writes
-them, with the standard library alone.
+entries (index // K), and with --reserve-zero none is colour 0 of its bank; with --entries
+FIRST-LAST every index lies between the two (a machine's layer). Prints the tiles that break
+this and exits 1 when there are any. Reads 8-bit indexed PNGs, as tinvar writes them, with
+the standard library alone.
 
-Usage: tile_banks.py PICTURE.png TILE_WIDTH TILE_HEIGHT K [--reserve-zero]"""
+Usage: tile_banks.py PICTURE.png TILE_WIDTH TILE_HEIGHT K [--reserve-zero] [--entries A-B]"""
 import struct
 import sys
 import zlib
@@ -49,13 +50,17 @@ def indices(path):
 def main():
     path, tw, th, k = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
     reserve = "--reserve-zero" in sys.argv
+    low, high = 0, 255
+    if "--entries" in sys.argv:
+        low, high = map(int, sys.argv[sys.argv.index("--entries") + 1].split("-"))
     width, height, rows = indices(path)
     bad = 0
     for ty in range(0, height, th):
         for tx in range(0, width, tw):
             tile = [rows[y][x] for y in range(ty, min(height, ty + th))
                     for x in range(tx, min(width, tx + tw))]
-            if len({i // k for i in tile}) != 1 or (reserve and any(i % k == 0 for i in tile)):
+            if (len({i // k for i in tile}) != 1 or (reserve and any(i % k == 0 for i in tile))
+                    or any(i < low or i > high for i in tile)):
                 print(f"tile at {tx},{ty}: indices {sorted(set(tile))}")
                 bad += 1
     sys.exit(1 if bad else 0)

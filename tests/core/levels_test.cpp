@@ -136,28 +136,40 @@ TEST(Levels, AnEightBitPaletteComesInAndGoesOutAtItsLevels) {
 
 namespace {
 
-// The README's table of machines says what the code sets: each name, its banks and levels.
+// The README's table of machines says what the code sets: each name and layer, its banks
+// (and where they begin), colour 0 and levels.
 TEST(Machines, TheReadmesTableIsWhatTheCodeSets) {
   std::ifstream readme(TINVAR_README);
   ASSERT_TRUE(readme) << TINVAR_README;
-  const std::regex row(R"(^\| .* \(`([a-z]+)`\) \| .* \| ([^|]*) \| [^|]* \| ([^|]*) \| .* \|$)");
-  std::set<std::string> named;
+  const std::regex row(
+      R"(^\| .* \(`([a-z]+)`\) \| ([^|]*) \| [^|]* \| ([^|]*) \| ([^|]*) \| ([^|]*) \| .* \|$)");
+  const std::regex layerName(R"(\(`([a-z]+)`\))");
+  std::set<const TMachine*> named;
   std::string line;
   while (std::getline(readme, line)) {
     std::smatch cells;
     if (!std::regex_match(line, cells, row)) continue;
-    const TMachine* machine = MachineNamed(cells[1]);
+    const std::string layerCell = cells[2];
+    std::smatch layer;
+    const bool layered = std::regex_search(layerCell, layer, layerName);
+    const TMachine* machine = MachineNamed(cells[1], layered ? layer[1].str() : "");
     ASSERT_NE(machine, nullptr) << line;
-    named.insert(cells[1]);
-    const std::string banks = cells[2];
-    const std::string expected = machine->Banks.None()
-                                     ? "none"
-                                     : std::to_string(machine->Banks.Banks) + " \u00D7 " +
-                                           std::to_string(machine->Banks.Colours);
+    EXPECT_EQ(std::string(machine->Layer), layered ? layer[1].str() : "") << line;
+    named.insert(machine);
+    const std::string banks = cells[3];
+    const TBankLayout& b = machine->Banks;
+    const std::string expected =
+        b.None() ? "none" : std::to_string(b.Banks) + " \u00D7 " + std::to_string(b.Colours);
     EXPECT_EQ(banks.substr(0, expected.size()), expected) << line;
+    const std::string from = std::to_string(b.First) + "\u2013";
+    if (b.First != 0) {
+      EXPECT_NE(banks.find("entries " + from), std::string::npos) << line;
+    }
+    const std::string zero = cells[4];
+    EXPECT_EQ(zero, b.None() ? "\u2014" : b.ReserveZero ? "transparent" : "drawn") << line;
     std::string levels = LevelsTitle(machine->Levels);
     levels[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(levels[0])));
-    EXPECT_EQ(cells[3].str(), levels) << line;
+    EXPECT_EQ(cells[5].str(), levels) << line;
   }
   EXPECT_EQ(named.size(), Machines().size());
 }

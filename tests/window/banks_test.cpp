@@ -150,4 +150,31 @@ TEST_F(BanksInTheWindow, ATickedBankStaysAsItIsAndThePictureIsDrawnATileFromOneB
   EXPECT_TRUE(ticks[32]) << "the locked bank draws nothing of this picture";
 }
 
+// A machine's layer draws from its own banks only: the SNES's sprites fill entries 128-255,
+// the backgrounds' entries keep their colours, and the bound of the first sprite bank is on
+// entry 128.
+TEST_F(BanksInTheWindow, AMachinesLayerFillsAndDrawsFromItsOwnBanksOnly) {
+  OpenSample();
+  const auto sprites = std::find_if(Machines().begin(), Machines().end(), [](const TMachine& m) {
+    return std::string(m.Name) == "snes" && std::string(m.Layer) == "sprites";
+  });
+  const std::size_t at = static_cast<std::size_t>(sprites - Machines().begin());
+  EXPECT_EQ(MainForm->MachineItems[at]->Caption(), "SNES sprites");
+  MainForm->MachineItems[at]->Click();
+  EXPECT_TRUE(MainForm->MachineItems[at]->Checked());
+  EXPECT_EQ(PixelOf(128, 0, 5), 0x000000u) << "the first sprite bank starts at entry 128";
+  EXPECT_EQ(Doc().EntryHintText(130).substr(Doc().EntryHintText(130).rfind('\n')), "\nBank 0");
+  EXPECT_EQ(Doc().EntryHintText(5).find("Bank"), std::string::npos) << "no bank of this layer";
+  const TPalette before = Doc().Working();
+  TModalSeam::AnswerOpen(Gradient(Folder));
+  MainForm->PaletteFromPictureItem->Click();
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 128, Doc().Working().begin()))
+      << "the backgrounds' entries are untouched";
+  EXPECT_NE(Doc().Working(), before);
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 40; ++x) ASSERT_GE(*Doc().PixelEntry(x, y), 129) << x << "," << y;
+  }
+  ExpectOneBankATile(40, 24, 16, [&](int x, int y) { return *Doc().PixelEntry(x, y); });
+}
+
 }  // namespace

@@ -52,11 +52,11 @@ TEST_F(MachinesInTheWindow, LevelsShowTheFieldsScaledAndTheDialogStartsThere) {
 TEST_F(MachinesInTheWindow, AMachineSetsTheEncodingTheBanksAndTheLevelsAtOnce) {
   OpenSample();
   EXPECT_TRUE(MainForm->MachineItems[0]->Checked()) << "a plain display at first";
-  MainForm->MachineItems[4]->Click();  // Mega Drive / Genesis
+  MainForm->MachineItems[7]->Click();  // Mega Drive / Genesis
   EXPECT_EQ(Doc().Encoding(), *EncodingNamed("md"));
   EXPECT_EQ(Doc().Banks(), (TBankLayout{4, 16, true}));
   EXPECT_EQ(Doc().Levels(), TLevels::Measured);
-  EXPECT_TRUE(MainForm->MachineItems[4]->Checked());
+  EXPECT_TRUE(MainForm->MachineItems[7]->Checked());
   EXPECT_TRUE(MainForm->BankItems[3]->Checked());
   EXPECT_TRUE(MainForm->ReserveZeroItem->Checked());
   EXPECT_TRUE(MainForm->LevelsItems[2]->Checked());
@@ -64,10 +64,10 @@ TEST_F(MachinesInTheWindow, AMachineSetsTheEncodingTheBanksAndTheLevelsAtOnce) {
   // Another setting no machine has: no machine is checked.
   MainForm->LevelsItems[1]->Click();
   for (TMenuItem* item : MainForm->MachineItems) EXPECT_FALSE(item->Checked());
-  // The SNES and the GBA share their settings: the one chosen stays checked.
-  MainForm->MachineItems[2]->Click();
-  EXPECT_TRUE(MainForm->MachineItems[2]->Checked());
-  EXPECT_FALSE(MainForm->MachineItems[1]->Checked());
+  // The GBA's backgrounds and sprites share their settings: the one chosen stays checked.
+  MainForm->MachineItems[4]->Click();
+  EXPECT_TRUE(MainForm->MachineItems[4]->Checked());
+  EXPECT_FALSE(MainForm->MachineItems[3]->Checked());
   MainForm->MachineItems[0]->Click();
   EXPECT_EQ(Doc().Encoding(), OwnEncoding);
   EXPECT_TRUE(Doc().Banks().None());
