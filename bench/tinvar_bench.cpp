@@ -1005,6 +1005,10 @@ bool PrintRatios(const std::map<std::string, double>& times, const std::set<std:
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The windows' settings (recent files, the view chosen) go to a folder of this run's own:
+  // each row starts from the same view, and the user's settings are left alone.
+  char folder[] = "/tmp/tinvar-bench-config-XXXXXX";
+  if (::mkdtemp(folder) != nullptr) ::setenv("XDG_CONFIG_HOME", folder, 1);
   TApplication application(argc, argv);
   TModalSeam::Engage();
   benchmark::Initialize(&argc, argv);
@@ -1013,5 +1017,7 @@ int main(int argc, char** argv) {
   const bool ratios = PrintRatios(reporter.Times, reporter.Failed);
   const bool measured = PrintGaps(reporter) && ratios;
   benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
   return measured ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <optional>
 
@@ -39,6 +40,14 @@ TMainWindow::TMainWindow() : TForm(TBorderStyle::Single, 786, 554), Doc(QtImageC
   OnCloseQuery = [this] { return MayDiscardEdits(); };
   Recent = LoadRecentFiles();
   ShowRecentFiles();
+  // How the palette was seen last time: the machine, banks, tile size and levels.
+  std::string wrong;
+  Doc.SetViewSettings(ViewSettingsFromWords(LoadViewWords(), wrong));
+  if (!wrong.empty()) {
+    std::cerr << "tinvar: the settings name a view this program does not know (" << wrong
+              << "); it is left as at first\n";
+  }
+  ViewKept = Doc.ViewSettings();
 }
 
 // ---- What the document tells ----
@@ -219,6 +228,12 @@ void TMainWindow::CommandsChanged() {
   SetModified(c.Modified);
   UndoItem->SetCaption(c.UndoCaption);
   RedoItem->SetCaption(c.RedoCaption);
+  // The view is kept for the next session as soon as it changes (not while the window is
+  // being made, before the settings are read).
+  if (ViewKept && Doc.ViewSettings() != *ViewKept) {
+    ViewKept = Doc.ViewSettings();
+    SaveViewWords(ViewSettingsWords(*ViewKept));
+  }
 }
 
 // The encoding, too, changes the colours the preview shows.

@@ -78,6 +78,8 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TMenuItem* PaletteFromPictureItem;
   TMenuItem* ImagePreviewItem;
   TMenuItem* ClearRecentItem = nullptr;
+  // How the palette is seen, as the settings keep it; nothing until they are read.
+  std::optional<TViewSettings> ViewKept;
   TMenuItem* QuitItem;
   TMenuItem* UndoItem;
   TMenuItem* RedoItem;

@@ -71,6 +71,7 @@ std::optional<std::string> Decoded(std::string_view text) {
 }
 
 constexpr std::string_view WindowsGroup = "[windows]";
+constexpr std::string_view ViewGroup = "[view]";
 // The windows that remember their place.
 const char* const PlaceNames[] = {"compare", "preview"};
 
@@ -111,9 +112,14 @@ std::string SettingsText(const TSettings& settings) {
   }
   std::string text = std::string(Group) + "\n" + std::string(Key) +
                      (settings.RecentFiles.empty() ? std::string(EmptyList) : list) + "\n";
-  if (settings.Places.empty()) return text;
-  text += std::string(WindowsGroup) + "\n";
-  for (const auto& [name, place] : settings.Places) text += name + "=" + PlaceText(place) + "\n";
+  if (!settings.Places.empty()) {
+    text += std::string(WindowsGroup) + "\n";
+    for (const auto& [name, place] : settings.Places) text += name + "=" + PlaceText(place) + "\n";
+  }
+  if (!settings.View.empty()) {
+    text += std::string(ViewGroup) + "\n";
+    for (const auto& [key, value] : settings.View) text += key + "=" + value + "\n";
+  }
   return text;
 }
 
@@ -149,19 +155,41 @@ std::optional<TSettings> ReadSettingsText(std::string_view text, std::string* wh
       while (!list.empty() && list.front() == ' ') list.remove_prefix(1);
     }
   }
-  if (lines.size() == 2) return settings;
-  if (lines[2] != WindowsGroup) return refuse("more than the list of recent files");
-  for (std::size_t k = 3; k < lines.size(); ++k) {
-    const std::size_t equals = lines[k].find('=');
-    const std::string name(lines[k].substr(0, equals));
-    const bool known =
-        std::find(std::begin(PlaceNames), std::end(PlaceNames), name) != std::end(PlaceNames);
-    if (equals == std::string_view::npos || !known || settings.Places.count(name) != 0) {
-      return refuse("a window that is none of this program's, or one twice");
+  std::size_t k = 2;
+  if (k < lines.size() && lines[k] == WindowsGroup) {
+    for (++k; k < lines.size() && lines[k] != ViewGroup; ++k) {
+      const std::size_t equals = lines[k].find('=');
+      const std::string name(lines[k].substr(0, equals));
+      const bool known =
+          std::find(std::begin(PlaceNames), std::end(PlaceNames), name) != std::end(PlaceNames);
+      if (equals == std::string_view::npos || !known || settings.Places.count(name) != 0) {
+        return refuse("a window that is none of this program's, or one twice");
+      }
+      const std::optional<TWindowPlace> place = ReadPlace(lines[k].substr(equals + 1));
+      if (!place) return refuse("a window's place that is not @Rect(left top width height)");
+      settings.Places[name] = *place;
     }
-    const std::optional<TWindowPlace> place = ReadPlace(lines[k].substr(equals + 1));
-    if (!place) return refuse("a window's place that is not @Rect(left top width height)");
-    settings.Places[name] = *place;
   }
+  if (k < lines.size() && lines[k] == ViewGroup) {
+    for (++k; k < lines.size(); ++k) {
+      const std::size_t equals = lines[k].find('=');
+      const std::string key(lines[k].substr(0, equals));
+      const bool known = std::find_if(std::begin(ViewKeys), std::end(ViewKeys), [&](const char* v) {
+                           return key == v;
+                         }) != std::end(ViewKeys);
+      if (equals == std::string_view::npos || !known || settings.View.count(key) != 0) {
+        return refuse("a setting of the view that is none of this program's, or one twice");
+      }
+      const std::string_view value = lines[k].substr(equals + 1);
+      const bool word = !value.empty() && value.size() <= 16 &&
+                        std::all_of(value.begin(), value.end(), [](char c) {
+                          return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+                        });
+      if (!word) return refuse("a setting of the view that is no short word");
+      settings.View[key] = std::string(value);
+    }
+  }
+  if (k < lines.size())
+    return refuse("more than the list of recent files, the windows' places and the view");
   return settings;
 }

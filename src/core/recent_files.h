@@ -26,22 +26,31 @@ struct TWindowPlace {
   friend bool operator==(const TWindowPlace&, const TWindowPlace&) = default;
 };
 
-// What the settings file keeps: the list of recent files, and the places of the windows
-// that remember theirs, by name ("compare", "preview").
+// What the settings file keeps: the list of recent files, the places of the windows that
+// remember theirs, by name ("compare", "preview"), and how the palette is seen (the machine,
+// the banks, the tile size, the levels: core/view_settings.h), by key.
 struct TSettings {
   std::vector<std::string> RecentFiles;
-  std::map<std::string, TWindowPlace> Places;
+  std::map<std::string, TWindowPlace> Places = {};
+  std::map<std::string, std::string> View = {};
   friend bool operator==(const TSettings&, const TSettings&) = default;
 };
+
+// The keys of the view's group; their values are short words of [a-z0-9].
+inline constexpr const char* ViewKeys[] = {"machine", "layer",        "encoding", "banks",
+                                           "first",   "reserve-zero", "tile",     "levels"};
 
 // The settings file is an INI file that Qt's settings read too:
 //   [recent]
 //   files=/a/sea.col, /b/sky%20blue.col
 //   [windows]
 //   preview=@Rect(800 40 660 540)
+//   [view]
+//   machine=snes
+//   layer=bg
 // each name percent-encoded (bytes stay bytes, and nothing in a name needs quoting), the
-// windows' group only when one has a place. The reader takes what the writer writes and
-// nothing else: anything else is no settings of this program's, and nothing, with why in
+// windows' and the view's groups only when they hold something. The reader takes what the writer
+// writes and nothing else: anything else is no settings of this program's, and nothing, with why in
 // why.
 std::string SettingsText(const TSettings& settings);
 std::optional<TSettings> ReadSettingsText(std::string_view text, std::string* why = nullptr);

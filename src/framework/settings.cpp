@@ -87,3 +87,13 @@ void SaveWindowPlace(const std::string& name, const TWindowPlace& place) {
   Current.Places[name] = place;
   Write();
 }
+
+std::map<std::string, std::string> LoadViewWords() {
+  return Current.View;
+}
+
+void SaveViewWords(const std::map<std::string, std::string>& words) {
+  if (Current.View == words) return;
+  Current.View = words;
+  Write();
+}

@@ -5,6 +5,7 @@
 // error and goes on without them, and a file it could not read is never written over.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,3 +20,7 @@ void SaveRecentFiles(const std::vector<std::string>& files);
 // keep it; and keeping it there.
 std::optional<TWindowPlace> LoadWindowPlace(const std::string& name);
 void SaveWindowPlace(const std::string& name, const TWindowPlace& place);
+// How the palette is seen (core/view_settings.h's words), as the settings read last keep it;
+// and keeping it there.
+std::map<std::string, std::string> LoadViewWords();
+void SaveViewWords(const std::map<std::string, std::string>& words);

@@ -27,6 +27,8 @@ TEST(RecentFileList, TheSettingsTextReadsBackAndNothingElseIsRead) {
       files({"/a.col"}),
       files({"/x y/sea, sky.col", "/\xff\xfe.pl", "rel/100%.col", "/a=b;c\"d\".col"}),
       {{"/a.col"}, {{"preview", {800, 40, 660, 540}}, {"compare", {-20, 0, 520, 480}}}},
+      {{}, {}, {{"machine", "snes"}, {"layer", "sprites"}, {"tile", "8x16"}}},
+      {{"/a.col"}, {{"preview", {1, 2, 3, 4}}}, {{"banks", "16x16"}, {"reserve-zero", "yes"}}},
   };
   for (const TSettings& settings : written) {
     EXPECT_EQ(ReadSettingsText(SettingsText(settings)), settings) << SettingsText(settings);
@@ -57,6 +59,12 @@ TEST(RecentFileList, TheSettingsTextReadsBackAndNothingElseIsRead) {
       {"[recent]\nfiles=\n[windows]\npreview=@Rect(1 2 3)\n", "@Rect(left top width height)"},
       {"[recent]\nfiles=\n[windows]\npreview=@Rect(1  2 3 4)\n", "@Rect(left top width height)"},
       {"[recent]\nfiles=\n[windows]\npreview=@Size(3 4)\n", "@Rect(left top width height)"},
+      {"[recent]\nfiles=\n[view]\ncolour=red\n", "a setting of the view that is none"},
+      {"[recent]\nfiles=\n[view]\nlevels=full\nlevels=full\n", "or one twice"},
+      {"[recent]\nfiles=\n[view]\nmachine=SNES\n", "no short word"},
+      {"[recent]\nfiles=\n[view]\nmachine=\n", "no short word"},
+      {"[recent]\nfiles=\n[view]\ntile=8x8\n[windows]\npreview=@Rect(1 2 3 4)\n",
+       "a setting of the view that is none"},
   };
   for (const auto& [text, expected] : refused) {
     std::string why;

@@ -3,6 +3,9 @@
 // the levels at once, its check following them.
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
+
 #include "window_fixture.h"
 
 namespace {
@@ -72,6 +75,47 @@ TEST_F(MachinesInTheWindow, AMachineSetsTheEncodingTheBanksAndTheLevelsAtOnce) {
   EXPECT_EQ(Doc().Encoding(), OwnEncoding);
   EXPECT_TRUE(Doc().Banks().None());
   EXPECT_EQ(Doc().Levels(), TLevels::Shifted);
+}
+
+// The machine, its layer, the tile size (and without a machine the encoding, banks and
+// levels) are kept between sessions; settings that name nothing known are said and left.
+TEST_F(MachinesInTheWindow, TheViewIsKeptBetweenSessions) {
+  const std::string settings = std::string(std::getenv("XDG_CONFIG_HOME")) + "/tinvar/tinvar.conf";
+  std::filesystem::remove(settings);
+  const auto restart = [this] {
+    Window = std::make_unique<TMainWindow>();
+    MainForm = Window.get();
+  };
+  restart();
+  const TMachine* sprites = MachineNamed("snes", "sprites");
+  MainForm->MachineItems[static_cast<std::size_t>(sprites - Machines().data())]->Click();
+  MainForm->TileItems[2]->Click();  // 8 x 16
+  restart();
+  EXPECT_TRUE(
+      MainForm->MachineItems[static_cast<std::size_t>(sprites - Machines().data())]->Checked());
+  EXPECT_EQ(Doc().Banks(), sprites->Banks);
+  EXPECT_EQ(Doc().Tile(), (TTileSize{8, 16}));
+  // It stays through Open: a raw file in the SNES's words opens in them.
+  const auto bytes = EncodePalette(Doc().Working(), sprites->Encoding);
+  Doc().OpenAny(Folder.Write("title.bin", std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+  EXPECT_EQ(Doc().Encoding(), sprites->Encoding);
+
+  MainForm->LevelsItems[2]->Click();  // Measured: no machine any more, each setting its own
+  restart();
+  EXPECT_EQ(Doc().Levels(), TLevels::Measured);
+  EXPECT_EQ(Doc().Encoding(), sprites->Encoding);
+  EXPECT_EQ(Doc().Banks(), sprites->Banks);
+
+  std::ofstream(settings) << "[recent]\nfiles=@Invalid()\n[view]\nmachine=c64\ntile=16x16\n";
+  testing::internal::CaptureStderr();
+  restart();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said,
+            "tinvar: the settings name a view this program does not know (machine=c64); it is "
+            "left as at first\n");
+  EXPECT_TRUE(MainForm->MachineItems[0]->Checked());
+  EXPECT_EQ(Doc().Tile(), (TTileSize{16, 16}));
+  std::filesystem::remove(settings);
 }
 
 }  // namespace

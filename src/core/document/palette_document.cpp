@@ -94,6 +94,11 @@ std::optional<std::size_t> TPaletteDocument::MatchedMachine() const {
   return std::nullopt;
 }
 
+bool TPaletteDocument::OnMachine() const {
+  const std::optional<std::size_t> machine = MatchedMachine();
+  return machine && Machines()[*machine].Encoding != OwnEncoding;
+}
+
 void TPaletteDocument::CommandsChanged() {
   if (Observer) Observer->CommandsChanged();
 }
@@ -138,7 +143,7 @@ std::string TPaletteDocument::Load(const TPaletteRead& read) {
   // A file of words holds them in its encoding. An 8-bit file holds none: on a machine the
   // palette stays in its words, its colours each at the nearest level.
   const std::optional<std::size_t> machine = MatchedMachine();
-  const bool onMachine = machine && Machines()[*machine].Encoding != OwnEncoding;
+  const bool onMachine = OnMachine();
   const TEntryEncoding encoding = HoldsWords(read.Format) ? read.Encoding
                                   : onMachine             ? EntryEncoding
                                                           : OwnEncoding;
@@ -173,8 +178,9 @@ TPaletteSource TPaletteDocument::SourceOf(std::optional<TEntryEncoding> rawEncod
   if (rawEncoding) source.From = TFormat::Raw;
   source.RawEncoding = rawEncoding.value_or(OwnEncoding);
   source.OwnAsOpen = ownAsOpen;
-  // On a machine, raw entries that nothing names are its words.
-  if (MatchedMachine()) source.BinWords = EntryEncoding;
+  // On a machine, raw entries that nothing names are its words (the plain display's are the
+  // program's own, which a .bin is not taken for without a word).
+  if (OnMachine()) source.BinWords = EntryEncoding;
   return source;
 }
 
@@ -283,6 +289,22 @@ void TPaletteDocument::SetMachine(const TMachine& machine) {
     CommandsChanged();  // the machine checked may be another of the same settings
   }
   if (encodingChanged && Observer) Observer->ComparisonChanged();
+}
+
+TViewSettings TPaletteDocument::ViewSettings() const {
+  const std::optional<std::size_t> machine = MatchedMachine();
+  return {machine ? &Machines()[*machine] : nullptr, EntryEncoding, Banks(), Tile(), ShownLevels};
+}
+
+void TPaletteDocument::SetViewSettings(const TViewSettings& view) {
+  if (view.Machine != nullptr) {
+    SetMachine(*view.Machine);
+  } else {
+    SetEncoding(view.Encoding);
+    SetBanks(view.Banks);
+    SetLevels(view.Levels);
+  }
+  SetTile(view.Tile);
 }
 
 TPalette TPaletteDocument::LevelledFileColours(const TPalette& palette) const {

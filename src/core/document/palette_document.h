@@ -31,6 +31,7 @@
 #include "core/palette_entry.h"
 #include "core/palette_reader.h"
 #include "core/undo_history.h"
+#include "core/view_settings.h"
 
 using TTicks = std::array<bool, PaletteSize>;
 using TEntrySet = std::bitset<PaletteSize>;
@@ -199,6 +200,9 @@ class TPaletteDocument {
   // View/Machine: the machine's encoding, banks and levels at once; machine is one of
   // Machines().
   void SetMachine(const TMachine& machine);
+  // All of how the palette is seen, as the settings keep it between sessions.
+  TViewSettings ViewSettings() const;
+  void SetViewSettings(const TViewSettings& view);
   TPalette PictureSwatchColours() const;
   // Ticks the entries that another comes within threshold of (OKLab distance x 100) as the
   // chosen colour vision sees them, while they are clearly apart in normal vision.
@@ -419,6 +423,8 @@ class TPaletteDocument {
   TPaletteSource SourceOf(std::optional<TEntryEncoding> rawEncoding, bool ownAsOpen) const;
   // The machine whose settings the document's are: the one chosen, or the first that matches.
   std::optional<std::size_t> MatchedMachine() const;
+  // A console or handheld is chosen, whose words are not the program's own.
+  bool OnMachine() const;
   // Draws again what was drawn last, in the current view, keeping the ticks.
   void Redisplay();
   // A change of how everything is seen (vision, banks, levels): every swatch and the preview

@@ -358,6 +358,97 @@ TEST_F(Document, ImportTakesAnyFormatAndRawEntriesInTheirEncoding) {
   EXPECT_EQ(Doc.Format(), TFormat::Gpl);
 }
 
+// A machine chosen stays through every read: a raw .bin in its words, an 8-bit palette at its
+// levels into its words; a file that holds other words changes the encoding, saying so.
+TEST_F(Document, AMachineChosenStaysThroughOpenAndImport) {
+  const TMachine& snes = *MachineNamed("snes");
+  const TEntryEncoding bgr555le = snes.Encoding;
+  const auto words = [](const TPalette& palette, const TEntryEncoding& encoding) {
+    const auto bytes = EncodePalette(palette, encoding);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  };
+  const std::string bin = Folder.Write("title.bin", words(Greys(), bgr555le));
+  const std::string gpl =
+      Folder.Write("red.gpl", {'G', 'I',  'M', 'P', ' ', 'P', 'a', 'l', 'e', 't', 't',
+                               'e', '\n', '2', '5', '5', ' ', '0', ' ', '0', '\n'});
+  const std::string other = Folder.Write("other.bin", words(Greys(), *EncodingNamed("bgr555be")));
+  struct TCase {
+    const char* What;
+    std::function<std::string()> Read;
+    TEntryEncoding Encoding;
+    std::string Note;
+  } cases[] = {
+      {"a .bin dropped or from Open Recent", [&] { return Doc.OpenAny(bin); }, bgr555le, ""},
+      {"a .bin imported through all palettes", [&] { return Doc.Import(bin); }, bgr555le, ""},
+      {"an 8-bit palette", [&] { return Doc.Import(gpl); }, bgr555le,
+       "red.gpl holds 1 colours, fewer than 256: the remaining entries are black."},
+      {"raw entries imported in other words",
+       [&] { return Doc.Import(other, *EncodingNamed("bgr555be")); }, *EncodingNamed("bgr555be"),
+       "other.bin holds BGR555, high byte first words: the palette is now in them, no longer in "
+       "the SNES's BGR555, low byte first."},
+      {"this program's own file", [&] { return Doc.OpenOwn(Path); }, OwnEncoding,
+       "greys.col holds RGB565, low byte first words: the palette is now in them, no longer in "
+       "the SNES's BGR555, low byte first."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    Doc.SetMachine(snes);
+    EXPECT_EQ(c.Read(), c.Note);
+    EXPECT_EQ(Doc.Encoding(), c.Encoding);
+    EXPECT_EQ(Doc.Commands().Machine.has_value(), c.Encoding == bgr555le);
+    if (c.Encoding == bgr555le) {
+      EXPECT_EQ(Doc.Banks(), snes.Banks);
+    }
+  }
+  Doc.SetMachine(snes);
+  Doc.OpenAny(bin);
+  EXPECT_EQ(Doc.Working(), FileColours(Greys(), bgr555le)) << "read in the SNES's words";
+  Doc.Import(gpl);
+  EXPECT_EQ(Doc.Working()[0], JoinColor({248, 0, 0})) << "255 is the top field at full range";
+  // Without a machine an 8-bit palette comes in as the program's own, as ever, without a word.
+  Doc.SetMachine(Machines()[0]);
+  Doc.SetEncoding(*EncodingNamed("bgr444be"));
+  Doc.Import(gpl);
+  EXPECT_EQ(Doc.Encoding(), OwnEncoding);
+  // A .bin that nothing names is refused, saying how to name its words.
+  try {
+    Doc.OpenAny(bin);
+    ADD_FAILURE() << "read";
+  } catch (const EFormatError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "title.bin: raw 16-bit entries in an encoding the content cannot tell; expected "
+              "their encoding, named by the file type chosen in the dialog");
+  }
+}
+
+// The view the settings keep comes back whole, and words that name nothing are said.
+TEST(ViewSettings, TheWordsReadBackAndWhatIsWrongIsNamed) {
+  const TMachine* sprites = MachineNamed("snes", "sprites");
+  const std::vector<TViewSettings> views = {
+      {},
+      {sprites, sprites->Encoding, sprites->Banks, {8, 16}, sprites->Levels},
+      {nullptr, *EncodingNamed("md"), {8, 4, true}, {16, 16}, TLevels::Full},
+      {nullptr, OwnEncoding, {1, 16, false, 240}, {}, TLevels::Measured},
+  };
+  for (const TViewSettings& view : views) {
+    std::string why;
+    EXPECT_EQ(ViewSettingsFromWords(ViewSettingsWords(view), why), view);
+    EXPECT_EQ(why, "");
+  }
+  std::string why;
+  const TViewSettings read = ViewSettingsFromWords(
+      {{"encoding", "rgb888"}, {"banks", "16x17"}, {"levels", "full"}, {"tile", "8x0"}}, why);
+  EXPECT_EQ(read, (TViewSettings{nullptr, OwnEncoding, NoBanks, {}, TLevels::Full}));
+  EXPECT_EQ(why, "tile=8x0, encoding=rgb888, banks=16x17");
+  why.clear();
+  EXPECT_EQ(ViewSettingsFromWords({{"machine", "snes"}, {"layer", "window"}}, why),
+            TViewSettings{});
+  EXPECT_EQ(why, "machine=snes");
+  why.clear();
+  ViewSettingsFromWords({{"banks", "16x16"}, {"first", "16"}}, why);
+  EXPECT_EQ(why, "first=16") << "banks past entry 255";
+}
+
 TEST_F(Document, TheFocusStaysInTheGrid) {
   const std::vector<std::pair<TFocusMove, int>> moves = {
       {TFocusMove::Left, 0},   {TFocusMove::Up, 0},    {TFocusMove::Right, 1},
