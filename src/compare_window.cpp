@@ -51,7 +51,8 @@ TCompareWindow::TCompareWindow(TForm* owner, TPaletteDocument& document)
 // A threshold typed in the window counts from now on; none when the box is empty.
 void TCompareWindow::SelectDifferencesClick() {
   const std::string text = ThresholdEdit->Text();
-  Document.SetCompareThreshold(text.empty() ? std::nullopt : std::optional<double>(StrToInt(text)));
+  Document.SetCompareThreshold(text.empty() ? std::nullopt
+                                            : std::optional<double>(StrToDistance(text)));
   Document.SelectDifferences();
 }
 

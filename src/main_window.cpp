@@ -574,7 +574,8 @@ void TMainWindow::SelectConfusableClick() {
   if (!Doc.Commands().SelectConfusable) return;
   std::string threshold = "5";
   if (!InputQuery("Confusable within (distance)", threshold)) return;
-  Doc.SelectConfusable(StrToInt(threshold));
+  Doc.SelectConfusable(StrToDistance(threshold));
+  if (Doc.TickedCount() == 0) ShowMessage("No confusable entries at distance " + threshold);
 }
 
 // The picture as the working palette shows it, in an indexed PNG.

@@ -98,15 +98,3 @@ std::optional<long long> WholeNumber(const std::string& text) {
   if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
   return value;
 }
-
-std::optional<double> DecimalNumber(const std::string& text) {
-  std::string digits = Trimmed(text);
-  if (!digits.empty() && digits[0] == '+') digits.erase(0, 1);
-  if (digits.empty() || digits[0] == '+') return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size() || std::isnan(value)) {
-    return std::nullopt;
-  }
-  return value;
-}

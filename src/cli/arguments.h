@@ -5,9 +5,11 @@
 #pragma once
 
 #include <optional>
+
 #include <span>
 #include <string>
 #include <vector>
+#include "core/numbers.h"
 
 struct TOptionSpec {
   std::vector<std::string> Names;  // "h" and "help" are one option
@@ -38,5 +40,3 @@ class TArguments {
 
 // A whole number written in decimal, perhaps signed and surrounded by spaces; nothing else.
 std::optional<long long> WholeNumber(const std::string& text);
-// A decimal number, perhaps in exponent form; nothing else, and never "nan".
-std::optional<double> DecimalNumber(const std::string& text);

@@ -1,6 +1,9 @@
 #include "core/numbers.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 
 int StrToInt(const std::string& text) {
   const char* first = text.data();
@@ -18,4 +21,27 @@ int StrToInt(const std::string& text) {
 
 std::string IntToStr(long long value) {
   return std::to_string(value);
+}
+
+std::optional<double> DecimalNumber(const std::string& text) {
+  const auto space = [](unsigned char c) { return std::isspace(c) != 0; };
+  const auto first = std::find_if_not(text.begin(), text.end(), space);
+  const auto last = std::find_if_not(text.rbegin(), text.rend(), space).base();
+  std::string digits = first < last ? std::string(first, last) : std::string();
+  if (!digits.empty() && digits[0] == '+') digits.erase(0, 1);
+  if (digits.empty() || digits[0] == '+') return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size() || std::isnan(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+double StrToDistance(const std::string& text) {
+  const std::optional<double> distance = DecimalNumber(text);
+  if (!distance || *distance < 0 || std::isinf(*distance)) {
+    throw EConvertError("'" + text + "' is no distance: give a number, 0 or more (5, 2.5)");
+  }
+  return *distance;
 }

@@ -1,6 +1,7 @@
 // Number conversion in the program's own terms.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -14,3 +15,9 @@ class EConvertError : public std::runtime_error {
 // Throws EConvertError "'<text>' is not a valid integer value".
 int StrToInt(const std::string& text);
 std::string IntToStr(long long value);
+// A decimal number, perhaps in exponent form and surrounded by blanks; nothing else, and
+// never "nan".
+std::optional<double> DecimalNumber(const std::string& text);
+// A distance between colours (OKLab x 100) as the user types it: a decimal, 0 or more.
+// Throws EConvertError "'<text>' is no distance: give a number, 0 or more (5, 2.5)".
+double StrToDistance(const std::string& text);

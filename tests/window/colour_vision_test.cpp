@@ -66,12 +66,24 @@ TEST_F(ColourVisionInTheWindow, SelectConfusableTicksThePairTheEyeCannotTellApar
   MainForm->SelectConfusableItem->Click();
   EXPECT_EQ(TickedLines(), (std::vector<int>{10, 20}));
   EXPECT_EQ(TModalSeam::Boxes().back().Text, "Confusable within (distance)");
-  // Not a number: said as everywhere, and nothing ticked anew.
-  TModalSeam::AnswerInput("near");
+  // A distance is any decimal, 0 or more; anything else is said, and nothing ticked anew.
+  TModalSeam::AnswerInput("5.5");
   MainForm->SelectConfusableItem->Click();
-  EXPECT_EQ(TModalSeam::Boxes().back().Kind, TModalKind::Error);
-  EXPECT_EQ(TModalSeam::Boxes().back().Text, "'near' is not a valid integer value.");
   EXPECT_EQ(TickedLines(), (std::vector<int>{10, 20}));
+  for (const char* wrong : {"near", "-5", "nan"}) {
+    TModalSeam::AnswerInput(wrong);
+    MainForm->SelectConfusableItem->Click();
+    EXPECT_EQ(TModalSeam::Boxes().back().Kind, TModalKind::Error);
+    EXPECT_EQ(TModalSeam::Boxes().back().Text,
+              "'" + std::string(wrong) + "' is no distance: give a number, 0 or more (5, 2.5).");
+    EXPECT_EQ(TickedLines(), (std::vector<int>{10, 20}));
+  }
+  // None that near: said, not left to a list with no tick.
+  TModalSeam::AnswerInput("0");
+  MainForm->SelectConfusableItem->Click();
+  EXPECT_TRUE(TickedLines().empty());
+  EXPECT_EQ(TModalSeam::Boxes().back().Kind, TModalKind::Message);
+  EXPECT_EQ(TModalSeam::Boxes().back().Text, "No confusable entries at distance 0");
 }
 
 }  // namespace

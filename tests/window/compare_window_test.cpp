@@ -54,6 +54,11 @@ TEST_F(CompareWindow, SelectDifferencesAndTakeFromTheOtherAsOneStep) {
   view.ThresholdEdit->SetText("10");  // entry 9's one step is closer than that
   view.SelectDifferencesButton->Click();
   EXPECT_EQ(TickedLines(), std::vector<int>{3});
+  view.ThresholdEdit->SetText("9.5");  // a distance is any decimal
+  view.SelectDifferencesButton->Click();
+  EXPECT_EQ(TickedLines(), std::vector<int>{3});
+  EXPECT_TRUE(TModalSeam::Boxes().empty());
+  view.ThresholdEdit->SetText("10");
 
   const TPalette before = Doc().Working();
   EXPECT_TRUE(view.TakeButton->Enabled());
