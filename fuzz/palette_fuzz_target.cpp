@@ -91,6 +91,13 @@ void OwnFiles(bool settings, std::span<const std::uint8_t> data) {
     const std::string text(data.begin(), data.end());
     if (const std::optional<TSettings> read = ReadSettingsText(text)) {
       Require(ReadSettingsText(SettingsText(*read)) == read);
+      // Any place read is put on a screen, or not at all, without overflow.
+      const std::vector<TWindowPlace> screens = {{0, 0, 1600, 1000}, {-1280, -200, 1280, 1024}};
+      for (const auto& [name, place] : read->Places) {
+        if (const std::optional<TWindowPlace> put = PlaceOnScreens(place, 30, screens)) {
+          Require(put->Width > 0 && put->Height > 0 && put->Width <= 1600 && put->Height <= 1024);
+        }
+      }
     }
     return;
   }

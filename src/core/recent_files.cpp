@@ -15,6 +15,24 @@ std::vector<std::string> WithoutFile(std::vector<std::string> list, const std::s
   return list;
 }
 
+std::optional<TWindowPlace> PlaceOnScreens(const TWindowPlace& place, int titleHeight,
+                                           const std::vector<TWindowPlace>& screens) {
+  const long long left = place.Left;
+  const long long top = place.Top;
+  for (const TWindowPlace& screen : screens) {
+    const long long right = static_cast<long long>(screen.Left) + screen.Width;
+    const long long bottom = static_cast<long long>(screen.Top) + screen.Height;
+    const long long width = std::min<long long>(place.Width, screen.Width);
+    const bool titleOn = left >= screen.Left && left + width <= right && top >= screen.Top &&
+                         top + titleHeight <= bottom;
+    if (!titleOn || place.Width <= 0 || place.Height <= 0) continue;
+    const long long height = std::min<long long>(place.Height, bottom - top - titleHeight);
+    if (height <= 0) continue;
+    return TWindowPlace{place.Left, place.Top, static_cast<int>(width), static_cast<int>(height)};
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 constexpr std::string_view Group = "[recent]";

@@ -26,6 +26,13 @@ struct TWindowPlace {
   friend bool operator==(const TWindowPlace&, const TWindowPlace&) = default;
 };
 
+// Where a window may go on the screens (each screen's room, without its panels): the place
+// asked for when the whole of its title bar (titleHeight tall, across its width) lies on one
+// screen, its size bounded by that screen's room; nothing when it lies on none. The sums are
+// made wide enough that no place read from a file can overflow them.
+std::optional<TWindowPlace> PlaceOnScreens(const TWindowPlace& place, int titleHeight,
+                                           const std::vector<TWindowPlace>& screens);
+
 // What the settings file keeps: the list of recent files, the places of the windows that
 // remember theirs, by name ("compare", "preview"), and how the palette is seen (the machine,
 // the banks, the tile size, the levels: core/view_settings.h), by key.

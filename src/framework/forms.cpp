@@ -319,13 +319,19 @@ void TForm::Show() {
     return;
   }
   const QRect room = screen->availableGeometry();
-  // Where the user left it, when that is still on the screen and fits it.
+  // Where the user left it, when its title bar is still whole on a screen; no larger than
+  // that screen.
   if (Remembered) {
-    const QRect place(Remembered->Left, Remembered->Top, Remembered->Width, Remembered->Height);
-    if (room.intersects(place) && place.width() <= room.width() &&
-        place.height() <= room.height()) {
-      Window->resize(place.size());
-      Window->move(place.topLeft());
+    std::vector<TWindowPlace> screens;
+    for (const QScreen* each : QGuiApplication::screens()) {
+      const QRect area = each->availableGeometry();
+      screens.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    const int titleHeight = std::max(1, Window->geometry().top() - Window->frameGeometry().top());
+    if (const std::optional<TWindowPlace> place =
+            PlaceOnScreens(*Remembered, titleHeight, screens)) {
+      Window->resize(place->Width, place->Height);
+      Window->move(place->Left, place->Top);
       Window->show();
       return;
     }
@@ -347,6 +353,8 @@ void TForm::Show() {
       frame.moveTopLeft({owner.left() - frame.width(), std::max(room.top(), owner.top())});
     }
   }
+  // The title bar on the screen, even for a window larger than it.
+  frame.moveTopLeft({std::max(frame.left(), room.left()), std::max(frame.top(), room.top())});
   Window->move(frame.topLeft());
   Window->show();
 }

@@ -73,4 +73,29 @@ TEST(RecentFileList, TheSettingsTextReadsBackAndNothingElseIsRead) {
   }
 }
 
+// A window goes where it was left only while its title bar is whole on a screen; its size is
+// bounded by that screen, and no place read from a file overflows the sums.
+TEST(WindowPlaces, AWindowGoesWhereItsTitleBarIsWholeOnAScreen) {
+  const std::vector<TWindowPlace> screens = {{0, 0, 1600, 1000}, {1600, 200, 1280, 800}};
+  const int title = 30;
+  const std::vector<std::pair<TWindowPlace, std::optional<TWindowPlace>>> cases = {
+      {{100, 50, 660, 500}, TWindowPlace{100, 50, 660, 500}},
+      {{2000, 300, 600, 400}, TWindowPlace{2000, 300, 600, 400}},  // on the second screen
+      {{0, 0, 1600, 1000}, TWindowPlace{0, 0, 1600, 970}},         // no taller than the room
+      {{100, 900, 660, 500}, TWindowPlace{100, 900, 660, 70}},
+      {{-500, -400, 700, 600}, std::nullopt},  // the title bar above and left of the screen
+      {{1000, 100, 700, 300}, std::nullopt},   // across two screens
+      {{1700, 100, 600, 400}, std::nullopt},   // above the second screen's top
+      {{100, 980, 400, 300}, std::nullopt},    // the title bar cut at the bottom
+      {{2147483000, 0, 1000, 100}, std::nullopt},
+      {{-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647}, std::nullopt},
+      {{0, 0, 2147483647, 2147483647}, TWindowPlace{0, 0, 1600, 970}},
+  };
+  for (const auto& [place, expected] : cases) {
+    EXPECT_EQ(PlaceOnScreens(place, title, screens), expected)
+        << place.Left << " " << place.Top << " " << place.Width << " " << place.Height;
+  }
+  EXPECT_EQ(PlaceOnScreens({10, 10, 100, 100}, title, {}), std::nullopt) << "no screen";
+}
+
 }  // namespace

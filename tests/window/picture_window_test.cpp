@@ -4,11 +4,15 @@
 // picture as one step of undo, and Export picture's indexed PNG.
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+
+#include <filesystem>
+#include <fstream>
 
 #include "core/picture/remap.h"
 #include "framework/image_codec.h"
@@ -448,6 +452,30 @@ TEST_F(PicturePreview, ThePreviewAndTheCompareWindowOpenWhereTheyWereLeft) {
   EXPECT_EQ(again.Place(), left);
   EXPECT_EQ(Compare().Place(), compareLeft);
   // The windows after this test open where they would on a first run.
+  std::filesystem::remove(settings);
+}
+
+// A place in the settings that would put the window's title bar off every screen, or that
+// overflows a sum, is not used: the window opens where it would on a first run, on the screen.
+TEST_F(PicturePreview, APlaceOffTheScreenIsNotUsed) {
+  const std::string settings = std::string(std::getenv("XDG_CONFIG_HOME")) + "/tinvar/tinvar.conf";
+  for (const char* rect : {"2147483000 0 1000 100", "-500 -400 700 600", "0 -52 1572 1144"}) {
+    SCOPED_TRACE(rect);
+    std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
+    std::ofstream(settings) << "[recent]\nfiles=@Invalid()\n[windows]\npreview=@Rect(" << rect
+                            << ")\n";
+    TearDown();
+    MainWindowTest::SetUp();
+    OpenSample();
+    TPictureWindow& preview = Preview(Sprite());
+    QWidget* window = preview.WidgetForTesting();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QRect room = window->screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(window->frameGeometry().topLeft()))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y();
+    EXPECT_LE(window->width(), room.width());
+    EXPECT_LE(window->height(), room.height());
+  }
   std::filesystem::remove(settings);
 }
 
