@@ -37,7 +37,15 @@ TMainWindow::TMainWindow() : TForm(TBorderStyle::Single, 786, 554), Doc(QtImageC
   CreateControls();
   CreateMenus();
   Doc.SetObserver(this);
-  OnCloseQuery = [this] { return MayDiscardEdits(); };
+  // Closing (Quit too) while slow work runs stops the work and closes once it has ended:
+  // nothing it reads goes while it runs.
+  OnCloseQuery = [this] {
+    if (WorkRunning()) {
+      StopWorkThen([this] { Close(); });
+      return false;
+    }
+    return MayDiscardEdits();
+  };
   Recent = LoadRecentFiles();
   ShowRecentFiles();
   // How the palette was seen last time: the machine, banks, tile size and levels.

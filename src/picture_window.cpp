@@ -60,8 +60,12 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
     item->OnClick = [this, dither] { Redither(dither); };
     DitherItems.push_back(item);
   }
-  // The picture is the preview's: closing the preview lets it go.
+  // The picture is the preview's: closing the preview lets it go, once no work runs.
   OnCloseQuery = [this] {
+    if (WorkRunning()) {
+      StopWorkThen([this] { Close(); });
+      return false;
+    }
     SaveWindowPlace("preview", Place());
     Document.ClosePicture();
     return true;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <exception>
 #include <thread>
+#include <vector>
 
 #include "framework/dialogs.h"
 
@@ -17,7 +18,20 @@ constexpr int ProgressDelayMs = 500;
 // A second way out of a wait, should the work's word that it ended come between two loops.
 constexpr int LookAgainMs = 50;
 
+// The stops of the work running, the innermost last, and what is to run once all has ended.
+std::vector<std::stop_source*> Running;
+std::vector<std::function<void()>> AfterWork;
+
 }  // namespace
+
+bool WorkRunning() {
+  return !Running.empty();
+}
+
+void StopWorkThen(std::function<void()> then) {
+  for (std::stop_source* stop : Running) stop->request_stop();
+  AfterWork.push_back(std::move(then));
+}
 
 bool RunOffWindowThread(const std::string& caption,
                         const std::function<void(std::stop_token)>& work) {
@@ -25,6 +39,7 @@ bool RunOffWindowThread(const std::string& caption,
   std::exception_ptr failure;
   std::stop_source stop;
   if (TModalSeam::TakeCancelWork(caption)) stop.request_stop();
+  Running.push_back(&stop);
   QEventLoop* waiting = nullptr;
   // The work's word that it ended reaches the window's thread through this object; were it
   // still on its way when the object goes, Qt drops it.
@@ -39,6 +54,9 @@ bool RunOffWindowThread(const std::string& caption,
     if (!done) loop.exec(flags);
     waiting = nullptr;
   };
+  // What a test does while the work runs, before it starts: what the window does then must
+  // not reach what the work reads.
+  if (const std::function<void()> during = TModalSeam::TakeDuringWork()) during();
   std::thread worker([&] {
     try {
       work(stop.get_token());
@@ -76,6 +94,14 @@ bool RunOffWindowThread(const std::string& caption,
     wait(second, QEventLoop::AllEvents);
   }
   worker.join();
+  Running.pop_back();
+  if (Running.empty() && !AfterWork.empty()) {
+    // After the command that ran the work has gone on, in the window's loop.
+    QTimer::singleShot(0, QCoreApplication::instance(), [after = std::move(AfterWork)] {
+      for (const std::function<void()>& then : after) then();
+    });
+    AfterWork.clear();
+  }
   if (stop.stop_requested()) return false;
   if (failure) std::rethrow_exception(failure);
   return true;

@@ -13,3 +13,10 @@
 // dropped. What the work throws (but ECancelled) is thrown again here, on the window's thread.
 bool RunOffWindowThread(const std::string& caption,
                         const std::function<void(std::stop_token)>& work);
+
+// Whether slow work runs now, its caller waiting.
+bool WorkRunning();
+// Asks the work running to stop, and runs then once it has ended and the command that ran it
+// has gone on: a window closed during the work (Quit among them) closes then, and nothing the
+// work reads goes while it runs.
+void StopWorkThen(std::function<void()> then);

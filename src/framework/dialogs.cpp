@@ -1,5 +1,7 @@
 #include "framework/dialogs.h"
 
+#include <utility>
+
 #include <filesystem>
 
 #include <QApplication>
@@ -32,6 +34,7 @@ struct TSeamState {
   std::vector<TShownBox> Boxes;
   std::vector<std::string> Unexpected;
   std::vector<std::string> ProposedNames;
+  std::function<void()> DuringWork;
 };
 
 TSeamState& Seam() {
@@ -233,6 +236,7 @@ void TModalSeam::Reset() {
   Seam().Boxes.clear();
   Seam().Unexpected.clear();
   Seam().ProposedNames.clear();
+  Seam().DuringWork = {};
 }
 
 void TModalSeam::AnswerOpen(const std::string& path, int filterIndex) {
@@ -249,6 +253,15 @@ void TModalSeam::AnswerCancel(TModalKind dialog) {
 }
 void TModalSeam::AnswerCancelWork() {
   Seam().Answers.push_back({TModalKind::Progress, false, {}, 0});
+}
+
+void TModalSeam::DuringNextWork(std::function<void()> action) {
+  Seam().DuringWork = std::move(action);
+}
+
+std::function<void()> TModalSeam::TakeDuringWork() {
+  if (!Engaged()) return {};
+  return std::exchange(Seam().DuringWork, {});
 }
 
 bool TModalSeam::TakeCancelWork(const std::string& caption) {

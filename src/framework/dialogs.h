@@ -7,6 +7,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,10 @@ class TModalSeam {
   // The next slow work is cancelled as soon as it starts, as if its progress window's Cancel
   // were pressed; it is recorded as a box of its caption.
   static void AnswerCancelWork();
+  // Runs action on the window's thread as the next slow work begins, as a user's command
+  // while it runs would.
+  static void DuringNextWork(std::function<void()> action);
+  static std::function<void()> TakeDuringWork();
   // For the work itself: whether a cancel is queued for it (and then records it).
   static bool TakeCancelWork(const std::string& caption);
 

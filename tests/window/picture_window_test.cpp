@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "core/picture/remap.h"
+#include "framework/background.h"
 #include "framework/image_codec.h"
 #include "window_fixture.h"
 
@@ -477,6 +478,50 @@ TEST_F(PicturePreview, APlaceOffTheScreenIsNotUsed) {
     EXPECT_LE(window->height(), room.height());
   }
   std::filesystem::remove(settings);
+}
+
+// While a job runs, what the window does reaches nothing it reads: another picture opened
+// meanwhile leaves the export writing the picture it began with, and closing the preview or
+// the window stops the job, which changes and writes nothing, and closes once it has ended.
+TEST_F(PicturePreview, WhatTheWindowDoesDuringAJobReachesNothingItReads) {
+  OpenSample();
+  Preview(Photo());                     // 3 x 1
+  const std::string sprite = Sprite();  // 4 x 2
+  const std::string out = Folder / "out.png";
+  TModalSeam::AnswerSave(out);
+  bool during = false;
+  TModalSeam::DuringNextWork([&] {
+    during = WorkRunning();
+    TModalSeam::AnswerOpen(sprite);
+    MainForm->ImagePreviewItem->Click();
+  });
+  MainForm->ExportPictureItem->Click();
+  EXPECT_TRUE(during);
+  EXPECT_EQ(Doc().PicturePath(), sprite) << "the other picture opened";
+  EXPECT_EQ(QImage(QString::fromStdString(out)).size(), QSize(3, 1)) << "the picture exported";
+
+  // The preview closed while Palette from picture runs: the job stops, nothing changes.
+  MainForm->Show();
+  TPictureWindow* preview = MainForm->PreviewView.Get();
+  preview->Show();
+  const TPalette before = Doc().Working();
+  TModalSeam::DuringNextWork([&] { preview->Close(); });
+  MainForm->PaletteFromPictureItem->Click();
+  EXPECT_EQ(Doc().Working(), before);
+  EXPECT_FALSE(MainForm->UndoItem->Enabled());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return MainForm->PreviewView.IsNull(); }, 2000))
+      << "closed once the job ended";
+  EXPECT_FALSE(Doc().HasPicture());
+
+  // Quit while the export runs: stopped, nothing written, and the window closes after.
+  Preview(Photo());
+  const std::string never = Folder / "never.png";
+  TModalSeam::AnswerSave(never);
+  TModalSeam::DuringNextWork([&] { MainForm->QuitItem->Click(); });
+  MainForm->ExportPictureItem->Click();
+  EXPECT_FALSE(std::filesystem::exists(never));
+  EXPECT_TRUE(MainForm->Showing()) << "not while the job ran";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !MainForm->Showing(); }, 2000));
 }
 
 }  // namespace

@@ -694,17 +694,18 @@ void TPaletteDocument::ClosePicture() {
 std::optional<TPaletteDocument::TPictureDithering> TPaletteDocument::DitheringPicture(
     TDither dither) const {
   if (!HasPicture() || dither == Dither()) return std::nullopt;
-  return TPictureDithering(Pictured.Picture(), PictureColours(), dither, Pictured.Tiles());
+  return TPictureDithering(Pictured.Shared(), PictureColours(), dither, Pictured.Tiles());
 }
 
 void TPaletteDocument::TPictureDithering::Run(std::stop_token stop) {
-  if (!Picture.Indexed() || !Tiles.Banks.None()) {
-    Entries = RemapTiles(Picture, Colours, Tiles.Banks, Tiles.Tile, Dithering, stop);
+  if (!Picture->Indexed() || !Tiles.Banks.None()) {
+    Entries = RemapTiles(*Picture, Colours, Tiles.Banks, Tiles.Tile, Dithering, stop);
   }
 }
 
 void TPaletteDocument::TakeDithering(TPictureDithering&& dithering) {
-  if (!HasPicture()) return;
+  // Entries found for a picture the preview no longer shows are of no use to it.
+  if (!HasPicture() || dithering.Picture != Pictured.Shared()) return;
   Pictured.SetDither(dithering.Dithering);
   KeepFoundEntries(dithering.Colours, dithering.Dithering, dithering.Tiles,
                    std::move(dithering.Entries));
@@ -759,7 +760,7 @@ std::optional<TPaletteDocument::TPicturePalette> TPaletteDocument::PictureToPale
     entries.resize(PaletteSize);
     std::iota(entries.begin(), entries.end(), 0);
   }
-  return TPicturePalette(Pictured.Picture(), std::move(entries), EntryEncoding, Pictured.Tiles(),
+  return TPicturePalette(Pictured.Shared(), std::move(entries), EntryEncoding, Pictured.Tiles(),
                          FileColours(WorkingPalette, EntryEncoding));
 }
 
@@ -770,10 +771,10 @@ void TPaletteDocument::TPicturePalette::Run(std::stop_token stop) {
     RunBanks(stop);
     return;
   }
-  if (Picture.Indexed()) {
+  if (Picture->Indexed()) {
     // Its pixels keep showing the entries of their indices: each entry takes its index's
     // colour in the picture's table.
-    const std::vector<TColor>& table = Picture.ColourTable;
+    const std::vector<TColor>& table = Picture->ColourTable;
     for (const int e : Entries) {
       if (static_cast<std::size_t>(e) < table.size())
         Takes.emplace_back(e, EncodedColor(table[e], Encoding));
@@ -781,7 +782,7 @@ void TPaletteDocument::TPicturePalette::Run(std::stop_token stop) {
     return;
   }
   const std::vector<TColor> colours =
-      QuantizeColours(Picture.Pixels, static_cast<int>(Entries.size()), Encoding, stop);
+      QuantizeColours(Picture->Pixels, static_cast<int>(Entries.size()), Encoding, stop);
   for (std::size_t k = 0; k < colours.size(); ++k) Takes.emplace_back(Entries[k], colours[k]);
   if (colours.size() >= Entries.size()) return;
   Note = "The picture has " + IntToStr(static_cast<long long>(colours.size())) +
@@ -799,7 +800,7 @@ void TPaletteDocument::TPicturePalette::RunBanks(std::stop_token stop) {
       locked[static_cast<std::size_t>(*bank)] = true;
   }
   const TBankColours banks =
-      QuantizeBanks(Picture, Tiles.Tile, layout, Encoding, Current, locked, stop);
+      QuantizeBanks(*Picture, Tiles.Tile, layout, Encoding, Current, locked, stop);
   const TPalette placed = PlaceBanks(Current, banks, layout);
   for (int e = 0; e < PaletteSize; ++e) {
     if (placed[static_cast<std::size_t>(e)] != Current[static_cast<std::size_t>(e)])
@@ -822,15 +823,15 @@ std::string TPaletteDocument::TakePictureColours(const TPicturePalette& found) {
 std::optional<TPaletteDocument::TPictureExport> TPaletteDocument::ExportingPicture(
     const std::string& path) const {
   if (!Drawn || !HasPicture()) return std::nullopt;
-  return TPictureExport(Pictured.Picture(), Images, LevelledFileColours(WorkingPalette), Dither(),
+  return TPictureExport(Pictured.Shared(), Images, LevelledFileColours(WorkingPalette), Dither(),
                         Pictured.Tiles(), path);
 }
 
 void TPaletteDocument::TPictureExport::Run(std::stop_token stop) {
   const std::vector<std::uint8_t> entries =
-      PixelEntries(Picture, Colours, Tiles.Banks, Tiles.Tile, Dithering, stop);
+      PixelEntries(*Picture, Colours, Tiles.Banks, Tiles.Tile, Dithering, stop);
   std::vector<std::uint8_t> png =
-      Images.WriteIndexedPng(Picture.Width, Picture.Height, entries, Colours);
+      Images.WriteIndexedPng(Picture->Width, Picture->Height, entries, Colours);
   StopIfAsked(stop);
   WriteFileSafely(Path, png);
 }

@@ -274,7 +274,8 @@ class TPaletteDocument {
 
   // The slow picture commands in two halves, so that the slow half can run on another thread
   // while the window goes on: a job made from the document, which reads nothing of it while it
-  // runs (the document must not change meanwhile), and then the step that takes its result.
+  // runs (it owns what it reads, and shares the picture, so that nothing the window does
+  // meanwhile can change or free it), and then the step that takes its result.
   // A job's Run throws ECancelled once stop is asked for, and what it throws leaves the
   // document as it was.
   class TPictureOpening {
@@ -283,15 +284,15 @@ class TPaletteDocument {
 
    private:
     friend class TPaletteDocument;
-    TPictureOpening(std::string path, const TImageCodec& images, TPalette colours, TDither dither,
+    TPictureOpening(std::string path, TImageCodec images, TPalette colours, TDither dither,
                     TPictureTiles tiles)
         : Path(std::move(path)),
-          Images(images),
+          Images(std::move(images)),
           Colours(colours),
           Dithering(dither),
           Tiles(tiles) {}
     std::string Path;
-    const TImageCodec& Images;
+    TImageCodec Images;
     TPalette Colours;
     TDither Dithering;
     TPictureTiles Tiles;
@@ -305,14 +306,14 @@ class TPaletteDocument {
    private:
     void RunBanks(std::stop_token stop);
     friend class TPaletteDocument;
-    TPicturePalette(const TPicture& picture, std::vector<int> entries, TEntryEncoding encoding,
-                    TPictureTiles tiles, TPalette current)
-        : Picture(picture),
+    TPicturePalette(std::shared_ptr<const TPicture> picture, std::vector<int> entries,
+                    TEntryEncoding encoding, TPictureTiles tiles, TPalette current)
+        : Picture(std::move(picture)),
           Entries(std::move(entries)),
           Encoding(std::move(encoding)),
           Tiles(tiles),
           Current(current) {}
-    const TPicture& Picture;
+    std::shared_ptr<const TPicture> Picture;
     // The ticked entries: without banks those that take colours; with banks, each locks its
     // bank.
     std::vector<int> Entries;
@@ -329,16 +330,16 @@ class TPaletteDocument {
 
    private:
     friend class TPaletteDocument;
-    TPictureExport(const TPicture& picture, const TImageCodec& images, TPalette colours,
+    TPictureExport(std::shared_ptr<const TPicture> picture, TImageCodec images, TPalette colours,
                    TDither dither, TPictureTiles tiles, std::string path)
-        : Picture(picture),
-          Images(images),
+        : Picture(std::move(picture)),
+          Images(std::move(images)),
           Colours(colours),
           Dithering(dither),
           Tiles(tiles),
           Path(std::move(path)) {}
-    const TPicture& Picture;
-    const TImageCodec& Images;
+    std::shared_ptr<const TPicture> Picture;
+    TImageCodec Images;
     TPalette Colours;
     TDither Dithering;
     TPictureTiles Tiles;
@@ -350,10 +351,10 @@ class TPaletteDocument {
 
    private:
     friend class TPaletteDocument;
-    TPictureDithering(const TPicture& picture, TPalette colours, TDither dither,
+    TPictureDithering(std::shared_ptr<const TPicture> picture, TPalette colours, TDither dither,
                       TPictureTiles tiles)
-        : Picture(picture), Colours(colours), Dithering(dither), Tiles(tiles) {}
-    const TPicture& Picture;
+        : Picture(std::move(picture)), Colours(colours), Dithering(dither), Tiles(tiles) {}
+    std::shared_ptr<const TPicture> Picture;
     TPalette Colours;
     TDither Dithering;
     TPictureTiles Tiles;

@@ -1,7 +1,7 @@
 #include "core/document/picture_preview.h"
 
 void TPicturePreview::Open(TPicture picture, const std::string& path) {
-  Shown = std::move(picture);
+  Shown = std::make_shared<const TPicture>(std::move(picture));
   File = path;
   RemappedFor.reset();
   Remapped = {};

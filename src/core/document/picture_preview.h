@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +26,11 @@ class TPicturePreview {
  public:
   void Open(TPicture picture, const std::string& path);
   void Close();
-  bool IsOpen() const { return Shown.has_value(); }
+  bool IsOpen() const { return Shown != nullptr; }
   const TPicture& Picture() const { return *Shown; }
+  // The picture, shared with the jobs that read it: another picture opened, or the preview
+  // closed, while one runs frees nothing it reads.
+  std::shared_ptr<const TPicture> Shared() const { return Shown; }
   const std::string& Path() const { return File; }
   TDither Dither() const { return Dithering; }
   void SetDither(TDither dither) { Dithering = dither; }
@@ -49,7 +53,7 @@ class TPicturePreview {
   std::array<bool, PaletteSize> Unused(const TPalette& colours);
 
  private:
-  std::optional<TPicture> Shown;
+  std::shared_ptr<const TPicture> Shown;
   std::string File;
   bool OwnIndices() const { return Shown->Indexed() && Tiling.Banks.None(); }
 
