@@ -13,14 +13,18 @@
 struct TPicture {
   int Width = 0;
   int Height = 0;
-  // Every pixel's colour, row by row; transparency is dropped.
+  // Every pixel's colour, row by row, without its alpha.
   std::vector<TColor> Pixels;
   // An indexed picture's (PNG, GIF or BMP with a colour table) index of each pixel; empty for
   // any other picture.
   std::vector<std::uint8_t> Indices;
   // The image's own colour table, where it has one.
-  std::vector<TColor> ColourTable;
+  std::vector<TColor> ColourTable = {};
+  // 1 for each pixel whose alpha is under half, row by row; empty when no pixel is. Drawn in
+  // banks whose colour 0 is reserved (transparent on the machine), such a pixel takes it.
+  std::vector<std::uint8_t> Clear = {};
   bool Indexed() const { return !Indices.empty(); }
+  bool IsClear(std::size_t pixel) const { return !Clear.empty() && Clear[pixel] != 0; }
 };
 
 struct TImageCodec {

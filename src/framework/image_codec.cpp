@@ -110,6 +110,20 @@ TPicture Decode(std::span<const std::uint8_t> bytes, long long mostPixels) {
     TColor* out = picture.Pixels.data() + static_cast<std::size_t>(y) * picture.Width;
     for (int x = 0; x < plain.width(); ++x) out[x] = FromQRgb(row[x]);
   }
+  if (image.hasAlphaChannel()) {
+    const QImage alpha = image.convertToFormat(QImage::Format_ARGB32);
+    std::vector<std::uint8_t> clear(count, 0);
+    bool any = false;
+    for (int y = 0; y < alpha.height(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(alpha.constScanLine(y));
+      for (int x = 0; x < alpha.width(); ++x) {
+        const bool under = qAlpha(row[x]) < 128;
+        clear[static_cast<std::size_t>(y) * picture.Width + x] = under ? 1 : 0;
+        any |= under;
+      }
+    }
+    if (any) picture.Clear = std::move(clear);
+  }
   for (const QRgb rgb : image.colorTable()) picture.ColourTable.push_back(FromQRgb(rgb));
   if (image.format() == QImage::Format_Indexed8) {
     picture.Indices.resize(count);

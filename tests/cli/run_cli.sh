@@ -286,6 +286,26 @@ for case in "snes bg 16 --reserve-zero --entries 0-127" "snes sprites 16 --reser
   m=$1 l=$2 k=$3; shift 3
   /usr/bin/python3 "$here/tile_banks.py" "layer-$m-$l.png" 8 8 "$k" "$@" || fail "quantize --machine $m --layer $l drew outside its banks"
 done
+# Transparent pixels with colour 0 reserved: each takes its bank's colour 0, and no opaque
+# pixel does (the transparent ones are magenta, which no entry then holds).
+convert -size 24x16 xc:'rgba(248,0,248,0)' -fill 'rgb(200,40,40)' -draw 'rectangle 2,2 9,13' \
+  -fill 'rgb(40,40,200)' -draw 'rectangle 12,3 21,12' -fill 'rgb(240,240,40)' -draw 'point 5,5' sprite.png
+run 0 "" quantize --banks 16x16 --reserve-zero --picture sprite-tiles.png sprite.png sprite.col
+convert sprite.png -alpha extract -depth 8 gray:sprite-alpha.bin
+/usr/bin/python3 - "$here" <<'PYTHON' || fail "quantize --reserve-zero: transparent pixels do not take colour 0"
+import sys
+sys.path.insert(0, sys.argv[1])
+import tile_banks
+width, height, rows = tile_banks.indices("sprite-tiles.png")
+alpha = open("sprite-alpha.bin", "rb").read()
+wrong = [(x, y) for y in range(height) for x in range(width)
+         if (rows[y][x] % 16 == 0) != (alpha[y * width + x] < 128)]
+if wrong:
+    print("pixels drawn against their alpha:", wrong[:8])
+sys.exit(1 if wrong else 0)
+PYTHON
+run 0 "" info sprite.col
+grep -q "$(printf '\t248\t0\t248\t')" out.txt && fail "the transparent pixels' magenta took an entry"
 run 0 "" info --machine gbc --layer bg sample.col
 run 2 "snes has the layers bg and sprites" quantize --machine snes --layer window photo.png x.col
 run 2 "md draws backgrounds and sprites from the same banks: give no --layer" info --machine md --layer bg sample.col

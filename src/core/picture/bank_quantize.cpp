@@ -557,18 +557,33 @@ constexpr int LloydRounds = 16;
 
 }  // namespace
 
-std::vector<std::vector<TColor>> TilePixels(const TPicture& picture, TTileSize tile) {
+namespace {
+
+// Each tile's values of one per-pixel vector of the picture, in the order of TilePixels.
+template <class T>
+std::vector<std::vector<T>> ByTile(const TPicture& picture, TTileSize tile,
+                                   const std::vector<T>& values) {
   const int across = (picture.Width + tile.Width - 1) / tile.Width;
   const int down = (picture.Height + tile.Height - 1) / tile.Height;
-  std::vector<std::vector<TColor>> tiles(static_cast<std::size_t>(across) *
-                                         static_cast<std::size_t>(down));
+  std::vector<std::vector<T>> tiles(static_cast<std::size_t>(across) *
+                                    static_cast<std::size_t>(down));
   for (int y = 0; y < picture.Height; ++y) {
     for (int x = 0; x < picture.Width; ++x) {
       tiles[static_cast<std::size_t>((y / tile.Height) * across + x / tile.Width)].push_back(
-          picture.Pixels[static_cast<std::size_t>(y) * picture.Width + x]);
+          values[static_cast<std::size_t>(y) * picture.Width + x]);
     }
   }
   return tiles;
+}
+
+std::vector<std::vector<std::uint8_t>> TileClear(const TPicture& picture, TTileSize tile) {
+  return ByTile(picture, tile, picture.Clear);
+}
+
+}  // namespace
+
+std::vector<std::vector<TColor>> TilePixels(const TPicture& picture, TTileSize tile) {
+  return ByTile(picture, tile, picture.Pixels);
 }
 
 std::optional<std::vector<std::vector<int>>> PackColourSets(
@@ -623,7 +638,21 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
                            const std::vector<bool>& locked, std::stop_token stop) {
   StopIfAsked(stop);
   const int drawn = layout.Drawn();
-  const std::vector<std::vector<TColor>> tiles = TilePixels(picture, tile);
+  // Where colour 0 is transparent, clear pixels take it and need no colour: a tile is its
+  // opaque pixels, and a tile of none needs nothing.
+  std::vector<std::vector<TColor>> tiles = TilePixels(picture, tile);
+  if (layout.ReserveZero && !picture.Clear.empty()) {
+    const std::vector<std::vector<std::uint8_t>> clear = TileClear(picture, tile);
+    std::vector<std::vector<TColor>> opaque;
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+      std::vector<TColor> kept;
+      for (std::size_t p = 0; p < tiles[t].size(); ++p) {
+        if (clear[t][p] == 0) kept.push_back(tiles[t][p]);
+      }
+      if (!kept.empty()) opaque.push_back(std::move(kept));
+    }
+    tiles = std::move(opaque);
+  }
   TBankColours result;
   result.Banks.resize(static_cast<std::size_t>(layout.Banks));
   const auto isLocked = [&](int b) {

@@ -144,7 +144,10 @@ class TTileLookup {
  public:
   TTileLookup(const TPicture& picture, const TPalette& colours, const TBankLayout& layout,
               TTileSize tile, const std::stop_token& stop)
-      : Tile(tile), Across((picture.Width + tile.Width - 1) / tile.Width) {
+      : ClearTakesZero(layout.ReserveZero && !picture.Clear.empty()),
+        Tile(tile),
+        Across((picture.Width + tile.Width - 1) / tile.Width),
+        Layout(layout) {
     for (int bank = 0; bank < layout.Banks; ++bank) {
       const auto first = colours.begin() + layout.FirstDrawn(bank);
       Tables.push_back(std::make_unique<TNearestEntries>(
@@ -158,7 +161,13 @@ class TTileLookup {
         Banks[static_cast<std::size_t>((y / Tile.Height) * Across + x / Tile.Width)]);
     return static_cast<std::uint8_t>(First[bank] + (*Tables[bank])(color));
   }
+  // A clear pixel's entry where colour 0 is reserved: its tile's bank's colour 0.
+  std::uint8_t ClearEntry(int x, int y) const {
+    return static_cast<std::uint8_t>(Layout.FirstEntry(
+        Banks[static_cast<std::size_t>((y / Tile.Height) * Across + x / Tile.Width)]));
+  }
   std::vector<int> Banks;
+  const bool ClearTakesZero;
 
  private:
   // Each tile's bank: the least sum of distances from its pixels to their nearest entries.
@@ -176,7 +185,9 @@ class TTileLookup {
         raw.clear();
         for (int y = ty * Tile.Height; y < std::min(picture.Height, (ty + 1) * Tile.Height); ++y) {
           for (int x = tx * Tile.Width; x < std::min(picture.Width, (tx + 1) * Tile.Width); ++x) {
-            const TColor c = picture.Pixels[static_cast<std::size_t>(y) * picture.Width + x];
+            const std::size_t at = static_cast<std::size_t>(y) * picture.Width + x;
+            if (ClearTakesZero && picture.IsClear(at)) continue;  // colour 0, whatever the bank
+            const TColor c = picture.Pixels[at];
             raw.push_back(c);
             pixels.push_back(LabOf(c));
           }
@@ -201,6 +212,7 @@ class TTileLookup {
 
   TTileSize Tile;
   int Across;
+  TBankLayout Layout;
   std::vector<std::unique_ptr<TNearestEntries>> Tables;
   std::vector<int> First;
 };
@@ -223,7 +235,8 @@ std::vector<std::uint8_t> Plain(const TPicture& picture, const TLookup& lookup,
 // shows, channel by channel) goes 7/16 ahead, and 3/16, 5/16 and 1/16 to the row below.
 template <class TLookup>
 std::vector<std::uint8_t> FloydSteinberg(const TPicture& picture, const TPalette& colours,
-                                         const TLookup& lookup, const std::stop_token& stop) {
+                                         const TLookup& lookup, bool skipClear,
+                                         const std::stop_token& stop) {
   const int width = picture.Width;
   std::vector<std::uint8_t> indices(picture.Pixels.size());
   // One row of error and the next, with a spare pixel at each end.
@@ -236,6 +249,8 @@ std::vector<std::uint8_t> FloydSteinberg(const TPicture& picture, const TPalette
     for (int k = 0; k < width; ++k) {
       const int x = forwards ? k : width - 1 - k;
       const std::size_t at = static_cast<std::size_t>(y) * width + x;
+      // A pixel the machine will not draw neither takes the error nor spreads its own.
+      if (skipClear && picture.IsClear(at)) continue;
       const TColor pixel = picture.Pixels[at];
       const auto e = static_cast<std::size_t>(x + 1);
       const double want[3] = {Red(pixel) + here[e][0], Green(pixel) + here[e][1],
@@ -308,10 +323,10 @@ std::vector<std::uint8_t> Bayer(const TPicture& picture, const TLookup& lookup, 
 template <class TLookup, class TOwn>
 std::vector<std::uint8_t> Dithered(const TPicture& picture, const TPalette& colours,
                                    const TLookup& lookup, const TOwn& own, TDither dither,
-                                   const std::stop_token& stop) {
+                                   const std::stop_token& stop, bool skipClear = false) {
   switch (dither) {
     case TDither::FloydSteinberg:
-      return FloydSteinberg(picture, colours, lookup, stop);
+      return FloydSteinberg(picture, colours, lookup, skipClear, stop);
     case TDither::Bayer:
       return Bayer(picture, lookup, own, stop);
     case TDither::None:
@@ -510,7 +525,17 @@ std::vector<std::uint8_t> RemapTiles(const TPicture& picture, const TPalette& co
     const std::uint8_t entry = lookup(x, y, pixel);
     return colours[entry] == pixel ? entry : -1;
   };
-  return Dithered(picture, colours, lookup, own, dither, stop);
+  std::vector<std::uint8_t> entries =
+      Dithered(picture, colours, lookup, own, dither, stop, lookup.ClearTakesZero);
+  if (lookup.ClearTakesZero) {
+    for (int y = 0; y < picture.Height; ++y) {
+      for (int x = 0; x < picture.Width; ++x) {
+        const std::size_t at = static_cast<std::size_t>(y) * picture.Width + x;
+        if (picture.IsClear(at)) entries[at] = lookup.ClearEntry(x, y);
+      }
+    }
+  }
+  return entries;
 }
 
 std::vector<int> TileBanks(const TPicture& picture, const TPalette& colours,

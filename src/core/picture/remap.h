@@ -98,8 +98,10 @@ std::vector<std::uint8_t> RemapPicture(const TPicture& picture, const TPalette& 
 // The entry of every pixel of a picture drawn in tiles, each tile from one bank of the
 // layout: the bank whose entries draw the tile (undithered) with the least sum of OKLab
 // distances, the first of equally good ones, and in it each pixel's nearest entry, dithered as
-// chosen (Floyd-Steinberg's error crosses the tiles' edges). A reserved colour 0 is never
-// drawn. Without banks this is RemapPicture. Throws ECancelled once stop is asked for.
+// chosen (Floyd-Steinberg's error crosses the tiles' edges). A reserved colour 0 is drawn by
+// clear pixels alone (alpha under half: the machine's transparency), which choose no bank and
+// neither take nor spread error; an opaque pixel never draws it. Without banks this is
+// RemapPicture. Throws ECancelled once stop is asked for.
 std::vector<std::uint8_t> RemapTiles(const TPicture& picture, const TPalette& colours,
                                      const TBankLayout& layout, TTileSize tile, TDither dither,
                                      std::stop_token stop = {});

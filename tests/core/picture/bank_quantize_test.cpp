@@ -203,6 +203,53 @@ TEST(BanksFromPicture, ALockedBankKeepsItsColoursAndTheTilesItDrawsExactly) {
   EXPECT_NE(chosen[2], 2);
 }
 
+// With colour 0 reserved, a clear pixel (alpha under half) takes its tile's bank's colour 0
+// and nothing else does: it needs no colour of its own, chooses no bank, and its colour, which
+// the machine never shows, changes nothing of what the others draw.
+TEST(BanksFromPicture, ClearPixelsTakeColourZeroOfTheirBankAndNeedNoColour) {
+  const TBankLayout layout{4, 4, true};
+  const TTileSize tile{4, 2};
+  const TColor magenta = 0xF800F8;
+  // Two tiles of three opaque colours each, a clear pixel in each; a third tile all clear.
+  const TColor a[3] = {0x0000F8, 0x00FC00, 0xF80000};
+  const TColor b[3] = {0x080808, 0x404040, 0xF8FCF8};
+  TPicture picture =
+      Truecolour(12, 2, {a[0],    a[1],    a[2],    magenta, b[0],    b[1],    magenta, b[2],
+                         magenta, magenta, magenta, magenta, a[2],    a[1],    a[0],    a[0],
+                         b[2],    b[1],    b[0],    b[0],    magenta, magenta, magenta, magenta});
+  picture.Clear = {0, 0, 0, 1, 0, 0, 1, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1};
+  const TBankColours banks = QuantizeBanks(picture, tile, layout, OwnEncoding, TPalette{}, {});
+  EXPECT_TRUE(banks.Packed) << "three colours a tile fit the three drawn entries of a bank";
+  const TPalette palette = PlaceBanks(TPalette{}, banks, layout);
+  for (int e = 0; e < PaletteSize; ++e) EXPECT_NE(palette[e], magenta) << e;
+  TPicture black = picture;
+  for (std::size_t p = 0; p < black.Pixels.size(); ++p) {
+    if (black.IsClear(p)) black.Pixels[p] = 0;
+  }
+  for (const TDither dither : {TDither::None, TDither::FloydSteinberg, TDither::Bayer}) {
+    SCOPED_TRACE(DitherName(dither));
+    const std::vector<std::uint8_t> entries = RemapTiles(picture, palette, layout, tile, dither);
+    const std::vector<int> chosen = TileBanks(picture, palette, layout, tile);
+    for (std::size_t p = 0; p < entries.size(); ++p) {
+      const int x = static_cast<int>(p) % 12;
+      const int y = static_cast<int>(p) / 12;
+      const int bank = chosen[static_cast<std::size_t>(y / 2 * 3 + x / 4)];
+      EXPECT_EQ(layout.BankOf(entries[p]), bank) << p;
+      EXPECT_EQ(layout.Reserved(entries[p]), picture.IsClear(p)) << p;
+      if (!picture.IsClear(p)) {
+        EXPECT_EQ(palette[entries[p]], picture.Pixels[p]) << p;
+      }
+    }
+    EXPECT_EQ(RemapTiles(black, palette, layout, tile, dither), entries)
+        << "the colour of a clear pixel changes nothing";
+  }
+  // Without colour 0 reserved a clear pixel is drawn as any other, as before.
+  const TBankLayout open{4, 4, false};
+  const TPalette drawn =
+      PlaceBanks(TPalette{}, QuantizeBanks(picture, tile, open, OwnEncoding, TPalette{}, {}), open);
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), magenta), drawn.end());
+}
+
 TEST(BanksFromPicture, StopsWhenAsked) {
   std::stop_source stop;
   stop.request_stop();
