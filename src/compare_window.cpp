@@ -14,7 +14,7 @@ enum TColumn { Index, OurSwatch, OurChannels, TheirSwatch, TheirChannels, Distan
 }  // namespace
 
 TCompareWindow::TCompareWindow(TForm* owner, TPaletteDocument& document)
-    : TForm(TBorderStyle::Dialog, 520, 480, owner), Document(document) {
+    : TForm(TBorderStyle::Dialog, 560, 480, owner), Document(document) {
   SetCaption("Compare");
   FreeOnClose();
   SetCloseKeys({"Escape", "Ctrl+W"});
@@ -28,17 +28,18 @@ TCompareWindow::TCompareWindow(TForm* owner, TPaletteDocument& document)
     return true;
   };
   TWinControl* client = this;
-  Names = new TLabel(client, {8, 8, 504, 16});
-  Rows = new TTable(client, {8, 30, 504, 380},
+  Names = new TLabel(client, {8, 8, 544, 16});
+  Rows = new TTable(client, {8, 30, 544, 380},
                     {"#", "This", "R G B", "Other", "R G B", "Distance", ""});
   Rows->SetRowCount(PaletteSize);
   OnlyDifferences = new TCheckBox(client, "Only differences", {8, 418, 160, 20});
   OnlyDifferences->OnClick = [this] { Refresh(); };
   ThresholdEdit = new TLabeledEdit(client, "Threshold (distance)", {180, 432, 80, 20});
   ThresholdEdit->SetText("");
-  SelectDifferencesButton = new TButton(client, "Select differences", {270, 430, 120, 25});
+  // Each button wide enough for its caption in the desktop's font.
+  SelectDifferencesButton = new TButton(client, "Select differences", {270, 430, 136, 25});
   SelectDifferencesButton->OnClick = [this] { SelectDifferencesClick(); };
-  TakeButton = new TButton(client, "Take from the other", {395, 430, 117, 25});
+  TakeButton = new TButton(client, "Take from the other", {412, 430, 140, 25});
   TakeButton->OnClick = [this] { Document.TakeFromOther(); };
   Names->SetAnchors({true, true, true, false});
   Rows->SetAnchors({true, true, true, true});

@@ -36,7 +36,8 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
   View->SetAnchors({true, true, true, true});
   Status->SetAnchors({true, false, true, true});
 
-  ZoomMenu = AddMenu("Zoom");
+  ZoomMenu = AddMenu("Zoom", 'Z');
+  SetMenuKey("F10");
   for (const int zoom : ZoomChoices) {
     TMenuItem* item = ZoomMenu->AddRadioItem(zoom == 0 ? "Fit" : IntToStr(zoom) + "\u00d7");
     item->OnClick = [this, zoom] { View->SetZoom(zoom); };
@@ -52,8 +53,9 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
   };
   ZoomMenu->AddSeparator();
   TileGridItem = ZoomMenu->AddCheckItem("Tile grid");
+  TileGridItem->SetShortCuts({"Ctrl+T"});
   TileGridItem->OnClick = [this] { ShowTileGrid(); };
-  DitherMenu = AddMenu("Dithering");
+  DitherMenu = AddMenu("Dithering", 'D');
   for (const char* caption : {"None", "Floyd\u2013Steinberg", "Ordered (8 \u00d7 8 Bayer)"}) {
     TMenuItem* item = DitherMenu->AddRadioItem(caption);
     const TDither dither = DitherChoices[DitherItems.size()];

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QProgressDialog>
 #include <QTimer>
 #include <atomic>
@@ -15,6 +16,8 @@ namespace {
 
 // How long work may run before the progress window shows.
 constexpr int ProgressDelayMs = 500;
+// Room the window manager's buttons and margins take beside a title.
+constexpr int TitleBarButtonsWidth = 160;
 // A second way out of a wait, should the work's word that it ended come between two loops.
 constexpr int LookAgainMs = 50;
 
@@ -81,6 +84,10 @@ bool RunOffWindowThread(const std::string& caption,
     QProgressDialog progress(QString::fromStdString(caption + "..."), QObject::tr("Cancel"), 0, 0,
                              QApplication::activeWindow());
     progress.setWindowTitle(QString::fromStdString(caption));
+    // Wide enough that the title bar shows the whole caption beside its buttons.
+    progress.setMinimumWidth(QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                                 .horizontalAdvance(progress.windowTitle()) +
+                             TitleBarButtonsWidth);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);

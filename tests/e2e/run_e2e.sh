@@ -143,11 +143,11 @@ scenario_image_preview_and_export() {
   echo "ok: image preview, edit, export picture, palette from picture"
 }
 
-# A picture command on a photograph of 6.4 megapixels runs beside the window: its progress window shows
+# A picture command on a photograph of 10 megapixels runs beside the window: its progress window shows
 # and answers while the work goes on, Cancel stops it with nothing changed, and left alone
 # it finishes as one edit.
 scenario_long_picture_work_keeps_the_window_answering() {
-  convert /usr/share/backgrounds/mate/nature/Dune.jpg -resize '3200x2000!' "$work/large.png"
+  convert /usr/share/backgrounds/mate/nature/Dune.jpg -resize '4000x2500!' "$work/large.png"
   cp "$work/sample.col" "$work/long.col"
   open_file "$work/long.col"
   main_keys ctrl+i                             # View > Image preview...
@@ -157,6 +157,10 @@ scenario_long_picture_work_keeps_the_window_answering() {
   local progress
   progress=$(wait_window "Making the palette from the picture")
   [ -n "$progress" ] || fail "no progress while the palette was made"
+  # Wide enough for its title beside a title bar's buttons, not cut to its label's width.
+  local width
+  width=$(xdotool getwindowgeometry --shell "$progress" | sed -n 's/^WIDTH=//p')
+  [ "$width" -ge 360 ] || fail "the progress window is $width pixels wide: its title is cut"
   xdotool windowfocus --sync "$progress"
   xdotool key Escape                           # Cancel
   wait_until 20 window_gone "Making the palette from the picture" || fail "Cancel did not stop"

@@ -1,6 +1,9 @@
 // File/Compare with: the Compare window's rows follow the working palette, Select
 // differences ticks what differs (beyond a threshold when one is set), and Take from the
 // other copies the ticked entries as one step of undo.
+#include <QAbstractButton>
+#include <QTest>
+
 #include "window_fixture.h"
 
 namespace {
@@ -77,6 +80,28 @@ TEST_F(CompareWindow, SelectDifferencesAndTakeFromTheOtherAsOneStep) {
   MainForm->UndoItem->Click();
   EXPECT_EQ(Doc().Working(), before);
   EXPECT_EQ(view.Rows->Cell(3, 6), "\u2260");
+}
+
+// At its first size every control of the window is inside it and wide enough for its text.
+TEST_F(CompareWindow, ItsFirstSizeShowsEveryControlWhole) {
+  CompareWithAVariant();
+  QWidget* window = MainForm->CompareView->WidgetForTesting();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  TCompareWindow& view = *MainForm->CompareView.Get();
+  for (TControl* control : std::initializer_list<TControl*>{
+           view.Names, view.Rows, view.OnlyDifferences, view.ThresholdEdit,
+           view.SelectDifferencesButton, view.TakeButton}) {
+    QWidget* widget = control->WidgetForTesting();
+    const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    EXPECT_TRUE(window->rect().contains(inWindow))
+        << widget->metaObject()->className() << " at " << inWindow.x() << "," << inWindow.y() << " "
+        << inWindow.width() << "x" << inWindow.height() << " in " << window->width() << "x"
+        << window->height();
+    if (qobject_cast<QAbstractButton*>(widget) != nullptr) {
+      EXPECT_GE(widget->width(), widget->sizeHint().width())
+          << qobject_cast<QAbstractButton*>(widget)->text().toStdString();
+    }
+  }
 }
 
 }  // namespace

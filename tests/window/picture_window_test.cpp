@@ -524,4 +524,31 @@ TEST_F(PicturePreview, WhatTheWindowDoesDuringAJobReachesNothingItReads) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !MainForm->Showing(); }, 2000));
 }
 
+// The preview's menus open from the keyboard as the main window's do, and the tile grid has
+// a key of its own.
+TEST_F(PicturePreview, ItsMenusOpenFromTheKeyboard) {
+  OpenSample();
+  TPictureWindow& preview = Preview(Sprite());
+  preview.Show();
+  QWidget* window = preview.WidgetForTesting();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  EXPECT_EQ(preview.ZoomMenu->Mnemonic(), 'Z');
+  EXPECT_EQ(preview.DitherMenu->Mnemonic(), 'D');
+  for (const auto& [key, modifiers, menu] :
+       {std::tuple{Qt::Key_F10, Qt::NoModifier, preview.ZoomMenu},
+        std::tuple{Qt::Key_Z, Qt::AltModifier, preview.ZoomMenu},
+        std::tuple{Qt::Key_D, Qt::AltModifier, preview.DitherMenu}}) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, key, modifiers);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->Open(); }, 2000)) << key;
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->Open(); }, 2000));
+  }
+  EXPECT_EQ(preview.TileGridItem->ShortCuts(), std::vector<std::string>{"Ctrl+T"});
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
+  EXPECT_TRUE(preview.TileGridItem->Checked());
+  EXPECT_EQ(preview.View->TileGrid(), (std::pair{8, 8}));
+}
+
 }  // namespace
