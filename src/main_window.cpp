@@ -84,6 +84,7 @@ void TMainWindow::PaletteDrawn(const TEntrySet& changed) {
   }
   Bordered.reset();
   MarkBanks(repaint);
+  NameFocusedSwatch();
   if (TCompareWindow* compare = CompareView.Get()) compare->Refresh();
   if (TPictureWindow* preview = PreviewView.Get()) preview->ColoursChanged();
 }
@@ -109,6 +110,7 @@ void TMainWindow::Highlighted() {
     repainted[i] = true;
   }
   MarkBanks(repainted);
+  NameFocusedSwatch();
 }
 
 void TMainWindow::MarkBanks(const TEntrySet& cells) {
@@ -213,6 +215,7 @@ void TMainWindow::CommandsChanged() {
   for (std::size_t k = 0; k < VisionItems.size(); ++k) {
     VisionItems[k]->SetChecked(Visions[k] == c.Vision);
   }
+  VisionStatus->SetCaption(VisionStatusText(c.Vision));
   const std::vector<TBankLayout>& layouts = CommonBankLayouts();
   bool common = false;
   for (std::size_t k = 0; k < layouts.size(); ++k) {
@@ -263,7 +266,18 @@ void TMainWindow::NameChanged() {
 void TMainWindow::FocusChanged() {
   const int entry = Doc.FocusedEntry();
   SwatchGrid->SetFocusFrame(Doc.PaletteShown() ? std::optional(CellRect(entry)) : std::nullopt);
-  SwatchGrid->SetAccessibleName("Palette entry #" + IntToStr(entry));
+  NameFocusedSwatch();
+}
+
+// What assistive tools read of the grid: the keyboard's entry, its colour and its tick.
+void TMainWindow::NameFocusedSwatch() {
+  const int entry = Doc.FocusedEntry();
+  std::string name = "Palette entry #" + IntToStr(entry);
+  if (Doc.PaletteShown()) {
+    name += ", " + ChannelsText(Doc.Shown()[entry]) +
+            (Doc.Ticks()[entry] ? ", ticked" : ", not ticked");
+  }
+  SwatchGrid->SetAccessibleName(name);
 }
 
 // ---- Handlers ----

@@ -46,6 +46,7 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TLabeledEdit* BluePercentEdit;
   TUpDown* BlueUpDown;
   TButton* ChannelCancelButton;
+  TLabel* VisionStatus;  // "Simulating protanopia", or nothing
 
   TMenu* FileMenu;
   TMenuItem* OpenItem;
@@ -147,6 +148,7 @@ class TMainWindow : public TForm, private TDocumentObserver {
   void ReserveZeroClick();
   // Bank bounds on the swatches: a dark and a light line along the first cells of each bank.
   void MarkBanks(const TEntrySet& cells);
+  void NameFocusedSwatch();
   void ExportPictureClick();
 
  private:

@@ -59,6 +59,9 @@ void TMainWindow::CreateControls() {
   ApplyButton->SetVisible(false);
   ApplyButton->OnClick = [this] { Doc.ApplyChannels(); };
 
+  // While a colour vision is simulated the window says so, in the room beside the buttons
+  // (the channel panel, when open, covers it).
+  VisionStatus = new TLabel(client, {634, 120, 145, 16});
   ChannelPanel = new TPanel(client, {632, 0, 145, 143});
   ChannelPanel->SetVisible(false);
   RedPercentEdit = new TLabeledEdit(ChannelPanel, "RED in %", {8, 24, 65, 19});

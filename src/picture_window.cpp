@@ -1,6 +1,7 @@
 #include "picture_window.h"
 
 #include "core/numbers.h"
+#include "core/palette_view.h"
 #include "core/path_names.h"
 #include "framework/background.h"
 #include "framework/settings.h"
@@ -31,6 +32,7 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
   View->OnPixelClick = [this](int x, int y, TShiftState shift) { PixelClick(x, y, shift); };
   View->OnPixelMove = [this](int x, int y, TShiftState) {
     View->SetHint(Document.PixelHintText(x, y));
+    NamePicture(Document.PixelEntry(x, y) ? std::optional(std::pair{x, y}) : std::nullopt);
   };
   Status = new TLabel(client, {6, PreviewHeight - StatusHeight + 3, PreviewWidth - 12, 16});
   View->SetAnchors({true, true, true, true});
@@ -81,11 +83,14 @@ void TPictureWindow::PictureChanged() {
   SetCaption("Image preview - " + ExtractName(Document.PicturePath()));
   // With banks, every picture, an indexed one too, is drawn tile by tile from its colours.
   const bool banked = !Document.Banks().None();
+  const std::string simulated = VisionStatusText(Document.Commands().Vision);
   Status->SetCaption(IntToStr(picture.Width) + " \u00d7 " + IntToStr(picture.Height) +
                      (banked              ? ", each tile drawn from one bank"
                       : picture.Indexed() ? ", indexed: each pixel shows the entry of its index"
-                                          : ", each pixel shows its nearest entry"));
+                                          : ", each pixel shows its nearest entry") +
+                     (simulated.empty() ? "" : "; " + simulated));
   ShowTileGrid();
+  NamePicture(std::nullopt);
   for (std::size_t i = 0; i < DitherItems.size(); ++i) {
     DitherItems[i]->SetEnabled(!picture.Indexed() || banked);
     DitherItems[i]->SetChecked(DitherChoices[i] == Document.Dither());
@@ -104,6 +109,22 @@ void TPictureWindow::PictureChanged() {
     }
   }
   ColoursChanged();
+}
+
+// What assistive tools read of the picture area: the picture, and the pixel under the
+// pointer with its entry's colour and tick.
+void TPictureWindow::NamePicture(std::optional<std::pair<int, int>> pixel) {
+  if (!Document.HasPicture()) return;
+  const TPicture& picture = Document.Picture();
+  std::string name = "Picture " + ExtractName(Document.PicturePath()) + ", " +
+                     IntToStr(picture.Width) + " \u00d7 " + IntToStr(picture.Height);
+  if (pixel) {
+    const int entry = *Document.PixelEntry(pixel->first, pixel->second);
+    name += "; pixel " + IntToStr(pixel->first) + ", " + IntToStr(pixel->second) + ": entry #" +
+            IntToStr(entry) + ", " + ChannelsText(Document.PictureColours()[entry]) +
+            (Document.Ticks()[entry] ? ", ticked" : ", not ticked");
+  }
+  View->SetAccessibleName(name);
 }
 
 void TPictureWindow::ShowTileGrid() {

@@ -28,6 +28,7 @@ class TPictureWindow : public TForm {
 
  private:
   void PixelClick(int x, int y, TShiftState shift);
+  void NamePicture(std::optional<std::pair<int, int>> pixel);
   // The tile grid as the menu and the document's tile size say.
   void ShowTileGrid();
   // Another dithering, the picture remapped beside the window; Cancel keeps the one shown.

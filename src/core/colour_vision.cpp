@@ -1,5 +1,7 @@
 #include "core/colour_vision.h"
 
+#include <cctype>
+
 #include "core/palette_ops.h"
 
 namespace {
@@ -97,4 +99,11 @@ std::array<bool, PaletteSize> ConfusableEntries(const TPalette& colours, TVision
     }
   }
   return confusable;
+}
+
+std::string VisionStatusText(TVision vision) {
+  if (vision == TVision::Normal) return "";
+  std::string title = VisionTitle(vision);
+  title[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[0])));
+  return "Simulating " + title;
 }

@@ -18,6 +18,9 @@ std::string VisionName(TVision vision);
 std::optional<TVision> VisionNamed(const std::string& name);
 // "Normal vision", "Protanopia", ...: the names in the menu.
 std::string VisionTitle(TVision vision);
+// What a window's status says while a vision is simulated: "Simulating protanopia"; nothing
+// in normal vision.
+std::string VisionStatusText(TVision vision);
 
 TColor SimulatedColor(TColor color, TVision vision);
 

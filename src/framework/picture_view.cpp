@@ -229,3 +229,12 @@ int TPictureView::PictureWidth() const {
 TColor TPictureView::PixelColor(int x, int y) const {
   return FromQRgb(Scroller->Canvas->Picture.pixel(x, y));
 }
+
+void TPictureView::SetAccessibleName(const std::string& name) {
+  const QString text = QString::fromStdString(name);
+  if (Scroller->accessibleName() != text) Scroller->setAccessibleName(text);
+}
+
+std::string TPictureView::AccessibleName() const {
+  return Scroller->accessibleName().toStdString();
+}

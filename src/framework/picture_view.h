@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,9 @@ class TPictureView : public TControl {
   // without one.
   void SetTileGrid(std::optional<std::pair<int, int>> tile);
   std::optional<std::pair<int, int>> TileGrid() const;
+  // What assistive tools read of the picture area.
+  void SetAccessibleName(const std::string& name);
+  std::string AccessibleName() const;
   // Whether the picture at 1x is larger than the view.
   bool LargerThanView() const;
   // The picture's pixel at the centre of the view.

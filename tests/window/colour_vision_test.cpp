@@ -31,8 +31,10 @@ TEST_F(ColourVisionInTheWindow, TheSwatchesShowWhatTheEyeSeesAndNothingElseChang
   EXPECT_TRUE(Doc().Ticks()[4]) << "the ticks stay";
   EXPECT_FALSE(MainForm->UndoItem->Enabled());
   EXPECT_FALSE(Doc().Modified());
+  EXPECT_EQ(MainForm->VisionStatus->Caption(), "Simulating protanopia") << "the window says so";
   MainForm->VisionItems[0]->Click();
   EXPECT_EQ(SwatchAt(9), Doc().Shown()[9]);
+  EXPECT_EQ(MainForm->VisionStatus->Caption(), "");
 
   // The preview's pixels too.
   MainForm->VisionItems[3]->Click();  // Tritanopia
@@ -45,6 +47,11 @@ TEST_F(ColourVisionInTheWindow, TheSwatchesShowWhatTheEyeSeesAndNothingElseChang
   const int entry = *Doc().PixelEntry(0, 0);
   EXPECT_EQ(MainForm->PreviewView.Get()->View->PixelColor(0, 0),
             SimulatedColor(Doc().PictureColours()[entry], TVision::Tritanopia));
+  EXPECT_EQ(MainForm->PreviewView.Get()->Status->Caption(),
+            "1 \u00d7 1, each pixel shows its nearest entry; Simulating tritanopia");
+  MainForm->VisionItems[0]->Click();
+  EXPECT_EQ(MainForm->PreviewView.Get()->Status->Caption(),
+            "1 \u00d7 1, each pixel shows its nearest entry");
 }
 
 TEST_F(ColourVisionInTheWindow, SelectConfusableTicksThePairTheEyeCannotTellApart) {

@@ -52,7 +52,11 @@ TEST_F(Keyboard, ArrowsHomeAndEndMoveTheFocusWithinTheGrid) {
     EXPECT_EQ(Doc().FocusedEntry(), entry) << "after key " << key;
   }
   Press(Qt::Key_End);
-  EXPECT_EQ(MainForm->SwatchGrid->AccessibleName(), "Palette entry #255");
+  const std::string colour = ChannelsText(Doc().Shown()[255]);
+  EXPECT_EQ(MainForm->SwatchGrid->AccessibleName(),
+            "Palette entry #255, " + colour + ", not ticked");
+  Press(Qt::Key_Space);
+  EXPECT_EQ(MainForm->SwatchGrid->AccessibleName(), "Palette entry #255, " + colour + ", ticked");
 }
 
 TEST_F(Keyboard, TheFocusFrameIsOnScreenButNeverInTheBitmap) {

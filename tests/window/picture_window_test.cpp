@@ -551,4 +551,18 @@ TEST_F(PicturePreview, ItsMenusOpenFromTheKeyboard) {
   EXPECT_EQ(preview.View->TileGrid(), (std::pair{8, 8}));
 }
 
+// Assistive tools read the picture area's name: the picture, and under the pointer the pixel
+// with its entry's colour and tick.
+TEST_F(PicturePreview, ThePictureAreaIsNamedWithThePixelsEntryColourAndTick) {
+  OpenSample();
+  TPictureWindow& preview = Preview(Sprite());
+  EXPECT_EQ(preview.View->AccessibleName(), "Picture sprite.png, 4 \u00d7 2");
+  ZoomItemNamed(preview, "8\u00d7");
+  Doc().ToggleTick(40);
+  QTest::mouseMove(Canvas(preview), At(preview, 3, 0));
+  EXPECT_EQ(preview.View->AccessibleName(),
+            "Picture sprite.png, 4 \u00d7 2; pixel 3, 0: entry #40, " +
+                ChannelsText(Doc().PictureColours()[40]) + ", ticked");
+}
+
 }  // namespace
