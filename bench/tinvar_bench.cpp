@@ -68,6 +68,15 @@ void ChangeEntryZero(TPaletteDocument& document) {
   document.DropColor(0, document.Working()[0] ^ 0x0F0F0F);
 }
 
+// Each window starts as on a first run: the view another row left is not read.
+struct TFirstRun {
+  TFirstRun() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME")) {
+      std::filesystem::remove(std::string(config) + "/tinvar/tinvar.conf");
+    }
+  }
+};
+
 // A main window with the sample palette open.
 struct TOpenWindow {
   // machine: the View › Machine item chosen after opening, none for a plain display.
@@ -80,6 +89,7 @@ struct TOpenWindow {
     for (int i = 0; i < PaletteSize; ++i) Window.EntryList->SetChecked(i, true);
     Window.EntryListClickCheck();  // as the user's ticks reach the document
   }
+  TFirstRun Fresh;
   TMainWindow Window;
 };
 
@@ -306,6 +316,20 @@ void Commands_SelectBank(benchmark::State& state) {
   open.Window.BankItems[1]->Click();
   open.Window.Document().FocusEntry(40);
   for (auto _ : state) open.Window.SelectBankItem->Click();
+}
+
+// Edit › Lock bank: the focused bank locked and unlocked, its marks drawn each time.
+void Commands_LockBank(benchmark::State& state) {
+  TOpenWindow open;
+  open.Window.BankItems[1]->Click();
+  open.Window.Document().FocusEntry(40);
+  for (auto _ : state) open.Window.LockBankItem->Click();
+}
+
+// View › Machine › SNES sprites: the layer's banks from entry 128, and back to a plain display.
+void Commands_MachineLayer(benchmark::State& state) {
+  BackAndForth(state, &TMainWindow::MachineItems,
+               static_cast<std::size_t>(MachineNamed("snes", "sprites") - Machines().data()));
 }
 
 // The same commands with the SNES chosen (its encoding, 16 banks of 16 with their bounds drawn,
@@ -848,6 +872,8 @@ BENCHMARK(Commands_SimulateColourVision)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_SelectConfusable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Banks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_SelectBank)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_LockBank)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_MachineLayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Machine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Machine_OneColorOnSnes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Machine_HighlightAllOnSnes)->Unit(benchmark::kMicrosecond);

@@ -58,6 +58,12 @@ TMainWindow::TMainWindow() : TForm(TBorderStyle::Single, 786, 554), Doc(QtImageC
   ViewKept = Doc.ViewSettings();
 }
 
+// The view is kept for the next session when the window goes, once: a change of view costs
+// no write of the settings.
+TMainWindow::~TMainWindow() {
+  if (Doc.ViewSettings() != ViewKept) SaveViewWords(ViewSettingsWords(Doc.ViewSettings()));
+}
+
 // ---- What the document tells ----
 
 // A file was read: the whole image goes cream, the strips beside the grid included.
@@ -133,6 +139,10 @@ void TMainWindow::MarkBanks(const TEntrySet& cells) {
       bar(cell.Left, cell.Top, cell.Right, cell.Top + 1, BankBoundDark);
       bar(cell.Left, cell.Top + 1, cell.Right, cell.Top + 2, BankBoundLight);
     }
+    if (Doc.BankLocked(*layout.BankOf(i))) {  // a locked bank: a band along each swatch's foot
+      bar(cell.Left, cell.Bottom - 2, cell.Right, cell.Bottom - 1, BankBoundDark);
+      bar(cell.Left, cell.Bottom - 1, cell.Right, cell.Bottom, BankBoundLight);
+    }
   }
 }
 
@@ -203,6 +213,7 @@ void TMainWindow::CommandsChanged() {
                                    std::pair{PaletteFromPictureItem, c.PaletteFromPicture},
                                    std::pair{SelectConfusableItem, c.SelectConfusable},
                                    std::pair{SelectBankItem, c.SelectBank},
+                                   std::pair{LockBankItem, c.SelectBank},
                                    std::pair{ImagePreviewItem, c.ImagePreview}}) {
     menuItem->SetEnabled(enabled);
   }
@@ -226,6 +237,7 @@ void TMainWindow::CommandsChanged() {
   }
   BankItems.back()->SetChecked(!common);
   ReserveZeroItem->SetChecked(c.Banks.ReserveZero);
+  LockBankItem->SetChecked(c.BankLocked);
   for (std::size_t k = 0; k < TileItems.size(); ++k) {
     TileItems[k]->SetChecked(CommonTileSizes()[k] == c.Tile);
   }
@@ -239,12 +251,6 @@ void TMainWindow::CommandsChanged() {
   SetModified(c.Modified);
   UndoItem->SetCaption(c.UndoCaption);
   RedoItem->SetCaption(c.RedoCaption);
-  // The view is kept for the next session as soon as it changes (not while the window is
-  // being made, before the settings are read).
-  if (ViewKept && Doc.ViewSettings() != *ViewKept) {
-    ViewKept = Doc.ViewSettings();
-    SaveViewWords(ViewSettingsWords(*ViewKept));
-  }
 }
 
 // The encoding, too, changes the colours the preview shows.

@@ -26,6 +26,7 @@
 class TMainWindow : public TForm, private TDocumentObserver {
  public:
   TMainWindow();
+  ~TMainWindow() override;
 
   TPaletteDocument& Document() { return Doc; }
 
@@ -61,6 +62,7 @@ class TMainWindow : public TForm, private TDocumentObserver {
   std::vector<TMenuItem*> VisionItems;  // in the order of Visions
   TMenuItem* SelectConfusableItem;
   TMenuItem* SelectBankItem;
+  TMenuItem* LockBankItem;            // checked while the focused entry's bank is locked
   std::vector<TMenuItem*> BankItems;  // in the order of CommonBankLayouts, then Other...
   TMenuItem* ReserveZeroItem;
   std::vector<TMenuItem*> TileItems;     // in the order of CommonTileSizes
@@ -79,8 +81,8 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TMenuItem* PaletteFromPictureItem;
   TMenuItem* ImagePreviewItem;
   TMenuItem* ClearRecentItem = nullptr;
-  // How the palette is seen, as the settings keep it; nothing until they are read.
-  std::optional<TViewSettings> ViewKept;
+  // How the palette is seen, as the settings read at start keep it.
+  TViewSettings ViewKept;
   TMenuItem* QuitItem;
   TMenuItem* UndoItem;
   TMenuItem* RedoItem;

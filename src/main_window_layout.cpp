@@ -179,6 +179,9 @@ void TMainWindow::CreateMenus() {
     VisionItems.push_back(choice);
   }
   SelectBankItem = item(EditMenu, "Select bank", [this] { Doc.SelectBank(); }, {"Ctrl+B"});
+  LockBankItem = EditMenu->AddCheckItem("Lock bank");
+  LockBankItem->SetShortCuts({"Ctrl+L"});
+  LockBankItem->OnClick = [this] { ChecksFollowing([this] { Doc.ToggleBankLock(); }); };
   ViewMenu->AddSeparator();
   TMenu* banksMenu = ViewMenu->AddSubmenu("Banks");
   for (const TBankLayout& layout : CommonBankLayouts()) {

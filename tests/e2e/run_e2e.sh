@@ -256,6 +256,24 @@ scenario_quit_with_an_unsaved_edit() {
   echo "ok: quit with an unsaved edit, save when asked"
 }
 
+# How the palette is seen is kept for the next session: View > Levels > Full range chosen,
+# the program quit and started again on a file, entry 31 is seen at full range at once.
+scenario_the_view_is_kept_for_the_next_session() {
+  cp "$work/sample.col" "$work/view.col"
+  start_tinvar "$work/view.col"
+  wait_until 10 swatch_31 f80000 || fail "entry 31 is not (248, 0, 0) at first"
+  view_submenu_item 8 1                        # Levels > Full range
+  wait_until 10 swatch_31 ff0000 || fail "entry 31 is not seen as (255, 0, 0) in full range"
+  main_keys ctrl+q
+  wait_until program_gone || fail "the program did not end"
+  start_tinvar "$work/view.col"
+  wait_until 10 swatch_31 ff0000 || fail "the next session forgot the levels chosen"
+  view_submenu_item 8 0                        # Levels > Shifted, for whatever comes after
+  main_keys ctrl+q
+  wait_until program_gone || fail "the program did not end"
+  echo "ok: the view is kept for the next session"
+}
+
 # Alt+F opens the File menu and F10 the first menu, as on the desktop; Escape closes them.
 scenario_menus_from_the_keyboard() {
   local before
@@ -285,3 +303,4 @@ scenario_long_picture_work_keeps_the_window_answering
 scenario_banks_for_a_console
 scenario_levels_change_what_is_seen_not_the_file
 scenario_quit_with_an_unsaved_edit
+scenario_the_view_is_kept_for_the_next_session

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "core/palette_file.h"
@@ -45,6 +47,13 @@ inline std::vector<int> TickedLines() {
 
 class MainWindowTest : public testing::Test {
  protected:
+  // Each test starts as a first run does: no recent files, places or view from another test
+  // run in the same process. A test that reads back what it kept calls SetUp again.
+  MainWindowTest() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME")) {
+      std::filesystem::remove(std::string(config) + "/tinvar/tinvar.conf");
+    }
+  }
   void SetUp() override {
     TModalSeam::Reset();
     Window = std::make_unique<TMainWindow>();

@@ -177,4 +177,44 @@ TEST_F(BanksInTheWindow, AMachinesLayerFillsAndDrawsFromItsOwnBanksOnly) {
   ExpectOneBankATile(40, 24, 16, [&](int x, int y) { return *Doc().PixelEntry(x, y); });
 }
 
+// A bank locked stays locked through every Palette from picture, its mark on its swatches,
+// until it is unlocked or the banks are laid out otherwise.
+TEST_F(BanksInTheWindow, ALockedBankStaysLockedThroughPaletteFromPicture) {
+  OpenSample();
+  MainForm->BankItems[1]->Click();  // 16 banks of 16 colours
+  EXPECT_FALSE(MainForm->LockBankItem->Checked());
+  Doc().FocusEntry(40);
+  const TColor foot = PixelOf(41, 8, 15);
+  MainForm->LockBankItem->Click();
+  EXPECT_TRUE(MainForm->LockBankItem->Checked());
+  EXPECT_EQ(MainForm->LockBankItem->ShortCuts(), std::vector<std::string>{"Ctrl+L"});
+  EXPECT_EQ(PixelOf(41, 8, 14), 0x000000u) << "the lock's band along the swatch's foot";
+  EXPECT_EQ(PixelOf(41, 8, 15), 0xFFFFFFu);
+  EXPECT_EQ(PixelOf(41, 8, 8), Doc().Shown()[41]) << "the swatch keeps its colour";
+  EXPECT_NE(Doc().EntryHintText(41).find("\nBank 2 (locked)"), std::string::npos);
+  EXPECT_FALSE(Doc().Modified()) << "a lock changes no colour";
+  Doc().FocusEntry(60);
+  EXPECT_FALSE(MainForm->LockBankItem->Checked()) << "the check is the focused bank's";
+
+  const TPalette before = Doc().Working();
+  TModalSeam::AnswerOpen(Gradient(Folder));
+  MainForm->PaletteFromPictureItem->Click();
+  EXPECT_NE(Doc().Working(), before);
+  EXPECT_TRUE(std::equal(before.begin() + 32, before.begin() + 48, Doc().Working().begin() + 32));
+  Doc().DropColor(0, JoinColor({1, 2, 3}));  // any redraw: the lock stays
+  MainForm->PaletteFromPictureItem->Click();
+  EXPECT_TRUE(std::equal(before.begin() + 32, before.begin() + 48, Doc().Working().begin() + 32))
+      << "still locked the second time";
+  EXPECT_EQ(PixelOf(41, 8, 14), 0x000000u);
+
+  Doc().FocusEntry(40);
+  MainForm->LockBankItem->Click();  // unlocked
+  EXPECT_FALSE(MainForm->LockBankItem->Checked());
+  EXPECT_EQ(PixelOf(41, 8, 15), foot);
+  MainForm->LockBankItem->Click();
+  MainForm->BankItems[2]->Click();  // 8 banks of 4: the lock goes with the layout
+  Doc().FocusEntry(40);
+  EXPECT_FALSE(MainForm->LockBankItem->Checked());
+}
+
 }  // namespace

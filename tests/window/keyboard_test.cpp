@@ -138,7 +138,8 @@ TEST_F(Keyboard, MenuCommandsHaveTheirStandardShortcuts) {
                                                                           "Select unused",
                                                                           "Palette from picture...",
                                                                           "Select confusable...",
-                                                                          "Select bank"}));
+                                                                          "Select bank",
+                                                                          "Lock bank"}));
   EXPECT_EQ(MainForm->ViewMenu->ItemCaptions(),
             (std::vector<std::string>{"File path", "-", "Encoding", "Show file colours", "-",
                                       "Image preview...", "-", "Simulate colour vision", "-",

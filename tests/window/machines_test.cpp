@@ -82,7 +82,10 @@ TEST_F(MachinesInTheWindow, AMachineSetsTheEncodingTheBanksAndTheLevelsAtOnce) {
 TEST_F(MachinesInTheWindow, TheViewIsKeptBetweenSessions) {
   const std::string settings = std::string(std::getenv("XDG_CONFIG_HOME")) + "/tinvar/tinvar.conf";
   std::filesystem::remove(settings);
-  const auto restart = [this] {
+  // The window goes (keeping its view), then a new one starts, as in a next session.
+  const auto restart = [this](const std::function<void()>& between = {}) {
+    Window.reset();
+    if (between) between();
     Window = std::make_unique<TMainWindow>();
     MainForm = Window.get();
   };
@@ -106,9 +109,10 @@ TEST_F(MachinesInTheWindow, TheViewIsKeptBetweenSessions) {
   EXPECT_EQ(Doc().Encoding(), sprites->Encoding);
   EXPECT_EQ(Doc().Banks(), sprites->Banks);
 
-  std::ofstream(settings) << "[recent]\nfiles=@Invalid()\n[view]\nmachine=c64\ntile=16x16\n";
   testing::internal::CaptureStderr();
-  restart();
+  restart([&] {
+    std::ofstream(settings) << "[recent]\nfiles=@Invalid()\n[view]\nmachine=c64\ntile=16x16\n";
+  });
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(said,
             "tinvar: the settings name a view this program does not know (machine=c64); it is "

@@ -72,6 +72,7 @@ TCommandStates TPaletteDocument::Commands() const {
   c.SelectConfusable = Drawn && SeenAs != TVision::Normal;
   c.Vision = SeenAs;
   c.SelectBank = Drawn && !Banks().None() && Banks().BankOf(Focus).has_value();
+  c.BankLocked = c.SelectBank && BankLocked(*Banks().BankOf(Focus));
   c.Banks = Banks();
   c.Tile = Tile();
   c.Levels = ShownLevels;
@@ -264,6 +265,7 @@ void TPaletteDocument::SetVision(TVision vision) {
 
 void TPaletteDocument::SetBanks(const TBankLayout& layout) {
   if (layout == Banks()) return;
+  LockedBanks.reset();  // a lock is of a bank of the layout it was made in
   Pictured.SetTiles({layout, Tile()});
   SeenAnew();
 }
@@ -282,6 +284,7 @@ void TPaletteDocument::SetMachine(const TMachine& machine) {
       encodingChanged || machine.Banks != Banks() || machine.Levels != ShownLevels;
   EntryEncoding = machine.Encoding;
   ShownLevels = machine.Levels;
+  if (machine.Banks != Banks()) LockedBanks.reset();
   Pictured.SetTiles({machine.Banks, Tile()});
   if (seenChanged) {
     SeenAnew();
@@ -316,6 +319,13 @@ void TPaletteDocument::SetTile(TTileSize tile) {
   Pictured.SetTiles({Banks(), tile});
   CommandsChanged();
   if (Observer && HasPicture()) Observer->PictureChanged();
+}
+
+void TPaletteDocument::ToggleBankLock() {
+  const std::optional<int> bank = Banks().BankOf(Focus);
+  if (!Drawn || Banks().None() || !bank) return;
+  LockedBanks.flip(static_cast<std::size_t>(*bank));
+  SeenAnew();  // the locks' marks
 }
 
 void TPaletteDocument::SelectBank() {
@@ -394,6 +404,7 @@ void TPaletteDocument::FocusEntry(int entry) {
   if (!Drawn || entry < 0 || entry >= PaletteSize) return;
   Focus = entry;
   if (Observer) Observer->FocusChanged();
+  if (!Banks().None()) CommandsChanged();  // Lock bank's check is the focused bank's
 }
 
 void TPaletteDocument::MoveFocus(TFocusMove move) {
@@ -420,6 +431,7 @@ void TPaletteDocument::MoveFocus(TFocusMove move) {
       break;
   }
   if (Observer) Observer->FocusChanged();
+  if (!Banks().None()) CommandsChanged();
 }
 
 // ---- Colour commands ----
@@ -654,7 +666,8 @@ std::string TPaletteDocument::EntryHintText(int entry) const {
         "\nShown as " + ChannelsText(ShownColour(entry)) + " (" + LevelsTitle(ShownLevels) + ")";
   }
   if (const std::optional<int> bank = Banks().BankOf(entry); bank && !Banks().None()) {
-    hint += "\nBank " + IntToStr(*bank) + (Banks().Reserved(entry) ? ", colour 0 (reserved)" : "");
+    hint += "\nBank " + IntToStr(*bank) + (BankLocked(*bank) ? " (locked)" : "") +
+            (Banks().Reserved(entry) ? ", colour 0 (reserved)" : "");
   }
   return hint;
 }
@@ -759,6 +772,10 @@ std::optional<TPaletteDocument::TPicturePalette> TPaletteDocument::PictureToPale
   if (entries.empty() && Banks().None()) {
     entries.resize(PaletteSize);
     std::iota(entries.begin(), entries.end(), 0);
+  }
+  // A locked bank is kept as a bank with a ticked entry is: one of its entries says so.
+  for (int bank = 0; bank < Banks().Banks && !Banks().None(); ++bank) {
+    if (BankLocked(bank)) entries.push_back(Banks().FirstEntry(bank));
   }
   return TPicturePalette(Pictured.Shared(), std::move(entries), EntryEncoding, Pictured.Tiles(),
                          FileColours(WorkingPalette, EntryEncoding));

@@ -95,7 +95,8 @@ struct TCommandStates {
   bool PaletteFromPicture = false;
   bool SelectConfusable = false;
   TVision Vision = TVision::Normal;
-  bool SelectBank = false;
+  bool SelectBank = false;      // Select bank and Lock bank
+  bool BankLocked = false;      // the focused entry's bank
   TBankLayout Banks = NoBanks;  // the radio item of View/Banks and its colour 0 check
   TTileSize Tile;               // the radio item of its tile sizes
   TLevels Levels = TLevels::Shifted;
@@ -219,6 +220,13 @@ class TPaletteDocument {
   TTileSize Tile() const { return Pictured.Tiles().Tile; }
   // Ticks every entry of the focused entry's bank.
   void SelectBank();
+  // Locks the focused entry's bank, or unlocks it: Palette from picture keeps a locked bank's
+  // colours (as it keeps those of a bank with a ticked entry) until it is unlocked or the
+  // banks are laid out otherwise. No colour or step of undo changes.
+  void ToggleBankLock();
+  bool BankLocked(int bank) const {
+    return bank >= 0 && bank < PaletteSize && LockedBanks[static_cast<std::size_t>(bank)];
+  }
   void ToggleCaptionPath();
 
   // Ticks.
@@ -459,6 +467,7 @@ class TPaletteDocument {
   TUndoHistory Steps;
   TComparedPalette Compared;
   TPicturePreview Pictured;
+  TEntrySet LockedBanks;  // by bank number, under the layout they were locked in
   bool Drawn = false;
   bool ClearedSinceDraw = false;
   bool SelectAllNext = true;
