@@ -357,6 +357,13 @@ void TForm::Show() {
   frame.moveTopLeft({std::max(frame.left(), room.left()), std::max(frame.top(), room.top())});
   Window->move(frame.topLeft());
   Window->show();
+  // The frame is known once shown: a window the user may resize loses what it still has past
+  // the screen.
+  const QSize over = Window->frameGeometry().size() - room.size();
+  if (Resizable && (over.width() > 0 || over.height() > 0)) {
+    Window->resize(Window->width() - std::max(0, over.width()),
+                   Window->height() - std::max(0, over.height()));
+  }
 }
 
 void TForm::BringToFront() {

@@ -1,6 +1,8 @@
 // On a high-density screen (QT_SCALE_FACTOR=2) the window and its swatches scale, and every
 // swatch stays crisp: its block of device pixels is its colour alone. The suite runs this at
 // scale 1 and again at scale 2 (tests/CMakeLists.txt).
+#include <QImage>
+#include <QScreen>
 #include <QTest>
 
 #include <cstdlib>
@@ -43,6 +45,30 @@ TEST_F(HighDensity, TheWindowScalesAndEverySwatchStaysCrisp) {
   // The list and the window grow with it.
   EXPECT_EQ(MainForm->WidgetForTesting()->grab().width(),
             static_cast<int>(MainForm->WidgetForTesting()->width() * scale));
+}
+
+// Where a screen is smaller than a window at this density, the window's title bar is still on
+// it, and a window the user may resize is no larger than the screen.
+TEST_F(HighDensity, EveryWindowOpensWithItsTitleBarOnTheScreen) {
+  OpenSample();
+  MainForm->Show();
+  QWidget* main = MainForm->WidgetForTesting();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+  const QRect room = main->screen()->availableGeometry();
+  EXPECT_TRUE(room.contains(main->frameGeometry().topLeft()))
+      << main->frameGeometry().x() << "," << main->frameGeometry().y();
+  QImage picture(2000, 1500, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  picture.save(QString::fromStdString(Folder / "wide.png"));
+  TModalSeam::AnswerOpen(Folder / "wide.png");
+  MainForm->ImagePreviewItem->Click();
+  ASSERT_FALSE(MainForm->PreviewView.IsNull());
+  QWidget* preview = MainForm->PreviewView->WidgetForTesting();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+  EXPECT_TRUE(room.contains(preview->frameGeometry().topLeft()))
+      << preview->frameGeometry().x() << "," << preview->frameGeometry().y();
+  EXPECT_LE(preview->frameGeometry().height(), room.height());
+  EXPECT_LE(preview->frameGeometry().width(), room.width());
 }
 
 }  // namespace
