@@ -43,12 +43,13 @@ const char* Usage =
     "                                         0 of each bank left alone with --reserve-zero\n"
     "  L: shifted (31 -> 248, the default), full (31 -> 255) or measured (the Mega Drive's)\n"
     "  --machine NAME [--layer bg|sprites]    any command as on that machine, on the layer\n"
-    "                                         named or its first (see the list below): raw\n"
-    "                                         files (.bin) and C headers are read and written\n"
-    "                                         in its words, 8-bit formats, pictures and\n"
-    "                                         simulations are the colours it shows, and remap\n"
-    "                                         and quantize use the layer's banks; beside it,\n"
-    "                                         --from and --to name formats, never encodings\n"
+    "                                         named or its first (see the list below): its\n"
+    "                                         palette files (.col, .pl), raw files (.bin) and\n"
+    "                                         C headers are read and written in its words,\n"
+    "                                         8-bit formats, pictures and simulations are the\n"
+    "                                         colours it shows, and remap and quantize use the\n"
+    "                                         layer's banks; beside it, --from and --to name\n"
+    "                                         formats, never encodings\n"
     "  tinvar --help | --version\n";
 
 const char* const Commands[] = {"convert", "info", "diff", "remap", "quantize"};
@@ -134,7 +135,7 @@ TPaletteSource SourceOf(std::optional<TFormat> from, const TEntryEncoding& raw,
   source.From = from;
   source.RawEncoding = raw;
   source.EncodingNamedBy = "--from ENCODING or --machine NAME";
-  if (machine) source.BinWords = machine->Encoding;
+  if (machine) source.MachineWords = machine->Encoding;
   return source;
 }
 

@@ -102,7 +102,8 @@ int RunConvert(const TConversion& conversion, const TImageCodec& images, std::os
       const TPalette palette =
           AtLevels(ReadPaletteFileArgument(input, source, images, errors), to, conversion);
       const std::string output = ConvertedPath(conversion, input, to);
-      WriteConverted(input, output, to, palette, conversion.ToEncoding, images);
+      WriteConverted(input, output, WordsWrittenAs(to, conversion.MachineWords), palette,
+                     conversion.ToEncoding, images);
       folders.insert(std::filesystem::path(output).parent_path().string());
     } catch (const std::exception& error) {
       errors << error.what() << '\n';
@@ -192,7 +193,8 @@ int RunRemap(const TRemapJob& job, const TImageCodec& images, std::ostream& erro
 
 int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream& errors) {
   return Reported(job.Image, "quantize", errors, [&] {
-    const TFormat to = OutputFormat(job.To, job.Output);
+    const TFormat to = WordsWrittenAs(OutputFormat(job.To, job.Output),
+                                      job.Seen ? std::optional(job.Seen->Encoding) : std::nullopt);
     RefuseOutputOntoInput(job.Output, {job.Image});
     if (!job.Picture.empty()) {
       RefuseOtherThanPng(job.Picture);

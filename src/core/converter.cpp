@@ -122,3 +122,7 @@ void RefuseOneFileForTwoOutputs(const std::string& first, const std::string& sec
 TEntryEncoding EncodingOfOutput(TFormat to, const TEntryEncoding& encoding) {
   return to == TFormat::Raw || to == TFormat::Header ? encoding : OwnEncoding;
 }
+
+TFormat WordsWrittenAs(TFormat to, const std::optional<TEntryEncoding>& machineWords) {
+  return machineWords && to == TFormat::Own ? TFormat::Raw : to;
+}

@@ -54,6 +54,10 @@ void RefuseOutputOntoInput(const std::string& output, const std::vector<std::str
 // written ("pal.png" and "./pal.png", a link to it): the second would replace the first.
 void RefuseOneFileForTwoOutputs(const std::string& first, const std::string& second);
 
+// The format a palette's words go out in: on a machine (its words given) the program's own
+// files hold them, as raw entries do, 512 bytes in the machine's words.
+TFormat WordsWrittenAs(TFormat to, const std::optional<TEntryEncoding>& machineWords);
+
 // The encoding a palette made for a file of the format to is chosen in: raw entries and C
 // headers keep the encoding given; every other format holds the program's own 16-bit colours.
 TEntryEncoding EncodingOfOutput(TFormat to, const TEntryEncoding& encoding);

@@ -7,12 +7,16 @@
 
 namespace {
 
-TPaletteRead ReadAsOpen(const std::string& path) {
+// words: those the program's own files hold, RGB565 unless a machine's are chosen.
+TPaletteRead ReadAsOpen(const std::string& path, const TEntryEncoding& words) {
   TRawBytes first{};
   TRawBytes second{};
   const TReadOutcome outcome = ReadPaletteFile(path, first, second);
-  return {DecodePalette(first, second), TFormat::Own, OwnEncoding, outcome.PairsStored,
-          LengthNote(outcome)};
+  TPalette palette = DecodePalette(first, second);
+  if (words != OwnEncoding) {
+    for (int i = 0; i < PaletteSize; ++i) palette[i] = BytesColor(first[i], second[i], words);
+  }
+  return {palette, TFormat::Own, words, outcome.PairsStored, LengthNote(outcome)};
 }
 
 // Content that tells no format of its own (no magic, no header): a .bin name then says raw.
@@ -29,12 +33,13 @@ bool DetectsNothingBut(std::span<const std::uint8_t> bytes) {
 
 TPaletteRead ReadAnyPaletteFile(const std::string& path, const TPaletteSource& source,
                                 const TImageCodec& images) {
-  if (source.OwnAsOpen && source.From == TFormat::Own) return ReadAsOpen(path);
+  const TEntryEncoding ownWords = source.MachineWords.value_or(OwnEncoding);
+  if (source.OwnAsOpen && source.From == TFormat::Own) return ReadAsOpen(path, ownWords);
   std::vector<std::uint8_t> bytes;
   try {
     bytes = ReadWholeFile(path, LargestPaletteFile, "a palette");
   } catch (const EInOutError&) {
-    if (source.OwnAsOpen) return ReadAsOpen(path);  // File/Open's reading says why
+    if (source.OwnAsOpen) return ReadAsOpen(path, ownWords);  // File/Open's reading says why
     throw;
   }
   std::optional<TFormat> format = source.From;
@@ -44,22 +49,27 @@ TPaletteRead ReadAnyPaletteFile(const std::string& path, const TPaletteSource& s
     } catch (const EFormatError&) {
       // Read as any other format below, which says what was expected.
     }
-    if (format == TFormat::Own) return ReadAsOpen(path);
+    if (format == TFormat::Own) return ReadAsOpen(path, ownWords);
   }
   TEntryEncoding rawEncoding = source.RawEncoding;
   if (!format && ExtensionOf(path) == ".bin" && DetectsNothingBut(bytes)) {
-    if (!source.BinWords) {
+    if (!source.MachineWords) {
       throw EFormatError(ExtractName(path) +
                          ": raw 16-bit entries in an encoding the content cannot tell; expected "
                          "their encoding, named by " +
                          source.EncodingNamedBy);
     }
     format = TFormat::Raw;
-    rawEncoding = *source.BinWords;
+    rawEncoding = *source.MachineWords;
   }
   if (!format) format = DetectFormat(bytes, path);
-  const TEntryEncoding encoding = *format == TFormat::Raw ? rawEncoding : OwnEncoding;
+  // The program's own files hold the machine's words on a machine: read as raw entries in them.
+  const TEntryEncoding encoding = *format == TFormat::Raw   ? rawEncoding
+                                  : *format == TFormat::Own ? ownWords
+                                                            : OwnEncoding;
+  const TFormat reader =
+      *format == TFormat::Own && encoding != OwnEncoding ? TFormat::Raw : *format;
   const TImportedPalette imported =
-      ReadPaletteAs(*format, bytes, ExtractName(path), images, encoding);
+      ReadPaletteAs(reader, bytes, ExtractName(path), images, encoding);
   return {imported.Palette, *format, encoding, imported.Colours, imported.Note};
 }

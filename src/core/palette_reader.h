@@ -16,9 +16,10 @@ struct TPaletteSource {
   // so that a file the user may only read is refused where File/Open refuses it, and a file
   // that cannot be read is refused with File/Open's words.
   bool OwnAsOpen = false;
-  // Raw entries named by nothing but a .bin name are read in these words (a machine's), if
-  // given; otherwise the user is asked to name them in the way this says.
-  std::optional<TEntryEncoding> BinWords = std::nullopt;
+  // On a machine, its words: those of this program's own files (.col, .pl) and of raw entries
+  // named by nothing but a .bin name. Without one, the own files hold RGB565 and a .bin is
+  // refused, asking the user to name its words in the way EncodingNamedBy says.
+  std::optional<TEntryEncoding> MachineWords = std::nullopt;
   const char* EncodingNamedBy = "the file type chosen in the dialog";
 };
 

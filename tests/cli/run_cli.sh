@@ -269,11 +269,19 @@ run 2 "--banks, --tile and --reserve-zero are for remap and quantize" info --ban
 # Levels and machines: info shows the fields at the levels chosen (entry 16 of the sample is
 # (128, 0, 120): fields 16 and 15 of 31 in full range, 4 and 3 of 7 at the Mega Drive's
 # measured levels, in its words), a machine sets the words, banks and levels at once, and
-# what is wrong is said.
+# what is wrong is said. On a machine the program's own files hold its words, as a save there
+# writes them: the sample's RGB565 bytes are other colours as the Mega Drive's words.
 run 0 "" info --levels full sample.col
 [ "$(sed -n 17p out.txt | cut -f2-4)" = "$(printf '132\t0\t123')" ] || fail "info --levels full: $(sed -n 17p out.txt)"
-run 0 "" info --machine md sample.col
+run 0 "" convert --to md sample.col sample-md.bin
+run 0 "" info --machine md sample-md.bin
 [ "$(sed -n 17p out.txt | cut -f2-5)" = "$(printf '144\t0\t116\t0608')" ] || fail "info --machine md: $(sed -n 17p out.txt)"
+run 0 "" convert --machine md sample-md.bin sample-md.col
+cmp -s sample-md.bin sample-md.col || fail "convert --machine md did not write the Mega Drive's words into a .col"
+run 0 "" info --machine md sample.col
+# Entry 16's bytes 0F 80, high byte first: blue field 7, green 4, the unused bits written as 0.
+[ "$(sed -n 17p out.txt | cut -f2-5)" = "$(printf '0\t144\t255\t0E80')" ] ||
+  fail "info --machine md sample.col did not read its bytes as the Mega Drive's words: $(sed -n 17p out.txt)"
 run 0 "no whole number of 8x8 tiles" quantize --machine gbc --layer sprites --picture gbc.png photo-banks.png gbc.col
 /usr/bin/python3 "$here/tile_banks.py" gbc.png 8 8 4 --reserve-zero --entries 0-31 || fail "quantize --machine gbc --layer sprites drew a tile from two banks"
 # Each layer draws from its own banks only: the SNES's backgrounds from entries 0-127 (never

@@ -181,7 +181,7 @@ TPaletteSource TPaletteDocument::SourceOf(std::optional<TEntryEncoding> rawEncod
   source.OwnAsOpen = ownAsOpen;
   // On a machine, raw entries that nothing names are its words (the plain display's are the
   // program's own, which a .bin is not taken for without a word).
-  if (OnMachine()) source.BinWords = EntryEncoding;
+  if (OnMachine()) source.MachineWords = EntryEncoding;
   return source;
 }
 

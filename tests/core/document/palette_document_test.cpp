@@ -358,8 +358,9 @@ TEST_F(Document, ImportTakesAnyFormatAndRawEntriesInTheirEncoding) {
   EXPECT_EQ(Doc.Format(), TFormat::Gpl);
 }
 
-// A machine chosen stays through every read: a raw .bin in its words, an 8-bit palette at its
-// levels into its words; a file that holds other words changes the encoding, saying so.
+// A machine chosen stays through every read: the program's own files and a raw .bin in its
+// words, an 8-bit palette at its levels into its words; raw entries imported in other words
+// change the encoding, saying so.
 TEST_F(Document, AMachineChosenStaysThroughOpenAndImport) {
   const TMachine& snes = *MachineNamed("snes");
   const TEntryEncoding bgr555le = snes.Encoding;
@@ -386,9 +387,8 @@ TEST_F(Document, AMachineChosenStaysThroughOpenAndImport) {
        [&] { return Doc.Import(other, *EncodingNamed("bgr555be")); }, *EncodingNamed("bgr555be"),
        "other.bin holds BGR555, high byte first words: the palette is now in them, no longer in "
        "the SNES's BGR555, low byte first."},
-      {"this program's own file", [&] { return Doc.OpenOwn(Path); }, OwnEncoding,
-       "greys.col holds RGB565, low byte first words: the palette is now in them, no longer in "
-       "the SNES's BGR555, low byte first."},
+      {"this program's own file, as a save on the SNES writes it",
+       [&] { return Doc.OpenOwn(Path); }, bgr555le, ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -403,6 +403,11 @@ TEST_F(Document, AMachineChosenStaysThroughOpenAndImport) {
   Doc.SetMachine(snes);
   Doc.OpenAny(bin);
   EXPECT_EQ(Doc.Working(), FileColours(Greys(), bgr555le)) << "read in the SNES's words";
+  // What a save writes on the SNES, Open reads back the same.
+  Doc.Save(Folder / "title.col");
+  Doc.OpenOwn(Folder / "title.col");
+  EXPECT_EQ(Doc.Working(), FileColours(Greys(), bgr555le));
+  EXPECT_EQ(ReadBytes(Folder / "title.col"), words(Greys(), bgr555le));
   Doc.Import(gpl);
   EXPECT_EQ(Doc.Working()[0], JoinColor({248, 0, 0})) << "255 is the top field at full range";
   // Without a machine an 8-bit palette comes in as the program's own, as ever, without a word.
