@@ -256,6 +256,29 @@ scenario_quit_with_an_unsaved_edit() {
   echo "ok: quit with an unsaved edit, save when asked"
 }
 
+# A picture imported is never what Save writes: Ctrl+S proposes a palette beside it, and the
+# picture keeps its bytes.
+scenario_import_a_picture_then_save() {
+  # A picture of exactly 256 colours, so that no note about fewer comes first.
+  "$binary" convert --to png "$work/sample.col" "$work/title.png" || fail "the picture was not made"
+  cp "$work/title.png" "$work/title-before.png"
+  file_menu 3                                  # File > Import...
+  answer_file_dialog "Open" "$work/title.png"
+  [ -n "$(wait_window "Tinvar title\.png")" ] || fail "the caption does not name title.png"
+  main_keys ctrl+s
+  local dialog name
+  dialog=$(wait_window "Save As" || true)
+  [ -n "$dialog" ] || fail "Ctrl+S after an import showed no save dialog"
+  xdotool mousemove 1023 767
+  xdotool windowfocus --sync "$dialog"
+  name=$(field_text) || fail "the save dialog's name could not be read"
+  [ "$name" = "title.col" ] || fail "Save after importing title.png proposes '$name'"
+  xdotool key Escape
+  wait_until 10 window_gone "Save As" || fail "the save dialog did not close"
+  cmp -s "$work/title.png" "$work/title-before.png" || fail "the imported picture was written over"
+  echo "ok: a picture imported, Save proposes a palette beside it"
+}
+
 # How the palette is seen is kept for the next session: View > Levels > Full range chosen,
 # the program quit and started again on a file, entry 31 is seen at full range at once.
 scenario_the_view_is_kept_for_the_next_session() {
@@ -302,5 +325,6 @@ scenario_image_preview_and_export
 scenario_long_picture_work_keeps_the_window_answering
 scenario_banks_for_a_console
 scenario_levels_change_what_is_seen_not_the_file
+scenario_import_a_picture_then_save
 scenario_quit_with_an_unsaved_edit
 scenario_the_view_is_kept_for_the_next_session
