@@ -81,6 +81,15 @@ void GifPicture(std::span<const std::uint8_t> data) {
     const auto count = static_cast<std::size_t>(picture.Width) * picture.Height;
     Require(count > 0 && picture.Indices.size() == count && picture.Pixels.size() == count);
     Require(!picture.ColourTable.empty());
+    // Clear pixels, where there are any, are exactly those of one index.
+    Require(picture.Clear.empty() || picture.Clear.size() == count);
+    const auto first = std::find(picture.Clear.begin(), picture.Clear.end(), 1);
+    Require(picture.Clear.empty() || first != picture.Clear.end());
+    for (std::size_t p = 0; p < picture.Clear.size(); ++p) {
+      const std::uint8_t clearIndex =
+          picture.Indices[static_cast<std::size_t>(first - picture.Clear.begin())];
+      Require(picture.Clear[p] == (picture.Indices[p] == clearIndex ? 1 : 0));
+    }
   } catch (const EFormatError&) {
   }
 }

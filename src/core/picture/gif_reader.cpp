@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "core/io_error.h"
@@ -150,11 +151,16 @@ TPicture ReadGifPicture(std::span<const std::uint8_t> bytes, const std::string& 
   if (picture.Width == 0 || picture.Height == 0) cursor.Refuse("a screen of no pixels");
   std::vector<TColor> global;
   if (screen & 0x80) global = cursor.ColourTable(2 << (screen & 7));
+  // The graphic control extension's transparent index, where it names one.
+  std::optional<int> transparent;
   for (;;) {
     const int block = cursor.Byte("the blocks before the first frame");
     if (block == 0x21) {
-      cursor.Byte("an extension");  // its label
-      cursor.SubBlocks("an extension");
+      const int label = cursor.Byte("an extension");
+      const std::vector<std::uint8_t> body = cursor.SubBlocks("an extension");
+      if (label == 0xF9 && body.size() >= 4) {
+        transparent = (body[0] & 1) != 0 ? std::optional<int>(body[3]) : std::nullopt;
+      }
       continue;
     }
     if (block == 0x3B) cursor.Refuse("no frame before the trailer");
@@ -189,6 +195,12 @@ TPicture ReadGifPicture(std::span<const std::uint8_t> bytes, const std::string& 
     const std::vector<TColor>& table = picture.ColourTable;
     std::transform(picture.Indices.begin(), picture.Indices.end(), picture.Pixels.begin(),
                    [&](std::uint8_t i) { return i < table.size() ? table[i] : TColor{0}; });
+    if (transparent && std::find(picture.Indices.begin(), picture.Indices.end(), *transparent) !=
+                           picture.Indices.end()) {
+      picture.Clear.resize(count);
+      std::transform(picture.Indices.begin(), picture.Indices.end(), picture.Clear.begin(),
+                     [&](std::uint8_t i) { return i == *transparent ? 1 : 0; });
+    }
     return picture;
   }
 }

@@ -4,6 +4,8 @@
 // each refused with what was wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/io_error.h"
 #include "core/picture/gif_reader.h"
 
@@ -67,6 +69,21 @@ TBytes Literals(const std::vector<int>& indices) {
   }
   put(5, bits);  // end
   return out;
+}
+
+// The graphic control extension's transparent index makes its pixels clear, as a PNG's
+// alpha does; without the flag nothing is.
+TEST(GifReader, TheTransparentIndexMakesItsPixelsClear) {
+  TBytes gif = Gif(2, 2, FourColours, 0, 0, 2, 2, 0, {}, Literals({0, 2, 2, 1}));
+  EXPECT_TRUE(ReadGifPicture(gif, "a.gif").Clear.empty());
+  const TBytes extension = {0x21, 0xF9, 4};
+  const auto control = std::search(gif.begin(), gif.end(), extension.begin(), extension.end());
+  ASSERT_NE(control, gif.end());
+  control[3] = 1;  // transparency on
+  control[6] = 2;  // index 2
+  const TPicture picture = ReadGifPicture(gif, "a.gif");
+  EXPECT_EQ(picture.Indices, (std::vector<std::uint8_t>{0, 2, 2, 1}));
+  EXPECT_EQ(picture.Clear, (std::vector<std::uint8_t>{0, 1, 1, 0}));
 }
 
 TEST(GifReader, DecodesTheDictionaryAndTheEntryBeingMade) {
