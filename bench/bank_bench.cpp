@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "core/images/picture_file.h"
 #include "core/palette_ops.h"
 #include "core/path_names.h"
 #include "core/picture/bank_quantize.h"
-#include "core/picture/picture_file.h"
 #include "core/picture/picture_samples.h"
 #include "core/picture/quantize.h"
 #include "core/picture/remap.h"

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "core/images/picture_file.h"
 #include "core/palette_entry.h"
 #include "core/palette_reader.h"
 #include "core/path_names.h"
-#include "core/picture/picture_file.h"
 #include "core/picture/quantize.h"
 #include "core/picture/remap.h"
 #include "framework/image_codec.h"

@@ -18,10 +18,10 @@
 #include <string>
 
 #include "core/formats/formats.h"
+#include "core/images/gif_reader.h"
+#include "core/images/picture_file.h"
 #include "core/io_error.h"
 #include "core/palette_file.h"
-#include "core/picture/gif_reader.h"
-#include "core/picture/picture_file.h"
 #include "core/recent_files.h"
 #include "core/safe_write.h"
 

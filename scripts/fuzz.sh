@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 mkdir -p build-fuzz/corpus
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -Isrc fuzz/palette_fuzz_target.cpp src/core/*.cpp src/core/formats/*.cpp src/core/picture/*.cpp \
+  -Isrc fuzz/palette_fuzz_target.cpp src/core/*.cpp src/core/formats/*.cpp src/core/images/*.cpp src/core/picture/*.cpp \
   -o build-fuzz/palette_fuzzer
 cd build-fuzz
 status=0

@@ -6,11 +6,11 @@
 #include <set>
 
 #include "core/compare.h"
+#include "core/images/picture_file.h"
 #include "core/io_error.h"
 #include "core/palette_view.h"
 #include "core/path_names.h"
 #include "core/picture/bank_quantize.h"
-#include "core/picture/picture_file.h"
 #include "core/picture/quantize.h"
 #include "core/safe_write.h"
 

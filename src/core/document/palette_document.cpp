@@ -5,6 +5,7 @@
 
 #include "core/cancel.h"
 #include "core/channel.h"
+#include "core/images/picture_file.h"
 #include "core/io_error.h"
 #include "core/numbers.h"
 #include "core/palette_file.h"
@@ -13,7 +14,6 @@
 #include "core/palette_view.h"
 #include "core/path_names.h"
 #include "core/picture/bank_quantize.h"
-#include "core/picture/picture_file.h"
 #include "core/picture/quantize.h"
 #include "core/safe_write.h"
 

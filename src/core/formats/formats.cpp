@@ -12,12 +12,12 @@
 #include <unordered_set>
 
 #include "core/formats/format_parts.h"
+#include "core/images/gif_reader.h"
+#include "core/images/picture_file.h"
 #include "core/io_error.h"
 #include "core/palette_file.h"
 #include "core/palette_ops.h"
 #include "core/path_names.h"
-#include "core/picture/gif_reader.h"
-#include "core/picture/picture_file.h"
 
 using namespace FormatParts;
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
+#include "core/images/gif_reader.h"
 #include "core/io_error.h"
-#include "core/picture/gif_reader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/picture/gif_reader.h"
+#include "core/images/gif_reader.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // picture too large refused before it is decoded.
 #include <gtest/gtest.h>
 
-#include "core/picture/picture_file.h"
+#include "core/images/picture_file.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "core/picture/picture_file.h"
+#include "core/images/picture_file.h"
 
 #include <cstdlib>
 #include <limits>
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/images/gif_reader.h"
 #include "core/io_error.h"
 #include "core/numbers.h"
-#include "core/picture/gif_reader.h"
 #include "core/regular_file.h"
 
 namespace {
