@@ -565,7 +565,7 @@ void TMainWindow::SwatchGridDropColor(int x, int y, TColor color) {
 
 bool TMainWindow::OpenPicture() {
   if (!PictureDialog.Execute()) return false;
-  TPaletteDocument::TPictureOpening opening = Doc.OpeningPicture(PictureDialog.FileName);
+  TPictureOpening opening = Doc.OpeningPicture(PictureDialog.FileName);
   if (!RunOffWindowThread("Opening the picture",
                           [&](std::stop_token stop) { opening.Run(std::move(stop)); })) {
     return false;
@@ -589,7 +589,7 @@ void TMainWindow::ImagePreviewClick() {
 void TMainWindow::PaletteFromPictureClick() {
   if (!Doc.Commands().PaletteFromPicture) return;
   if (!Doc.HasPicture() && !OpenPicture()) return;
-  std::optional<TPaletteDocument::TPicturePalette> found = Doc.PictureToPalette();
+  std::optional<TPicturePalette> found = Doc.PictureToPalette();
   if (!found || !RunOffWindowThread("Making the palette from the picture",
                                     [&](std::stop_token stop) { found->Run(std::move(stop)); })) {
     return;
@@ -610,8 +610,7 @@ void TMainWindow::SelectConfusableClick() {
 void TMainWindow::ExportPictureClick() {
   if (!Doc.Commands().ExportPicture) return;
   if (!PictureSaveDialog.Execute()) return;
-  std::optional<TPaletteDocument::TPictureExport> exporting =
-      Doc.ExportingPicture(PictureSaveDialog.FileName);
+  std::optional<TPictureExport> exporting = Doc.ExportingPicture(PictureSaveDialog.FileName);
   if (!exporting) return;
   if (RunOffWindowThread("Exporting the picture",
                          [&](std::stop_token stop) { exporting->Run(std::move(stop)); })) {

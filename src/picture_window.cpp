@@ -153,7 +153,7 @@ void TPictureWindow::PixelClick(int x, int y, TShiftState shift) {
 }
 
 void TPictureWindow::Redither(TDither dither) {
-  std::optional<TPaletteDocument::TPictureDithering> dithering = Document.DitheringPicture(dither);
+  std::optional<TPictureDithering> dithering = Document.DitheringPicture(dither);
   if (!dithering) return;
   if (RunOffWindowThread("Dithering the picture",
                          [&](std::stop_token stop) { dithering->Run(std::move(stop)); })) {

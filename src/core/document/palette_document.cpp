@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "core/cancel.h"
 #include "core/channel.h"
-#include "core/images/picture_file.h"
 #include "core/io_error.h"
 #include "core/numbers.h"
 #include "core/palette_file.h"
@@ -13,8 +11,6 @@
 #include "core/palette_reader.h"
 #include "core/palette_view.h"
 #include "core/path_names.h"
-#include "core/picture/bank_quantize.h"
-#include "core/picture/quantize.h"
 #include "core/safe_write.h"
 
 namespace {
@@ -672,16 +668,12 @@ std::string TPaletteDocument::EntryHintText(int entry) const {
   return hint;
 }
 
-TPaletteDocument::TPictureOpening TPaletteDocument::OpeningPicture(const std::string& path) const {
-  return TPictureOpening(path, Images, PictureColours(), Dither(), Pictured.Tiles());
-}
-
-void TPaletteDocument::TPictureOpening::Run(std::stop_token stop) {
-  Opened = ReadPictureFile(Path, Images);
-  StopIfAsked(stop);
-  if (!Opened.Indexed() || !Tiles.Banks.None()) {
-    Entries = RemapTiles(Opened, Colours, Tiles.Banks, Tiles.Tile, Dithering, stop);
-  }
+TPictureOpening TPaletteDocument::OpeningPicture(const std::string& path) const {
+  return {.Path = path,
+          .Images = Images,
+          .Colours = PictureColours(),
+          .Dithering = Dither(),
+          .Tiles = Pictured.Tiles()};
 }
 
 void TPaletteDocument::TakeOpenedPicture(TPictureOpening&& opening) {
@@ -704,16 +696,12 @@ void TPaletteDocument::ClosePicture() {
   if (Observer) Observer->PictureChanged();
 }
 
-std::optional<TPaletteDocument::TPictureDithering> TPaletteDocument::DitheringPicture(
-    TDither dither) const {
+std::optional<TPictureDithering> TPaletteDocument::DitheringPicture(TDither dither) const {
   if (!HasPicture() || dither == Dither()) return std::nullopt;
-  return TPictureDithering(Pictured.Shared(), PictureColours(), dither, Pictured.Tiles());
-}
-
-void TPaletteDocument::TPictureDithering::Run(std::stop_token stop) {
-  if (!Picture->Indexed() || !Tiles.Banks.None()) {
-    Entries = RemapTiles(*Picture, Colours, Tiles.Banks, Tiles.Tile, Dithering, stop);
-  }
+  return TPictureDithering{.Picture = Pictured.Shared(),
+                           .Colours = PictureColours(),
+                           .Dithering = dither,
+                           .Tiles = Pictured.Tiles()};
 }
 
 void TPaletteDocument::TakeDithering(TPictureDithering&& dithering) {
@@ -766,7 +754,7 @@ std::string TPaletteDocument::PaletteFromPicture() {
   return TakePictureColours(*found);
 }
 
-std::optional<TPaletteDocument::TPicturePalette> TPaletteDocument::PictureToPalette() const {
+std::optional<TPicturePalette> TPaletteDocument::PictureToPalette() const {
   if (!Editable() || !HasPicture()) return std::nullopt;
   std::vector<int> entries = TickedEntries();
   if (entries.empty() && Banks().None()) {
@@ -777,56 +765,13 @@ std::optional<TPaletteDocument::TPicturePalette> TPaletteDocument::PictureToPale
   for (int bank = 0; bank < Banks().Banks && !Banks().None(); ++bank) {
     if (BankLocked(bank)) entries.push_back(Banks().FirstEntry(bank));
   }
-  return TPicturePalette(Pictured.Shared(), std::move(entries), EntryEncoding, Pictured.Tiles(),
-                         FileColours(WorkingPalette, EntryEncoding));
-}
-
-void TPaletteDocument::TPicturePalette::Run(std::stop_token stop) {
-  Takes.clear();
-  Note.clear();
-  if (!Tiles.Banks.None()) {
-    RunBanks(stop);
-    return;
-  }
-  if (Picture->Indexed()) {
-    // Its pixels keep showing the entries of their indices: each entry takes its index's
-    // colour in the picture's table.
-    const std::vector<TColor>& table = Picture->ColourTable;
-    for (const int e : Entries) {
-      if (static_cast<std::size_t>(e) < table.size())
-        Takes.emplace_back(e, EncodedColor(table[e], Encoding));
-    }
-    return;
-  }
-  const std::vector<TColor> colours =
-      QuantizeColours(Picture->Pixels, static_cast<int>(Entries.size()), Encoding, stop);
-  for (std::size_t k = 0; k < colours.size(); ++k) Takes.emplace_back(Entries[k], colours[k]);
-  if (colours.size() >= Entries.size()) return;
-  Note = "The picture has " + IntToStr(static_cast<long long>(colours.size())) +
-         " colours, fewer than the " + IntToStr(static_cast<long long>(Entries.size())) +
-         " entries: they take the first ones, darkest first, and the rest keep their colours.";
-}
-
-// With banks, a bank with a ticked entry is locked: the others are fitted around it, so art
-// added later never moves colours that other art already uses.
-void TPaletteDocument::TPicturePalette::RunBanks(std::stop_token stop) {
-  const TBankLayout& layout = Tiles.Banks;
-  std::vector<bool> locked(static_cast<std::size_t>(layout.Banks), false);
-  for (const int e : Entries) {
-    if (const std::optional<int> bank = layout.BankOf(e))
-      locked[static_cast<std::size_t>(*bank)] = true;
-  }
-  const TBankColours banks =
-      QuantizeBanks(*Picture, Tiles.Tile, layout, Encoding, Current, locked, stop);
-  const TPalette placed = PlaceBanks(Current, banks, layout);
-  for (int e = 0; e < PaletteSize; ++e) {
-    if (placed[static_cast<std::size_t>(e)] != Current[static_cast<std::size_t>(e)])
-      Takes.emplace_back(e, placed[static_cast<std::size_t>(e)]);
-  }
-  if (!banks.Packed) {
-    Note = "The tiles' colours do not fit in " + BankLayoutTitle(layout) +
-           ": each tile is drawn with the nearest colours of its bank.";
-  }
+  TPicturePalette job;
+  job.Picture = Pictured.Shared();
+  job.Entries = std::move(entries);
+  job.Encoding = EntryEncoding;
+  job.Tiles = Pictured.Tiles();
+  job.Current = FileColours(WorkingPalette, EntryEncoding);
+  return job;
 }
 
 std::string TPaletteDocument::TakePictureColours(const TPicturePalette& found) {
@@ -837,18 +782,12 @@ std::string TPaletteDocument::TakePictureColours(const TPicturePalette& found) {
   return found.Note;
 }
 
-std::optional<TPaletteDocument::TPictureExport> TPaletteDocument::ExportingPicture(
-    const std::string& path) const {
+std::optional<TPictureExport> TPaletteDocument::ExportingPicture(const std::string& path) const {
   if (!Drawn || !HasPicture()) return std::nullopt;
-  return TPictureExport(Pictured.Shared(), Images, LevelledFileColours(WorkingPalette), Dither(),
-                        Pictured.Tiles(), path);
-}
-
-void TPaletteDocument::TPictureExport::Run(std::stop_token stop) {
-  const std::vector<std::uint8_t> entries =
-      PixelEntries(*Picture, Colours, Tiles.Banks, Tiles.Tile, Dithering, stop);
-  std::vector<std::uint8_t> png =
-      Images.WriteIndexedPng(Picture->Width, Picture->Height, entries, Colours);
-  StopIfAsked(stop);
-  WriteFileSafely(Path, png);
+  return TPictureExport{.Picture = Pictured.Shared(),
+                        .Images = Images,
+                        .Colours = LevelledFileColours(WorkingPalette),
+                        .Dithering = Dither(),
+                        .Tiles = Pictured.Tiles(),
+                        .Path = path};
 }

@@ -23,6 +23,7 @@
 
 #include "core/colour_vision.h"
 #include "core/compared_palette.h"
+#include "core/document/picture_jobs.h"
 #include "core/document/picture_preview.h"
 #include "core/entry_encoding.h"
 #include "core/formats/formats.h"
@@ -280,94 +281,9 @@ class TPaletteDocument {
   // The ticked entries take the other palette's colours: one step of undo.
   void TakeFromOther();
 
-  // The slow picture commands in two halves, so that the slow half can run on another thread
-  // while the window goes on: a job made from the document, which reads nothing of it while it
-  // runs (it owns what it reads, and shares the picture, so that nothing the window does
-  // meanwhile can change or free it), and then the step that takes its result.
-  // A job's Run throws ECancelled once stop is asked for, and what it throws leaves the
-  // document as it was.
-  class TPictureOpening {
-   public:
-    void Run(std::stop_token stop);
-
-   private:
-    friend class TPaletteDocument;
-    TPictureOpening(std::string path, TImageCodec images, TPalette colours, TDither dither,
-                    TPictureTiles tiles)
-        : Path(std::move(path)),
-          Images(std::move(images)),
-          Colours(colours),
-          Dithering(dither),
-          Tiles(tiles) {}
-    std::string Path;
-    TImageCodec Images;
-    TPalette Colours;
-    TDither Dithering;
-    TPictureTiles Tiles;
-    TPicture Opened;
-    std::vector<std::uint8_t> Entries;
-  };
-  class TPicturePalette {
-   public:
-    void Run(std::stop_token stop);
-
-   private:
-    void RunBanks(std::stop_token stop);
-    friend class TPaletteDocument;
-    TPicturePalette(std::shared_ptr<const TPicture> picture, std::vector<int> entries,
-                    TEntryEncoding encoding, TPictureTiles tiles, TPalette current)
-        : Picture(std::move(picture)),
-          Entries(std::move(entries)),
-          Encoding(std::move(encoding)),
-          Tiles(tiles),
-          Current(current) {}
-    std::shared_ptr<const TPicture> Picture;
-    // The ticked entries: without banks those that take colours; with banks, each locks its
-    // bank.
-    std::vector<int> Entries;
-    TEntryEncoding Encoding;
-    TPictureTiles Tiles;
-    TPalette Current;
-    // Each entry that changes, with its new colour, and what the user is told.
-    std::vector<std::pair<int, TColor>> Takes;
-    std::string Note;
-  };
-  class TPictureExport {
-   public:
-    void Run(std::stop_token stop);
-
-   private:
-    friend class TPaletteDocument;
-    TPictureExport(std::shared_ptr<const TPicture> picture, TImageCodec images, TPalette colours,
-                   TDither dither, TPictureTiles tiles, std::string path)
-        : Picture(std::move(picture)),
-          Images(std::move(images)),
-          Colours(colours),
-          Dithering(dither),
-          Tiles(tiles),
-          Path(std::move(path)) {}
-    std::shared_ptr<const TPicture> Picture;
-    TImageCodec Images;
-    TPalette Colours;
-    TDither Dithering;
-    TPictureTiles Tiles;
-    std::string Path;
-  };
-  class TPictureDithering {
-   public:
-    void Run(std::stop_token stop);
-
-   private:
-    friend class TPaletteDocument;
-    TPictureDithering(std::shared_ptr<const TPicture> picture, TPalette colours, TDither dither,
-                      TPictureTiles tiles)
-        : Picture(std::move(picture)), Colours(colours), Dithering(dither), Tiles(tiles) {}
-    std::shared_ptr<const TPicture> Picture;
-    TPalette Colours;
-    TDither Dithering;
-    TPictureTiles Tiles;
-    std::vector<std::uint8_t> Entries;
-  };
+  // The slow picture commands in two halves (core/document/picture_jobs.h): a job made from
+  // the document, which reads nothing of it while it runs on any thread, and then the step
+  // that takes its result.
   // Reading and remapping a picture for the preview, under the colours it will be shown in;
   // its Run throws EFormatError naming the file.
   TPictureOpening OpeningPicture(const std::string& path) const;

@@ -1,0 +1,80 @@
+#include "core/document/picture_jobs.h"
+
+#include "core/cancel.h"
+#include "core/images/picture_file.h"
+#include "core/numbers.h"
+#include "core/picture/bank_quantize.h"
+#include "core/picture/quantize.h"
+#include "core/picture/remap.h"
+#include "core/safe_write.h"
+
+void TPictureOpening::Run(std::stop_token stop) {
+  Opened = ReadPictureFile(Path, Images);
+  StopIfAsked(stop);
+  if (!Opened.Indexed() || !Tiles.Banks.None()) {
+    Entries = RemapTiles(Opened, Colours, Tiles.Banks, Tiles.Tile, Dithering, stop);
+  }
+}
+
+void TPictureDithering::Run(std::stop_token stop) {
+  if (!Picture->Indexed() || !Tiles.Banks.None()) {
+    Entries = RemapTiles(*Picture, Colours, Tiles.Banks, Tiles.Tile, Dithering, stop);
+  }
+}
+
+void TPicturePalette::Run(std::stop_token stop) {
+  Takes.clear();
+  Note.clear();
+  if (!Tiles.Banks.None()) {
+    RunBanks(stop);
+    return;
+  }
+  if (Picture->Indexed()) {
+    // Its pixels keep showing the entries of their indices: each entry takes its index's
+    // colour in the picture's table.
+    const std::vector<TColor>& table = Picture->ColourTable;
+    for (const int e : Entries) {
+      if (static_cast<std::size_t>(e) < table.size())
+        Takes.emplace_back(e, EncodedColor(table[e], Encoding));
+    }
+    return;
+  }
+  const std::vector<TColor> colours =
+      QuantizeColours(Picture->Pixels, static_cast<int>(Entries.size()), Encoding, stop);
+  for (std::size_t k = 0; k < colours.size(); ++k) Takes.emplace_back(Entries[k], colours[k]);
+  if (colours.size() >= Entries.size()) return;
+  Note = "The picture has " + IntToStr(static_cast<long long>(colours.size())) +
+         " colours, fewer than the " + IntToStr(static_cast<long long>(Entries.size())) +
+         " entries: they take the first ones, darkest first, and the rest keep their colours.";
+}
+
+// With banks, a bank with a ticked entry is locked: the others are fitted around it, so art
+// added later never moves colours that other art already uses.
+void TPicturePalette::RunBanks(std::stop_token stop) {
+  const TBankLayout& layout = Tiles.Banks;
+  std::vector<bool> locked(static_cast<std::size_t>(layout.Banks), false);
+  for (const int e : Entries) {
+    if (const std::optional<int> bank = layout.BankOf(e))
+      locked[static_cast<std::size_t>(*bank)] = true;
+  }
+  const TBankColours banks =
+      QuantizeBanks(*Picture, Tiles.Tile, layout, Encoding, Current, locked, stop);
+  const TPalette placed = PlaceBanks(Current, banks, layout);
+  for (int e = 0; e < PaletteSize; ++e) {
+    if (placed[static_cast<std::size_t>(e)] != Current[static_cast<std::size_t>(e)])
+      Takes.emplace_back(e, placed[static_cast<std::size_t>(e)]);
+  }
+  if (!banks.Packed) {
+    Note = "The tiles' colours do not fit in " + BankLayoutTitle(layout) +
+           ": each tile is drawn with the nearest colours of its bank.";
+  }
+}
+
+void TPictureExport::Run(std::stop_token stop) {
+  const std::vector<std::uint8_t> entries =
+      PixelEntries(*Picture, Colours, Tiles.Banks, Tiles.Tile, Dithering, stop);
+  std::vector<std::uint8_t> png =
+      Images.WriteIndexedPng(Picture->Width, Picture->Height, entries, Colours);
+  StopIfAsked(stop);
+  WriteFileSafely(Path, png);
+}

@@ -1,0 +1,70 @@
+// The slow picture work, each a job of one shape: its inputs owned (the picture shared, read
+// only, with the preview, so that nothing the window does meanwhile can change or free it),
+// Run(stop) on any thread, which throws ECancelled once stop asks and leaves the inputs as
+// they were, and its result, which the document takes afterwards (core/document/
+// palette_document.h offers each job and takes what it found).
+#pragma once
+
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/document/picture_preview.h"
+#include "core/entry_encoding.h"
+#include "core/image.h"
+
+// Reading and remapping a picture for the preview, under the colours it will be shown in;
+// Run throws EFormatError naming the file.
+struct TPictureOpening {
+  std::string Path;
+  TImageCodec Images;
+  TPalette Colours{};
+  TDither Dithering = TDither::None;
+  TPictureTiles Tiles;
+  // The result: the picture, and its entries unless it shows its own indices.
+  TPicture Opened = {};
+  std::vector<std::uint8_t> Entries = {};
+  void Run(std::stop_token stop);
+};
+
+// Palette from picture: the colours that represent the picture best.
+struct TPicturePalette {
+  std::shared_ptr<const TPicture> Picture;
+  // The ticked entries: without banks those that take colours; with banks, each locks its
+  // bank.
+  std::vector<int> Entries;
+  TEntryEncoding Encoding;
+  TPictureTiles Tiles;
+  TPalette Current;
+  // The result: each entry that changes, with its new colour, and what the user is told.
+  std::vector<std::pair<int, TColor>> Takes;
+  std::string Note;
+  void Run(std::stop_token stop);
+
+ private:
+  void RunBanks(std::stop_token stop);
+};
+
+// Export picture: the picture as an indexed PNG of the colours, written to Path.
+struct TPictureExport {
+  std::shared_ptr<const TPicture> Picture;
+  TImageCodec Images;
+  TPalette Colours;
+  TDither Dithering = TDither::None;
+  TPictureTiles Tiles;
+  std::string Path;
+  void Run(std::stop_token stop);
+};
+
+// The preview's picture remapped with another dithering.
+struct TPictureDithering {
+  std::shared_ptr<const TPicture> Picture;
+  TPalette Colours;
+  TDither Dithering = TDither::None;
+  TPictureTiles Tiles;
+  // The result: the entry of each pixel.
+  std::vector<std::uint8_t> Entries = {};
+  void Run(std::stop_token stop);
+};
