@@ -25,6 +25,24 @@ constexpr int LookAgainMs = 50;
 std::vector<std::stop_source*> Running;
 std::vector<std::function<void()>> AfterWork;
 
+// The work of one call counts as running for the call's whole length, however it ends; what
+// was asked to run after it runs once all has ended, in the window's loop, after the command
+// that ran the work has gone on.
+class TRunningWork {
+ public:
+  explicit TRunningWork(std::stop_source& stop) { Running.push_back(&stop); }
+  ~TRunningWork() {
+    Running.pop_back();
+    if (!Running.empty() || AfterWork.empty()) return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [after = std::move(AfterWork)] {
+      for (const std::function<void()>& then : after) then();
+    });
+    AfterWork.clear();
+  }
+  TRunningWork(const TRunningWork&) = delete;
+  TRunningWork& operator=(const TRunningWork&) = delete;
+};
+
 }  // namespace
 
 bool WorkRunning() {
@@ -42,7 +60,7 @@ bool RunOffWindowThread(const std::string& caption,
   std::exception_ptr failure;
   std::stop_source stop;
   if (TModalSeam::TakeCancelWork(caption)) stop.request_stop();
-  Running.push_back(&stop);
+  const TRunningWork running(stop);
   QEventLoop* waiting = nullptr;
   // The work's word that it ended reaches the window's thread through this object; were it
   // still on its way when the object goes, Qt drops it.
@@ -101,14 +119,6 @@ bool RunOffWindowThread(const std::string& caption,
     wait(second, QEventLoop::AllEvents);
   }
   worker.join();
-  Running.pop_back();
-  if (Running.empty() && !AfterWork.empty()) {
-    // After the command that ran the work has gone on, in the window's loop.
-    QTimer::singleShot(0, QCoreApplication::instance(), [after = std::move(AfterWork)] {
-      for (const std::function<void()>& then : after) then();
-    });
-    AfterWork.clear();
-  }
   if (stop.stop_requested()) return false;
   if (failure) std::rethrow_exception(failure);
   return true;
