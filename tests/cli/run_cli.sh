@@ -330,7 +330,7 @@ run 2 "--levels is for info, convert and remap" diff --levels full sample.col sa
 # its full-range levels.
 convert -size 16x16 xc:'rgb(112,112,112)' grey112.png
 run 0 "" quantize --machine snes grey112.png snes.bin
-[ "$(od -An -tx1 -j2 -N2 snes.bin | tr -d ' ')" = "ce39" ] || fail "quantize --machine snes wrote $(od -An -tx1 -j2 -N2 snes.bin)"
+[ "$(od -An -tx1 --skip-bytes=2 --read-bytes=2 snes.bin | tr -d ' ')" = "ce39" ] || fail "quantize --machine snes wrote $(od -An -tx1 --skip-bytes=2 --read-bytes=2 snes.bin)"
 run 0 "" info --machine snes snes.bin
 [ "$(sed -n 2p out.txt)" = "$(printf '1\t115\t115\t115\tCE39')" ] || fail "info --machine snes: $(sed -n 2p out.txt)"
 run 0 "" diff --machine snes snes.bin snes.bin
