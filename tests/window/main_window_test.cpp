@@ -204,6 +204,8 @@ TEST_F(FileCommands, AfterAnImportSaveNeverWritesOverTheFileImported) {
       {"sunset.gpl", text("GIMP Palette\n255 0 0\n"), "sunset.col"},
       {"jasc.pal", text("JASC-PAL\n0100\n1\n0 0 255\n"), "jasc.col"},
       {"colours.hex", text("00ff00\n"), "colours.col"},
+      {"riff.pal", WritePaletteAs(TFormat::Riff, SamplePalette(), "riff.pal", {}), "riff.col"},
+      {"table.act", WritePaletteAs(TFormat::Act, SamplePalette(), "table.act", {}), "table.col"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
