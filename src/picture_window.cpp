@@ -32,7 +32,7 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
   View->OnPixelClick = [this](int x, int y, TShiftState shift) { PixelClick(x, y, shift); };
   View->OnPixelMove = [this](int x, int y, TShiftState) {
     View->SetHint(Document.PixelHintText(x, y));
-    NamePicture(Document.PixelEntry(x, y) ? std::optional(std::pair{x, y}) : std::nullopt);
+    NamePicture(std::pair{x, y});
   };
   Status = new TLabel(client, {6, PreviewHeight - StatusHeight + 3, PreviewWidth - 12, 16});
   View->SetAnchors({true, true, true, true});
@@ -118,11 +118,12 @@ void TPictureWindow::NamePicture(std::optional<std::pair<int, int>> pixel) {
   const TPicture& picture = Document.Picture();
   std::string name = "Picture " + ExtractName(Document.PicturePath()) + ", " +
                      IntToStr(picture.Width) + " \u00d7 " + IntToStr(picture.Height);
-  if (pixel) {
-    const int entry = *Document.PixelEntry(pixel->first, pixel->second);
+  const std::optional<int> entry =
+      pixel ? Document.PixelEntry(pixel->first, pixel->second) : std::nullopt;
+  if (entry) {
     name += "; pixel " + IntToStr(pixel->first) + ", " + IntToStr(pixel->second) + ": entry #" +
-            IntToStr(entry) + ", " + ChannelsText(Document.PictureColours()[entry]) +
-            (Document.Ticks()[entry] ? ", ticked" : ", not ticked");
+            IntToStr(*entry) + ", " + ChannelsText(Document.PictureColours()[*entry]) +
+            (Document.Ticks()[*entry] ? ", ticked" : ", not ticked");
   }
   View->SetAccessibleName(name);
 }

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <optional>
-
 #include <span>
 #include <string>
 #include <vector>
+
 #include "core/numbers.h"
 
 struct TOptionSpec {

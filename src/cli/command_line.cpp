@@ -298,7 +298,6 @@ int RunCommand(const std::vector<std::string>& words) {
     return UsageError("--banks, --tile and --reserve-zero are for remap and quantize");
   }
   conversion.Levels = levels;
-  if (machine) conversion.MachineWords = machine->Encoding;
   const TPaletteSource& source = conversion.Source;
   if (command == "diff") {
     if (files.size() != 2 || arguments.IsSet("to") || arguments.IsSet("output-dir")) {

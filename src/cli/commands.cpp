@@ -40,7 +40,8 @@ TPalette AtLevels(const TPaletteRead& read, TFormat to, const TConversion& conve
   TPalette palette = read.Palette;
   const bool wordsIn = HoldsWords(read.Format);
   if (conversion.Levels == TLevels::Shifted || wordsIn == HoldsWords(to)) return palette;
-  const TEntryEncoding& words = conversion.MachineWords ? *conversion.MachineWords
+  const std::optional<TEntryEncoding>& machine = conversion.Source.MachineWords;
+  const TEntryEncoding& words = machine ? *machine
                                 : wordsIn
                                     ? read.Encoding
                                     : (to == TFormat::Own ? OwnEncoding : conversion.ToEncoding);
@@ -102,7 +103,7 @@ int RunConvert(const TConversion& conversion, const TImageCodec& images, std::os
       const TPalette palette =
           AtLevels(ReadPaletteFileArgument(input, source, images, errors), to, conversion);
       const std::string output = ConvertedPath(conversion, input, to);
-      WriteConverted(input, output, WordsWrittenAs(to, conversion.MachineWords), palette,
+      WriteConverted(input, output, WordsWrittenAs(to, source.MachineWords), palette,
                      conversion.ToEncoding, images);
       folders.insert(std::filesystem::path(output).parent_path().string());
     } catch (const std::exception& error) {
@@ -202,9 +203,9 @@ int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream
       RefuseOneFileForTwoOutputs(job.Output, job.Picture);
     }
     const TPicture picture = ReadPictureFile(job.Image, images);
-    const TEntryEncoding held = EncodingOfOutput(to, job.ToEncoding);
     // On a machine the colours are its own whatever the file's format.
-    const TEntryEncoding encoding = job.Seen ? job.Seen->Encoding : held;
+    const TEntryEncoding encoding =
+        job.Seen ? job.Seen->Encoding : EncodingOfOutput(to, job.ToEncoding);
     NoteCutTiles(job.Image, picture, job.Banks, job.Tile, errors);
     TPalette palette{};
     const std::vector<TColor>& table = picture.ColourTable;
@@ -223,12 +224,11 @@ int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream
       const std::vector<TColor> colours = QuantizeColours(picture.Pixels, job.Colours, encoding);
       std::copy(colours.begin(), colours.end(), palette.begin());
     }
-    // What the machine shows of the palette as the file holds it, from the one conversion
-    // remap and info make of that file: 8-bit formats and the picture get those colours.
-    const TPalette shown = job.Seen
-                               ? ShownColours(HoldsWords(to) ? FileColours(palette, held) : palette,
-                                              job.Seen->Encoding, job.Seen->Levels)
-                               : palette;
+    // What the machine shows of the palette (its own words, whatever the output's format),
+    // the conversion remap and info make of the file written: 8-bit formats and the picture
+    // get those colours.
+    const TPalette shown =
+        job.Seen ? ShownColours(palette, job.Seen->Encoding, job.Seen->Levels) : palette;
     WriteOutput(job.Output, WritePaletteAs(to, HoldsWords(to) ? palette : shown, job.Output, images,
                                            job.ToEncoding));
     if (job.Picture.empty()) return;

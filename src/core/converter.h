@@ -18,10 +18,10 @@ struct TConversion {
   std::optional<TFormat> To;
   // The entry encoding of raw entries and C headers written.
   TEntryEncoding ToEncoding = OwnEncoding;
-  // How a field becomes an 8-bit colour between a format of words and an 8-bit one.
+  // How a field becomes an 8-bit colour between a format of words and an 8-bit one; on a
+  // machine (Source.MachineWords) every colour is seen through its words, whatever the
+  // files' formats.
   TLevels Levels = TLevels::Shifted;
-  // On a machine, the words every colour is seen through there, whatever the files' formats.
-  std::optional<TEntryEncoding> MachineWords = std::nullopt;
 };
 
 // The format an output is written in: the one given, or the one its name tells. Throws

@@ -20,7 +20,7 @@ TPaletteRead ReadAsOpen(const std::string& path, const TEntryEncoding& words) {
 }
 
 // Content that tells no format of its own (no magic, no header): a .bin name then says raw.
-bool DetectsNothingBut(std::span<const std::uint8_t> bytes) {
+bool TellsNoFormat(std::span<const std::uint8_t> bytes) {
   try {
     DetectFormat(bytes, "content.bin");
   } catch (const EFormatError&) {
@@ -52,7 +52,7 @@ TPaletteRead ReadAnyPaletteFile(const std::string& path, const TPaletteSource& s
     if (format == TFormat::Own) return ReadAsOpen(path, ownWords);
   }
   TEntryEncoding rawEncoding = source.RawEncoding;
-  if (!format && ExtensionOf(path) == ".bin" && DetectsNothingBut(bytes)) {
+  if (!format && ExtensionOf(path) == ".bin" && TellsNoFormat(bytes)) {
     if (!source.MachineWords) {
       throw EFormatError(ExtractName(path) +
                          ": raw 16-bit entries in an encoding the content cannot tell; expected "
