@@ -245,12 +245,16 @@ void TPaletteDocument::ToggleFileColours() {
 }
 
 void TPaletteDocument::SeenAnew() {
+  RedrawSwatches();
+  if (Observer && HasPicture()) Observer->PictureChanged();
+}
+
+void TPaletteDocument::RedrawSwatches() {
   if (Drawn) {
     ClearedSinceDraw = true;  // every swatch is drawn anew
     Redisplay();
   }
   CommandsChanged();
-  if (Observer && HasPicture()) Observer->PictureChanged();
 }
 
 void TPaletteDocument::SetVision(TVision vision) {
@@ -321,7 +325,7 @@ void TPaletteDocument::ToggleBankLock() {
   const std::optional<int> bank = Banks().BankOf(Focus);
   if (!Drawn || Banks().None() || !bank) return;
   LockedBanks.flip(static_cast<std::size_t>(*bank));
-  SeenAnew();  // the locks' marks
+  RedrawSwatches();  // the locks' marks; the preview's pixels are as they were
 }
 
 void TPaletteDocument::SelectBank() {

@@ -355,6 +355,8 @@ class TPaletteDocument {
   // A change of how everything is seen (vision, banks, levels): every swatch and the preview
   // are drawn anew, and the menus' checks follow.
   void SeenAnew();
+  // Every swatch drawn anew, the ticks kept, and the menus' checks following.
+  void RedrawSwatches();
   void Highlight();
   void CommandsChanged();
   std::vector<int> TickedEntries() const;
