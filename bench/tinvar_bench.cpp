@@ -175,7 +175,7 @@ void Commands_Redo(benchmark::State& state) {
 // Snap to file colours, in the program's own encoding or another chosen first.
 void SnapToFileColours(benchmark::State& state, const char* encoding) {
   TOpenWindow open;
-  open.Window.Document().SetEncoding(*EncodingNamed(encoding));
+  open.Window.Document().SetView({.Encoding = *EncodingNamed(encoding)});
   for (auto _ : state) {
     state.PauseTiming();
     FillAll(open.Window.Document(), 0x3366FF);
@@ -197,7 +197,7 @@ void Commands_SnapToFileColoursBgr555be(benchmark::State& state) {
 void Commands_DrawFileColoursBgr444be(benchmark::State& state) {
   TOpenWindow open;
   TPaletteDocument& document = open.Window.Document();
-  document.SetEncoding(*EncodingNamed("bgr444be"));
+  document.SetView({.Encoding = *EncodingNamed("bgr444be")});
   open.Window.FileColoursItem->Click();
   // A double click whose colour dialog is cancelled redraws the whole palette.
   for (auto _ : state) document.EditEntry(0, std::nullopt);

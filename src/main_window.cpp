@@ -50,18 +50,20 @@ TMainWindow::TMainWindow() : TForm(TBorderStyle::Single, 786, 554), Doc(QtImageC
   ShowRecentFiles();
   // How the palette was seen last time: the machine, banks, tile size and levels.
   std::string wrong;
-  Doc.SetViewSettings(ViewSettingsFromWords(LoadViewWords(), wrong));
+  Doc.SetView(MachineViewFromWords(LoadViewWords(), wrong));
   if (!wrong.empty()) {
     std::cerr << "tinvar: the settings name a view this program does not know (" << wrong
               << "); it is left as at first\n";
   }
-  ViewKept = Doc.ViewSettings();
+  ViewKept = Doc.View();
 }
 
 // The view is kept for the next session when the window goes, once: a change of view costs
-// no write of the settings.
+// no write of the settings. A look taken for a moment (a colour vision, the file colours)
+// is no change of what the settings keep.
 TMainWindow::~TMainWindow() {
-  if (Doc.ViewSettings() != ViewKept) SaveViewWords(ViewSettingsWords(Doc.ViewSettings()));
+  if (MachineViewWords(Doc.View()) != MachineViewWords(ViewKept))
+    SaveViewWords(MachineViewWords(Doc.View()));
 }
 
 // ---- What the document tells ----
@@ -159,20 +161,30 @@ void TMainWindow::ChecksFollowing(const std::function<void()>& choice) {
   CommandsChanged();
 }
 
+TMenuItem* TMainWindow::AddViewChoice(TMenu* menu, const TViewChoice& choice, bool radio) {
+  TMenuItem* item = radio ? menu->AddRadioItem(choice.Caption) : menu->AddCheckItem(choice.Caption);
+  item->OnClick = [this, chosen = choice.Chosen] {
+    ChecksFollowing([&] { Doc.SetView(chosen(Doc.View())); });
+  };
+  ViewChecks.emplace_back(item, choice.Checked);
+  return item;
+}
+
+std::vector<TMenuItem*> TMainWindow::AddViewChoices(TMenu* menu, TViewGroup group) {
+  std::vector<TMenuItem*> items;
+  for (const TViewChoice& choice : ViewChoices(group)) {
+    items.push_back(AddViewChoice(menu, choice, true));
+  }
+  return items;
+}
+
 void TMainWindow::OtherBanksClick() {
   ChecksFollowing([this] {
     std::string text = BankLayoutName(Doc.Banks());
     if (InputQuery("Banks x colours", text)) {
-      Doc.SetBanks(BankLayoutNamed(text, Doc.Banks().ReserveZero));
-    }
-  });
-}
-
-void TMainWindow::ReserveZeroClick() {
-  ChecksFollowing([this] {
-    const TBankLayout& layout = Doc.Banks();
-    if (!layout.None() && layout.Colours > 1) {
-      Doc.SetBanks({layout.Banks, layout.Colours, !layout.ReserveZero, layout.First});
+      TMachineView view = Doc.View();
+      view.Banks = BankLayoutNamed(text, Doc.Banks().ReserveZero);
+      Doc.SetView(view);
     }
   });
 }
@@ -218,35 +230,12 @@ void TMainWindow::CommandsChanged() {
     menuItem->SetEnabled(enabled);
   }
   FilePathItem->SetCaption(c.FilePathCaption);
-  for (std::size_t k = 0; k < EncodingItems.size(); ++k) {
-    EncodingItems[k]->SetEnabled(c.Encoding);
-    EncodingItems[k]->SetChecked(Encodings()[k] == c.ChosenEncoding);
-  }
-  FileColoursItem->SetChecked(c.ShowFileColours);
-  for (std::size_t k = 0; k < VisionItems.size(); ++k) {
-    VisionItems[k]->SetChecked(Visions[k] == c.Vision);
-  }
-  VisionStatus->SetCaption(VisionStatusText(c.Vision));
-  const std::vector<TBankLayout>& layouts = CommonBankLayouts();
-  bool common = false;
-  for (std::size_t k = 0; k < layouts.size(); ++k) {
-    const bool chosen = layouts[k].Banks == c.Banks.Banks &&
-                        layouts[k].Colours == c.Banks.Colours && c.Banks.First == 0;
-    BankItems[k]->SetChecked(chosen);
-    common |= chosen;
-  }
-  BankItems.back()->SetChecked(!common);
-  ReserveZeroItem->SetChecked(c.Banks.ReserveZero);
+  for (TMenuItem* encoding : EncodingItems) encoding->SetEnabled(c.Encoding);
+  for (const auto& [menuItem, checked] : ViewChecks) menuItem->SetChecked(checked(c.View));
+  BankItems.back()->SetChecked(std::none_of(BankItems.begin(), BankItems.end() - 1,
+                                            [](TMenuItem* bank) { return bank->Checked(); }));
+  VisionStatus->SetCaption(VisionStatusText(c.View.Vision));
   LockBankItem->SetChecked(c.BankLocked);
-  for (std::size_t k = 0; k < TileItems.size(); ++k) {
-    TileItems[k]->SetChecked(CommonTileSizes()[k] == c.Tile);
-  }
-  for (std::size_t k = 0; k < LevelsItems.size(); ++k) {
-    LevelsItems[k]->SetChecked(AllLevels[k] == c.Levels);
-  }
-  for (std::size_t k = 0; k < MachineItems.size(); ++k) {
-    MachineItems[k]->SetChecked(c.Machine == k);
-  }
   if (TCompareWindow* compare = CompareView.Get()) compare->SetTakeEnabled(c.TakeFromOther);
   SetModified(c.Modified);
   UndoItem->SetCaption(c.UndoCaption);

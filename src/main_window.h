@@ -57,17 +57,18 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TMenu* ViewMenu;
   TMenuItem* FilePathItem;
   TMenu* EncodingMenu;
-  std::vector<TMenuItem*> EncodingItems;  // in the order of Encodings()
+  // The items of how the palette is seen, each group in the order of its ViewChoices.
+  std::vector<TMenuItem*> EncodingItems;
   TMenuItem* FileColoursItem;
-  std::vector<TMenuItem*> VisionItems;  // in the order of Visions
+  std::vector<TMenuItem*> VisionItems;
   TMenuItem* SelectConfusableItem;
   TMenuItem* SelectBankItem;
   TMenuItem* LockBankItem;            // checked while the focused entry's bank is locked
-  std::vector<TMenuItem*> BankItems;  // in the order of CommonBankLayouts, then Other...
+  std::vector<TMenuItem*> BankItems;  // the common layouts, then Other...
   TMenuItem* ReserveZeroItem;
-  std::vector<TMenuItem*> TileItems;     // in the order of CommonTileSizes
-  std::vector<TMenuItem*> LevelsItems;   // in the order of AllLevels
-  std::vector<TMenuItem*> MachineItems;  // in the order of Machines
+  std::vector<TMenuItem*> TileItems;
+  std::vector<TMenuItem*> LevelsItems;
+  std::vector<TMenuItem*> MachineItems;
   TMenu* AboutMenu;
   TMenuItem* VersionItem;
   TMenuItem* ImportItem;
@@ -82,7 +83,7 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TMenuItem* ImagePreviewItem;
   TMenuItem* ClearRecentItem = nullptr;
   // How the palette is seen, as the settings read at start keep it.
-  TViewSettings ViewKept;
+  TMachineView ViewKept;
   TMenuItem* QuitItem;
   TMenuItem* UndoItem;
   TMenuItem* RedoItem;
@@ -146,8 +147,10 @@ class TMainWindow : public TForm, private TDocumentObserver {
   void PaletteFromPictureClick();
   void SelectConfusableClick();
   void ChecksFollowing(const std::function<void()>& choice);
+  // A choice of how the palette is seen, as an item of menu (a radio item, or a check).
+  TMenuItem* AddViewChoice(TMenu* menu, const TViewChoice& choice, bool radio);
+  std::vector<TMenuItem*> AddViewChoices(TMenu* menu, TViewGroup group);
   void OtherBanksClick();
-  void ReserveZeroClick();
   // Bank bounds on the swatches: a dark and a light line along the first cells of each bank.
   void MarkBanks(const TEntrySet& cells);
   void NameFocusedSwatch();
@@ -187,4 +190,6 @@ class TMainWindow : public TForm, private TDocumentObserver {
   std::optional<TCommandStates> Applied;
   // Swatches that carry a highlight border now: a redraw repaints them with the changed ones.
   std::bitset<PaletteSize> Bordered;
+  // Each item of View's choices with the rule of its check.
+  std::vector<std::pair<TMenuItem*, std::function<bool(const TMachineView&)>>> ViewChecks;
 };

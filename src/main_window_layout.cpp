@@ -161,61 +161,26 @@ void TMainWindow::CreateMenus() {
       item(EditMenu, "Select confusable...", [this] { SelectConfusableClick(); });
   ViewMenu->AddSeparator();
   EncodingMenu = ViewMenu->AddSubmenu("Encoding");
-  for (const TEntryEncoding& encoding : Encodings()) {
-    TMenuItem* choice = EncodingMenu->AddRadioItem(EncodingTitle(encoding));
-    choice->OnClick = [this, encoding] { Doc.SetEncoding(encoding); };
-    EncodingItems.push_back(choice);
-  }
-  FileColoursItem = ViewMenu->AddCheckItem("Show file colours");
-  FileColoursItem->OnClick = [this] { Doc.ToggleFileColours(); };
+  EncodingItems = AddViewChoices(EncodingMenu, TViewGroup::Encoding);
+  FileColoursItem = AddViewChoice(ViewMenu, FileColoursChoice(), false);
   ViewMenu->AddSeparator();
   ImagePreviewItem =
       item(ViewMenu, "Image preview...", [this] { ImagePreviewClick(); }, {"Ctrl+I"});
   ViewMenu->AddSeparator();
-  TMenu* visionMenu = ViewMenu->AddSubmenu("Simulate colour vision");
-  for (const TVision vision : Visions) {
-    TMenuItem* choice = visionMenu->AddRadioItem(VisionTitle(vision));
-    choice->OnClick = [this, vision] { Doc.SetVision(vision); };
-    VisionItems.push_back(choice);
-  }
+  VisionItems = AddViewChoices(ViewMenu->AddSubmenu("Simulate colour vision"), TViewGroup::Vision);
   SelectBankItem = item(EditMenu, "Select bank", [this] { Doc.SelectBank(); }, {"Ctrl+B"});
   LockBankItem = EditMenu->AddCheckItem("Lock bank");
   LockBankItem->SetShortCuts({"Ctrl+L"});
   LockBankItem->OnClick = [this] { ChecksFollowing([this] { Doc.ToggleBankLock(); }); };
   ViewMenu->AddSeparator();
   TMenu* banksMenu = ViewMenu->AddSubmenu("Banks");
-  for (const TBankLayout& layout : CommonBankLayouts()) {
-    std::string title = BankLayoutTitle(layout);
-    title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
-    TMenuItem* choice = banksMenu->AddRadioItem(title);
-    choice->OnClick = [this, layout] {
-      Doc.SetBanks({layout.Banks, layout.Colours, !layout.None() && Doc.Banks().ReserveZero});
-    };
-    BankItems.push_back(choice);
-  }
-  BankItems.push_back(banksMenu->AddRadioItem("Other..."));
+  BankItems = AddViewChoices(banksMenu, TViewGroup::Banks);
+  BankItems.push_back(banksMenu->AddRadioItem("Other..."));  // checked when none of those is
   BankItems.back()->OnClick = [this] { OtherBanksClick(); };
   banksMenu->AddSeparator();
-  ReserveZeroItem = banksMenu->AddCheckItem("Colour 0 of each bank reserved");
-  ReserveZeroItem->OnClick = [this] { ReserveZeroClick(); };
-  TMenu* tileMenu = ViewMenu->AddSubmenu("Tile size");
-  for (const TTileSize& tile : CommonTileSizes()) {
-    TMenuItem* choice = tileMenu->AddRadioItem(std::to_string(tile.Width) + " \u00D7 " +
-                                               std::to_string(tile.Height));
-    choice->OnClick = [this, tile] { Doc.SetTile(tile); };
-    TileItems.push_back(choice);
-  }
-  TMenu* levelsMenu = ViewMenu->AddSubmenu("Levels");
-  for (const TLevels levels : AllLevels) {
-    TMenuItem* choice = levelsMenu->AddRadioItem(LevelsTitle(levels));
-    choice->OnClick = [this, levels] { Doc.SetLevels(levels); };
-    LevelsItems.push_back(choice);
-  }
-  TMenu* machineMenu = ViewMenu->AddSubmenu("Machine");
-  for (const TMachine& machine : Machines()) {
-    TMenuItem* choice = machineMenu->AddRadioItem(MachineCaption(machine));
-    choice->OnClick = [this, &machine] { Doc.SetMachine(machine); };
-    MachineItems.push_back(choice);
-  }
+  ReserveZeroItem = AddViewChoice(banksMenu, ReserveZeroChoice(), false);
+  TileItems = AddViewChoices(ViewMenu->AddSubmenu("Tile size"), TViewGroup::Tile);
+  LevelsItems = AddViewChoices(ViewMenu->AddSubmenu("Levels"), TViewGroup::Levels);
+  MachineItems = AddViewChoices(ViewMenu->AddSubmenu("Machine"), TViewGroup::Machine);
   CommandsChanged();
 }

@@ -83,7 +83,7 @@ void TPictureWindow::PictureChanged() {
   SetCaption("Image preview - " + ExtractName(Document.PicturePath()));
   // With banks, every picture, an indexed one too, is drawn tile by tile from its colours.
   const bool banked = !Document.Banks().None();
-  const std::string simulated = VisionStatusText(Document.Commands().Vision);
+  const std::string simulated = VisionStatusText(Document.Commands().View.Vision);
   Status->SetCaption(IntToStr(picture.Width) + " \u00d7 " + IntToStr(picture.Height) +
                      (banked              ? ", each tile drawn from one bank"
                       : picture.Indexed() ? ", indexed: each pixel shows the entry of its index"
@@ -129,7 +129,7 @@ void TPictureWindow::NamePicture(std::optional<std::pair<int, int>> pixel) {
 }
 
 void TPictureWindow::ShowTileGrid() {
-  const TTileSize tile = Document.Tile();
+  const TTileSize tile = Document.View().Tile;
   View->SetTileGrid(TileGridItem->Checked() ? std::optional(std::pair{tile.Width, tile.Height})
                                             : std::nullopt);
 }

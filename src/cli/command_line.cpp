@@ -139,15 +139,11 @@ TPaletteSource SourceOf(std::optional<TFormat> from, const TEntryEncoding& raw,
   return source;
 }
 
-std::optional<TSeenOn> SeenOn(const TMachine* machine) {
-  if (!machine) return std::nullopt;
-  return TSeenOn{machine->Encoding, machine->Levels};
-}
-
 // remap and quantize: the options they take, checked, and the command run.
 int RunPictureCommand(const std::string& command, const TArguments& arguments,
                       const std::vector<std::string>& files, const TConversion& conversion,
-                      const TEntryEncoding& wordsIn, TLevels levels, const TMachine* machine) {
+                      TMachineView view) {
+  const TMachine* machine = view.Machine;
   if (arguments.IsSet("output-dir") || arguments.IsSet("threshold")) {
     return UsageError(command + " takes no --output-dir nor --threshold");
   }
@@ -157,13 +153,11 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
       (arguments.IsSet("tile") || arguments.IsSet("reserve-zero"))) {
     return UsageError("--tile and --reserve-zero go with --banks");
   }
-  TBankLayout banks = machine ? machine->Banks : NoBanks;
-  TTileSize tile;
   try {
     if (arguments.IsSet("banks")) {
-      banks = BankLayoutNamed(arguments.Value("banks"), arguments.IsSet("reserve-zero"));
+      view.Banks = BankLayoutNamed(arguments.Value("banks"), arguments.IsSet("reserve-zero"));
     }
-    if (arguments.IsSet("tile")) tile = TileSizeNamed(arguments.Value("tile"));
+    if (arguments.IsSet("tile")) view.Tile = TileSizeNamed(arguments.Value("tile"));
   } catch (const EConvertError& error) {
     return UsageError(error.what());
   }
@@ -177,12 +171,10 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
     job.Palette = files[1];
     job.Output = files[2];
     job.Source = conversion.Source;
-    job.Encoding =
-        arguments.IsSet("encoding") || conversion.Source.From || machine ? wordsIn : OwnEncoding;
-    job.Levels = levels;
+    job.View = view;
+    if (!arguments.IsSet("encoding") && !conversion.Source.From && !machine)
+      job.View.Encoding = OwnEncoding;
     if (dither) job.Dither = *dither;
-    job.Banks = banks;
-    job.Tile = tile;
     return RunRemap(job, QtImageCodec(), std::cerr);
   }
   if (files.size() != 2 || arguments.IsSet("from") || arguments.IsSet("encoding")) {
@@ -201,9 +193,7 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
   job.ToEncoding = conversion.ToEncoding;
   job.Picture = arguments.Value("picture");
   if (dither) job.Dither = *dither;
-  job.Banks = banks;
-  job.Tile = tile;
-  job.Seen = SeenOn(machine);
+  job.View = view;
   if (arguments.IsSet("colours") && (arguments.IsSet("banks") || machine)) {
     return UsageError("quantize takes --colours or --banks, not both");
   }
@@ -288,8 +278,13 @@ int RunCommand(const std::vector<std::string>& words) {
     levels = *named;
   }
 
+  // How the palette is seen, as the window would see it on the same machine and levels.
+  TMachineView view = machine ? TMachineView{}.On(*machine) : TMachineView{};
+  view.Encoding = wordsIn;
+  view.Levels = levels;
+  view.Vision = vision;
   if (command == "remap" || command == "quantize") {
-    return RunPictureCommand(command, arguments, files, conversion, wordsIn, levels, machine);
+    return RunPictureCommand(command, arguments, files, conversion, view);
   }
   if (arguments.IsSet("dither")) return UsageError("--dither is for remap");
   if (arguments.IsSet("picture")) return UsageError("--picture is for quantize");
@@ -309,20 +304,15 @@ int RunCommand(const std::vector<std::string>& words) {
       if (!threshold || *threshold < 0)
         return UsageError("--threshold takes a distance, 0 or more");
     }
-    return RunDiff(files[0], files[1], source, SeenOn(machine), threshold, QtImageCodec(),
-                   std::cout, std::cerr);
+    return RunDiff(files[0], files[1], source, view, threshold, QtImageCodec(), std::cout,
+                   std::cerr);
   }
   if (arguments.IsSet("threshold")) return UsageError("--threshold is for diff");
   if (command == "info") {
     if (files.size() != 1 || arguments.IsSet("to") || arguments.IsSet("output-dir")) {
       return UsageError("info takes one FILE");
     }
-    // Seen at other levels than the program's, or on a machine, each colour is the one shown.
-    const std::optional<TSeenOn> seen = machine || levels != TLevels::Shifted
-                                            ? std::optional(TSeenOn{wordsIn, levels})
-                                            : std::nullopt;
-    return RunInfo(files.front(), source, wordsIn, seen, vision, QtImageCodec(), std::cout,
-                   std::cerr);
+    return RunInfo(files.front(), source, view, QtImageCodec(), std::cout, std::cerr);
   }
   // A C header's words may be given in any encoding.
   if (arguments.IsSet("encoding")) {

@@ -52,9 +52,9 @@ TPalette AtLevels(const TPaletteRead& read, TFormat to, const TConversion& conve
   return palette;
 }
 
-// The colours as they are seen where seenOn says (a machine, other levels), or as kept.
-TPalette SeenColours(const TPalette& palette, const std::optional<TSeenOn>& seenOn) {
-  return seenOn ? ShownColours(palette, seenOn->Encoding, seenOn->Levels) : palette;
+// The colours as they are seen on a machine or at other levels than the program's, or as kept.
+TPalette SeenColours(const TPalette& palette, const TMachineView& view) {
+  return view.Machine != nullptr || view.Levels != TLevels::Shifted ? view.Shown(palette) : palette;
 }
 
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
@@ -115,16 +115,16 @@ int RunConvert(const TConversion& conversion, const TImageCodec& images, std::os
   return status;
 }
 
-int RunInfo(const std::string& path, const TPaletteSource& source, const TEntryEncoding& wordsIn,
-            const std::optional<TSeenOn>& seenOn, TVision vision, const TImageCodec& images,
-            std::ostream& out, std::ostream& errors) {
+int RunInfo(const std::string& path, const TPaletteSource& source, const TMachineView& view,
+            const TImageCodec& images, std::ostream& out, std::ostream& errors) {
+  const TVision vision = view.Vision;
   try {
     const TPalette palette = ReadPaletteArgument(path, source, images, errors);
-    const TPalette shown = SeenColours(palette, seenOn);
+    const TPalette shown = SeenColours(palette, view);
     for (int i = 0; i < PaletteSize; ++i) {
       const TRgbBytes rgb = SplitColor(shown[i]);
       out << i << '\t' << int{rgb.Red} << '\t' << int{rgb.Green} << '\t' << int{rgb.Blue} << '\t'
-          << FileWordText(palette[i], wordsIn);
+          << FileWordText(palette[i], view.Encoding);
       if (vision != TVision::Normal) {
         // The eye sees the colour shown, not the one kept.
         const TRgbBytes seen = SplitColor(SimulatedColor(shown[i], vision));
@@ -140,13 +140,13 @@ int RunInfo(const std::string& path, const TPaletteSource& source, const TEntryE
 }
 
 int RunDiff(const std::string& first, const std::string& second, const TPaletteSource& source,
-            const std::optional<TSeenOn>& seenOn, std::optional<double> threshold,
-            const TImageCodec& images, std::ostream& out, std::ostream& errors) {
+            const TMachineView& view, std::optional<double> threshold, const TImageCodec& images,
+            std::ostream& out, std::ostream& errors) {
   TPalette ours{};
   TPalette theirs{};
   try {
-    ours = SeenColours(ReadPaletteArgument(first, source, images, errors), seenOn);
-    theirs = SeenColours(ReadPaletteArgument(second, source, images, errors), seenOn);
+    ours = SeenColours(ReadPaletteArgument(first, source, images, errors), view);
+    theirs = SeenColours(ReadPaletteArgument(second, source, images, errors), view);
   } catch (const std::exception& error) {
     errors << error.what() << '\n';
     return 2;
@@ -183,10 +183,10 @@ int RunRemap(const TRemapJob& job, const TImageCodec& images, std::ostream& erro
     RefuseOutputOntoInput(job.Output, {job.Picture, job.Palette});
     const TPalette palette = ReadPaletteArgument(job.Palette, job.Source, images, errors);
     const TPicture picture = ReadPictureFile(job.Picture, images);
-    NoteCutTiles(job.Picture, picture, job.Banks, job.Tile, errors);
-    const TPalette colours = ShownColours(palette, job.Encoding, job.Levels);
+    NoteCutTiles(job.Picture, picture, job.View.Banks, job.View.Tile, errors);
+    const TPalette colours = job.View.Shown(palette);
     const std::vector<std::uint8_t> entries =
-        RemapTiles(picture, colours, job.Banks, job.Tile, job.Dither);
+        RemapTiles(picture, colours, job.View.Banks, job.View.Tile, job.Dither);
     WriteOutput(job.Output,
                 images.WriteIndexedPng(picture.Width, picture.Height, entries, colours));
   });
@@ -194,8 +194,10 @@ int RunRemap(const TRemapJob& job, const TImageCodec& images, std::ostream& erro
 
 int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream& errors) {
   return Reported(job.Image, "quantize", errors, [&] {
+    const bool onMachine = job.View.Machine != nullptr;
+    const TBankLayout& layout = job.View.Banks;
     const TFormat to = WordsWrittenAs(OutputFormat(job.To, job.Output),
-                                      job.Seen ? std::optional(job.Seen->Encoding) : std::nullopt);
+                                      onMachine ? std::optional(job.View.Encoding) : std::nullopt);
     RefuseOutputOntoInput(job.Output, {job.Image});
     if (!job.Picture.empty()) {
       RefuseOtherThanPng(job.Picture);
@@ -205,15 +207,16 @@ int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream
     const TPicture picture = ReadPictureFile(job.Image, images);
     // On a machine the colours are its own whatever the file's format.
     const TEntryEncoding encoding =
-        job.Seen ? job.Seen->Encoding : EncodingOfOutput(to, job.ToEncoding);
-    NoteCutTiles(job.Image, picture, job.Banks, job.Tile, errors);
+        onMachine ? job.View.Encoding : EncodingOfOutput(to, job.ToEncoding);
+    NoteCutTiles(job.Image, picture, layout, job.View.Tile, errors);
     TPalette palette{};
     const std::vector<TColor>& table = picture.ColourTable;
-    if (!job.Banks.None()) {
-      const TBankColours banks = QuantizeBanks(picture, job.Tile, job.Banks, encoding, palette, {});
-      palette = PlaceBanks(palette, banks, job.Banks);
+    if (!layout.None()) {
+      const TBankColours banks =
+          QuantizeBanks(picture, job.View.Tile, layout, encoding, palette, {});
+      palette = PlaceBanks(palette, banks, layout);
       if (!banks.Packed) {
-        errors << job.Image << ": the tiles' colours do not fit in " << BankLayoutTitle(job.Banks)
+        errors << job.Image << ": the tiles' colours do not fit in " << BankLayoutTitle(layout)
                << ": each tile is drawn with the nearest colours of its bank\n";
       }
     } else if (picture.Indexed() && table.size() <= static_cast<std::size_t>(job.Colours)) {
@@ -227,13 +230,12 @@ int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream
     // What the machine shows of the palette (its own words, whatever the output's format),
     // the conversion remap and info make of the file written: 8-bit formats and the picture
     // get those colours.
-    const TPalette shown =
-        job.Seen ? ShownColours(palette, job.Seen->Encoding, job.Seen->Levels) : palette;
+    const TPalette shown = onMachine ? job.View.Shown(palette) : palette;
     WriteOutput(job.Output, WritePaletteAs(to, HoldsWords(to) ? palette : shown, job.Output, images,
                                            job.ToEncoding));
     if (job.Picture.empty()) return;
     const std::vector<std::uint8_t> entries =
-        PixelEntries(picture, shown, job.Banks, job.Tile, job.Dither);
+        PixelEntries(picture, shown, layout, job.View.Tile, job.Dither);
     WriteOutput(job.Picture, images.WriteIndexedPng(picture.Width, picture.Height, entries, shown));
   });
 }

@@ -11,6 +11,7 @@
 #include "core/colour_vision.h"
 #include "core/converter.h"
 #include "core/levels.h"
+#include "core/machine_view.h"
 #include "core/palette_reader.h"
 #include "core/picture/remap.h"
 
@@ -18,31 +19,29 @@
 int RunConvert(const TConversion& conversion, const TImageCodec& images, std::ostream& errors);
 
 // One line an entry: index, R, G, B and the file bytes as the right click shows them in the
-// encoding wordsIn, apart by tabs.
-// With seenOn (a machine, other levels than the program's), R, G, B and the simulation are
-// of the colour shown there.
-int RunInfo(const std::string& path, const TPaletteSource& source, const TEntryEncoding& wordsIn,
-            const std::optional<TSeenOn>& seenOn, TVision vision, const TImageCodec& images,
-            std::ostream& out, std::ostream& errors);
+// view's encoding, apart by tabs, and the colour its vision sees when it simulates one.
+// On a machine or at other levels than the program's, R, G, B and the simulation are of the
+// colour shown there.
+int RunInfo(const std::string& path, const TPaletteSource& source, const TMachineView& view,
+            const TImageCodec& images, std::ostream& out, std::ostream& errors);
 
 // One line an entry whose colours the two files hold differently (beyond the threshold,
 // when one is given): "index<TAB>R G B<TAB>R G B<TAB>distance". Like cmp: 0 the same, 1
 // different, 2 trouble.
-// On a machine (seenOn), the colours compared are those it shows.
+// On a machine, the colours compared are those it shows.
 int RunDiff(const std::string& first, const std::string& second, const TPaletteSource& source,
-            const std::optional<TSeenOn>& seenOn, std::optional<double> threshold,
-            const TImageCodec& images, std::ostream& out, std::ostream& errors);
+            const TMachineView& view, std::optional<double> threshold, const TImageCodec& images,
+            std::ostream& out, std::ostream& errors);
 
 struct TRemapJob {
   std::string Picture;
   std::string Palette;
   std::string Output;
-  TPaletteSource Source;                  // how the palette is read
-  TEntryEncoding Encoding = OwnEncoding;  // the palette's colours as this encoding holds them
+  TPaletteSource Source;  // how the palette is read
+  // The palette's colours as its encoding holds them, at its levels; with banks, each tile
+  // drawn from one bank.
+  TMachineView View;
   TDither Dither = TDither::None;
-  TBankLayout Banks = NoBanks;  // each tile drawn from one bank
-  TTileSize Tile;
-  TLevels Levels = TLevels::Shifted;  // how the palette's fields are seen
 };
 // The picture as an indexed PNG whose colour table is the palette as the file holds it; with
 // banks, every tile's indices are of one bank.
@@ -56,11 +55,10 @@ struct TQuantizeJob {
   TEntryEncoding ToEncoding = OwnEncoding;
   std::string Picture;  // where the image in the palette's colours goes too, if anywhere
   TDither Dither = TDither::None;
-  TBankLayout Banks = NoBanks;  // the palette made by tiles, each drawn from one bank
-  TTileSize Tile;
-  // On a machine (--machine): its colours whatever the output's format, and what it shows of
-  // them in 8-bit formats and the picture.
-  std::optional<TSeenOn> Seen;
+  // With banks, the palette made by tiles, each drawn from one bank. On a machine (--machine):
+  // its colours whatever the output's format, and what it shows of them in 8-bit formats and
+  // the picture.
+  TMachineView View;
 };
 // A palette file of the colours that represent the image best as the output's encoding
 // holds them; entries past those colours are black. With a picture, the image remapped to

@@ -35,13 +35,6 @@ TColor LevelledColor(TColor kept, const TEntryEncoding& encoding, TLevels levels
 // The colour the program keeps for a colour from outside: each channel the field of the
 // nearest level, shifted up. Shifted levels keep the colour as it is.
 TColor UnlevelledColor(TColor shown, const TEntryEncoding& encoding, TLevels levels);
-// Where colours are seen: a display (a machine) whose entries are words of Encoding, shown
-// at Levels.
-struct TSeenOn {
-  TEntryEncoding Encoding;
-  TLevels Levels = TLevels::Shifted;
-};
-
 // The colours a palette shows where its entries are words of encoding seen at levels: each
 // colour as the words hold it, then at those levels. The one way from a palette to what a
 // display shows, for the swatches' pictures, 8-bit exports and the command line alike.

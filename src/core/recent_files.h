@@ -35,7 +35,7 @@ std::optional<TWindowPlace> PlaceOnScreens(const TWindowPlace& place, int titleH
 
 // What the settings file keeps: the list of recent files, the places of the windows that
 // remember theirs, by name ("compare", "preview"), and how the palette is seen (the machine,
-// the banks, the tile size, the levels: core/view_settings.h), by key.
+// the banks, the tile size, the levels: core/machine_view.h), by key.
 struct TSettings {
   std::vector<std::string> RecentFiles;
   std::map<std::string, TWindowPlace> Places = {};

@@ -20,7 +20,7 @@ void SaveRecentFiles(const std::vector<std::string>& files);
 // keep it; and keeping it there.
 std::optional<TWindowPlace> LoadWindowPlace(const std::string& name);
 void SaveWindowPlace(const std::string& name, const TWindowPlace& place);
-// How the palette is seen (core/view_settings.h's words), as the settings read last keep it;
+// How the palette is seen (core/machine_view.h's words), as the settings read last keep it;
 // and keeping it there.
 std::map<std::string, std::string> LoadViewWords();
 void SaveViewWords(const std::map<std::string, std::string>& words);

@@ -80,7 +80,7 @@ TEST(Levels, TheProgramsFileStaysByteForByteUnderEveryLevelsAndMachine) {
   const std::string path = folder.Write("any.col", bytes);
   for (const TLevels levels : AllLevels) {
     TPaletteDocument doc;
-    doc.SetLevels(levels);
+    doc.SetView({.Levels = levels});
     doc.OpenOwn(path);
     doc.Save(folder / "saved.col");
     EXPECT_EQ(ReadBytes(folder / "saved.col"), bytes) << LevelsName(levels);
@@ -88,9 +88,9 @@ TEST(Levels, TheProgramsFileStaysByteForByteUnderEveryLevelsAndMachine) {
   for (const TMachine& machine : Machines()) {
     TPaletteDocument doc;
     doc.OpenOwn(path);
-    doc.SetMachine(machine);
-    EXPECT_EQ(doc.Commands().Machine, static_cast<std::size_t>(&machine - Machines().data()));
-    doc.SetMachine(Machines()[0]);
+    doc.SetView(doc.View().On(machine));
+    EXPECT_EQ(doc.Commands().View.Matched(), &machine);
+    doc.SetView(doc.View().On(Machines()[0]));
     doc.Save(folder / "saved.col");
     EXPECT_EQ(ReadBytes(folder / "saved.col"), bytes) << machine.Name;
   }
@@ -103,7 +103,7 @@ TEST(Levels, AnEightBitPaletteComesInAndGoesOutAtItsLevels) {
                                                          'e', 't', 't', 'e', '\n', '2', '5', '5',
                                                          ' ', '0', ' ', '1', '3',  '2', '\n'});
   TPaletteDocument doc;
-  doc.SetLevels(TLevels::Full);
+  doc.SetView({.Levels = TLevels::Full});
   doc.Import(gpl);
   EXPECT_EQ(doc.Working()[0], JoinColor({248, 0, 128})) << "kept as its fields";
   EXPECT_EQ(doc.SwatchColour(0), JoinColor({255, 0, 132})) << "seen at its levels";
@@ -119,7 +119,7 @@ TEST(Levels, AnEightBitPaletteComesInAndGoesOutAtItsLevels) {
   // Snap takes a colour between two fields (as a gradient makes them) to the one whose level
   // is nearer what is seen: 246 lies between 240 (30, seen 247) and 248 (31, seen 255) and is
   // seen as 253, so it goes to 31, where shifting's rule keeps 30.
-  doc.SetLevels(TLevels::Shifted);
+  doc.SetView({.Levels = TLevels::Shifted});
   doc.DropColor(2, JoinColor({246, 0, 0}));
   doc.DropColor(3, JoinColor({246, 0, 0}));
   ASSERT_EQ(doc.Working()[2], JoinColor({246, 0, 0}));
@@ -127,7 +127,7 @@ TEST(Levels, AnEightBitPaletteComesInAndGoesOutAtItsLevels) {
   doc.Snap();
   EXPECT_EQ(doc.Working()[2], JoinColor({240, 0, 0}));
   doc.Undo();
-  doc.SetLevels(TLevels::Full);
+  doc.SetView({.Levels = TLevels::Full});
   doc.Snap();
   EXPECT_EQ(doc.Working()[3], JoinColor({248, 0, 0}));
 }

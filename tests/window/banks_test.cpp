@@ -90,7 +90,7 @@ TEST_F(BanksInTheWindow, TheSwatchesShowTheBanksBoundsAndTheHintsTheBankWithNoEd
   EXPECT_EQ(Doc().Banks(), (TBankLayout{128, 2, false}));
   EXPECT_TRUE(MainForm->BankItems.back()->Checked());
   MainForm->TileItems[1]->Click();
-  EXPECT_EQ(Doc().Tile(), (TTileSize{16, 16}));
+  EXPECT_EQ(Doc().View().Tile, (TTileSize{16, 16}));
   EXPECT_TRUE(MainForm->TileItems[1]->Checked());
 }
 

@@ -97,7 +97,7 @@ TEST_F(MachinesInTheWindow, TheViewIsKeptBetweenSessions) {
   EXPECT_TRUE(
       MainForm->MachineItems[static_cast<std::size_t>(sprites - Machines().data())]->Checked());
   EXPECT_EQ(Doc().Banks(), sprites->Banks);
-  EXPECT_EQ(Doc().Tile(), (TTileSize{8, 16}));
+  EXPECT_EQ(Doc().View().Tile, (TTileSize{8, 16}));
   // It stays through Open: a raw file in the SNES's words opens in them.
   const auto bytes = EncodePalette(Doc().Working(), sprites->Encoding);
   Doc().OpenAny(Folder.Write("title.bin", std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
@@ -118,7 +118,7 @@ TEST_F(MachinesInTheWindow, TheViewIsKeptBetweenSessions) {
             "tinvar: the settings name a view this program does not know (machine=c64); it is "
             "left as at first\n");
   EXPECT_TRUE(MainForm->MachineItems[0]->Checked());
-  EXPECT_EQ(Doc().Tile(), (TTileSize{16, 16}));
+  EXPECT_EQ(Doc().View().Tile, (TTileSize{16, 16}));
   std::filesystem::remove(settings);
 }
 

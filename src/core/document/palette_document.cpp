@@ -59,41 +59,17 @@ TCommandStates TPaletteDocument::Commands() const {
   c.SelectDuplicates = c.Copy = Drawn;
   c.Paste = editable;
   c.Encoding = Drawn;
-  c.ShowFileColours = FileColoursShown;
   c.SelectDifferences = Drawn && Comparing();
   c.TakeFromOther = editable && Comparing() && ticked >= 1;
   c.ImagePreview = Drawn;
   c.ExportPicture = c.SelectUnused = Drawn && HasPicture();
   c.PaletteFromPicture = editable;
-  c.SelectConfusable = Drawn && SeenAs != TVision::Normal;
-  c.Vision = SeenAs;
+  c.SelectConfusable = Drawn && MachineView.Vision != TVision::Normal;
   c.SelectBank = Drawn && !Banks().None() && Banks().BankOf(Focus).has_value();
   c.BankLocked = c.SelectBank && BankLocked(*Banks().BankOf(Focus));
-  c.Banks = Banks();
-  c.Tile = Tile();
-  c.Levels = ShownLevels;
-  c.Machine = MatchedMachine();
   c.Modified = Modified();
-  c.ChosenEncoding = EntryEncoding;
+  c.View = MachineView;
   return c;
-}
-
-// Machines of the same settings (the SNES and the GBA) are told apart by the one chosen.
-std::optional<std::size_t> TPaletteDocument::MatchedMachine() const {
-  const auto matches = [this](const TMachine& machine) {
-    return machine.Encoding == EntryEncoding && machine.Banks == Banks() &&
-           machine.Levels == ShownLevels;
-  };
-  if (ChosenMachine && matches(Machines()[*ChosenMachine])) return ChosenMachine;
-  for (std::size_t m = 0; m < Machines().size(); ++m) {
-    if (matches(Machines()[m])) return m;
-  }
-  return std::nullopt;
-}
-
-bool TPaletteDocument::OnMachine() const {
-  const std::optional<std::size_t> machine = MatchedMachine();
-  return machine && Machines()[*machine].Encoding != OwnEncoding;
 }
 
 void TPaletteDocument::CommandsChanged() {
@@ -103,8 +79,8 @@ void TPaletteDocument::CommandsChanged() {
 void TPaletteDocument::Draw(const TPalette& palette) {
   DrawnSource = palette;
   TPalette shown = palette;
-  if (FileColoursShown) {
-    for (TColor& colour : shown) colour = EncodedColor(colour, EntryEncoding);
+  if (MachineView.FileColours) {
+    for (TColor& colour : shown) colour = EncodedColor(colour, MachineView.Encoding);
   }
   TEntrySet changed;
   for (int i = 0; i < PaletteSize; ++i) {
@@ -139,23 +115,22 @@ void TPaletteDocument::NameFile(const std::string& path) {
 std::string TPaletteDocument::Load(const TPaletteRead& read) {
   // A file of words holds them in its encoding. An 8-bit file holds none: on a machine the
   // palette stays in its words, its colours each at the nearest level.
-  const std::optional<std::size_t> machine = MatchedMachine();
-  const bool onMachine = OnMachine();
+  const std::optional<TEntryEncoding> machineWords = MachineView.MachineWords();
   const TEntryEncoding encoding = HoldsWords(read.Format) ? read.Encoding
-                                  : onMachine             ? EntryEncoding
+                                  : machineWords          ? *machineWords
                                                           : OwnEncoding;
   std::string note = read.Note;
-  if (onMachine && encoding != EntryEncoding) {
+  if (machineWords && encoding != *machineWords) {
     note += std::string(note.empty() ? "" : "\n") + ExtractName(FilePath) + " holds " +
             EncodingTitle(encoding) + " words: the palette is now in them, no longer in the " +
-            Machines()[*machine].Title + "'s " + EncodingTitle(EntryEncoding) + ".";
+            MachineView.Matched()->Title + "'s " + EncodingTitle(*machineWords) + ".";
   }
-  EntryEncoding = encoding;
+  MachineView.Encoding = encoding;
   ClearedSinceDraw = true;
   if (Observer) Observer->Cleared();
   LoadedPalette = read.Palette;
   if (!HoldsWords(read.Format)) {
-    for (TColor& c : LoadedPalette) c = UnlevelledColor(c, encoding, ShownLevels);
+    for (TColor& c : LoadedPalette) c = UnlevelledColor(c, encoding, MachineView.Levels);
   }
   Draw(LoadedPalette);
   WorkingPalette = CleanPalette = LoadedPalette;
@@ -177,7 +152,7 @@ TPaletteSource TPaletteDocument::SourceOf(std::optional<TEntryEncoding> rawEncod
   source.OwnAsOpen = ownAsOpen;
   // On a machine, raw entries that nothing names are its words (the plain display's are the
   // program's own, which a .bin is not taken for without a word).
-  if (OnMachine()) source.MachineWords = EntryEncoding;
+  source.MachineWords = MachineView.MachineWords();
   return source;
 }
 
@@ -209,13 +184,13 @@ TSaveTarget TPaletteDocument::SaveTarget() const {
   const std::size_t dot = name.rfind('.');
   const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
   return {FilePath.substr(0, FilePath.size() - name.size()) + stem +
-              (EntryEncoding == OwnEncoding ? ".col" : ".bin"),
+              (MachineView.Encoding == OwnEncoding ? ".col" : ".bin"),
           false};
 }
 
 void TPaletteDocument::Save(const std::string& path) {
   if (!Drawn) return;
-  WritePaletteFile(path, WorkingPalette, EntryEncoding);
+  WritePaletteFile(path, WorkingPalette, MachineView.Encoding);
   if (OwnFile.empty()) OwnFile = path;  // it holds the palette's words now
   CleanPalette = WorkingPalette;
   CommandsChanged();
@@ -230,23 +205,30 @@ void TPaletteDocument::Export(const std::string& path, TFormat format,
   WriteFileSafely(path, WritePaletteAs(format, colours, path, Images, encoding));
 }
 
-void TPaletteDocument::SetEncoding(const TEntryEncoding& encoding) {
-  if (encoding == EntryEncoding) return;
-  EntryEncoding = encoding;
-  if (FileColoursShown) Redisplay();
-  CommandsChanged();
-  if (Observer) Observer->ComparisonChanged();
-}
-
-void TPaletteDocument::ToggleFileColours() {
-  FileColoursShown = !FileColoursShown;
-  if (Drawn) Redisplay();
-  CommandsChanged();
-}
-
-void TPaletteDocument::SeenAnew() {
-  RedrawSwatches();
-  if (Observer && HasPicture()) Observer->PictureChanged();
+// Each part of the view redraws what shows it, once however many change: the swatches
+// anew for what changes every colour on screen, the changed swatches for file colours, the
+// preview's pixels for what changes the colours or tiles it is drawn in.
+void TPaletteDocument::SetView(const TMachineView& view) {
+  if (view == MachineView) return;
+  const TMachineView was = MachineView;
+  MachineView = view;
+  const bool encodingChanged = view.Encoding != was.Encoding;
+  const bool banksChanged = view.Banks != was.Banks;
+  if (banksChanged) LockedBanks.reset();  // a lock is of a bank of the layout it was made in
+  Pictured.SetView(view);
+  const bool swatchesAnew = banksChanged || view.Levels != was.Levels ||
+                            view.Vision != was.Vision ||
+                            (encodingChanged && view.Levels != TLevels::Shifted);
+  if (swatchesAnew) {
+    RedrawSwatches();
+  } else {
+    if (Drawn && (view.FileColours != was.FileColours || (encodingChanged && view.FileColours)))
+      Redisplay();
+    CommandsChanged();  // the checks, and the machine checked may be another of its settings
+  }
+  if (Observer && HasPicture() && (swatchesAnew || view.Tile != was.Tile))
+    Observer->PictureChanged();
+  if (encodingChanged && Observer) Observer->ComparisonChanged();
 }
 
 void TPaletteDocument::RedrawSwatches() {
@@ -257,68 +239,8 @@ void TPaletteDocument::RedrawSwatches() {
   CommandsChanged();
 }
 
-void TPaletteDocument::SetVision(TVision vision) {
-  if (vision == SeenAs) return;
-  SeenAs = vision;
-  SeenAnew();
-}
-
-void TPaletteDocument::SetBanks(const TBankLayout& layout) {
-  if (layout == Banks()) return;
-  LockedBanks.reset();  // a lock is of a bank of the layout it was made in
-  Pictured.SetTiles({layout, Tile()});
-  SeenAnew();
-}
-
-void TPaletteDocument::SetLevels(TLevels levels) {
-  if (levels == ShownLevels) return;
-  ShownLevels = levels;
-  SeenAnew();
-}
-
-// The three settings change together: one redraw, and one remap of the preview, for all.
-void TPaletteDocument::SetMachine(const TMachine& machine) {
-  ChosenMachine = static_cast<std::size_t>(&machine - Machines().data());
-  const bool encodingChanged = machine.Encoding != EntryEncoding;
-  const bool seenChanged =
-      encodingChanged || machine.Banks != Banks() || machine.Levels != ShownLevels;
-  EntryEncoding = machine.Encoding;
-  ShownLevels = machine.Levels;
-  if (machine.Banks != Banks()) LockedBanks.reset();
-  Pictured.SetTiles({machine.Banks, Tile()});
-  if (seenChanged) {
-    SeenAnew();
-  } else {
-    CommandsChanged();  // the machine checked may be another of the same settings
-  }
-  if (encodingChanged && Observer) Observer->ComparisonChanged();
-}
-
-TViewSettings TPaletteDocument::ViewSettings() const {
-  const std::optional<std::size_t> machine = MatchedMachine();
-  return {machine ? &Machines()[*machine] : nullptr, EntryEncoding, Banks(), Tile(), ShownLevels};
-}
-
-void TPaletteDocument::SetViewSettings(const TViewSettings& view) {
-  if (view.Machine != nullptr) {
-    SetMachine(*view.Machine);
-  } else {
-    SetEncoding(view.Encoding);
-    SetBanks(view.Banks);
-    SetLevels(view.Levels);
-  }
-  SetTile(view.Tile);
-}
-
 TPalette TPaletteDocument::LevelledFileColours(const TPalette& palette) const {
-  return ShownColours(palette, EntryEncoding, ShownLevels);
-}
-
-void TPaletteDocument::SetTile(TTileSize tile) {
-  if (tile == Tile()) return;
-  Pictured.SetTiles({Banks(), tile});
-  CommandsChanged();
-  if (Observer && HasPicture()) Observer->PictureChanged();
+  return MachineView.Shown(palette);
 }
 
 void TPaletteDocument::ToggleBankLock() {
@@ -339,14 +261,14 @@ void TPaletteDocument::SelectBank() {
 
 TPalette TPaletteDocument::PictureSwatchColours() const {
   TPalette seen = PictureColours();
-  for (TColor& colour : seen) colour = SimulatedColor(colour, SeenAs);
+  for (TColor& colour : seen) colour = SimulatedColor(colour, MachineView.Vision);
   return seen;
 }
 
 void TPaletteDocument::SelectConfusable(double threshold) {
-  if (!Drawn || SeenAs == TVision::Normal) return;
-  const std::array<bool, PaletteSize> confusable =
-      ConfusableEntries(FileColours(WorkingPalette, EntryEncoding), SeenAs, threshold);
+  if (!Drawn || MachineView.Vision == TVision::Normal) return;
+  const std::array<bool, PaletteSize> confusable = ConfusableEntries(
+      FileColours(WorkingPalette, MachineView.Encoding), MachineView.Vision, threshold);
   std::copy(confusable.begin(), confusable.end(), TickMarks.begin());
   ShowTicks();
 }
@@ -395,7 +317,7 @@ void TPaletteDocument::ClearTicksQuietly() {
 
 void TPaletteDocument::SelectDuplicates() {
   if (!Drawn) return;
-  const std::vector<bool> duplicates = DuplicateEntries(WorkingPalette, EntryEncoding);
+  const std::vector<bool> duplicates = DuplicateEntries(WorkingPalette, MachineView.Encoding);
   std::copy(duplicates.begin(), duplicates.end(), TickMarks.begin());
   ShowTicks();
 }
@@ -475,10 +397,10 @@ void TPaletteDocument::CancelAll() {
 }
 
 void TPaletteDocument::Snap() {
-  const TEntryEncoding encoding = EntryEncoding;
+  const TEntryEncoding encoding = MachineView.Encoding;
   // At other levels than the program's, each colour goes to the field whose level is nearest
   // the colour seen.
-  const TLevels levels = ShownLevels;
+  const TLevels levels = MachineView.Levels;
   Change("Snap to file colours", [&](TPalette& palette) {
     for (TColor& color : palette) {
       color = levels == TLevels::Shifted
@@ -629,12 +551,12 @@ void TPaletteDocument::SetCompareThreshold(std::optional<double> threshold) {
 }
 
 std::vector<TEntryComparison> TPaletteDocument::Comparison() const {
-  return Compared.Rows(WorkingPalette, EntryEncoding, false);
+  return Compared.Rows(WorkingPalette, MachineView.Encoding, false);
 }
 
 void TPaletteDocument::SelectDifferences() {
   if (!Drawn || !Comparing()) return;
-  for (const TEntryComparison& row : Compared.Rows(WorkingPalette, EntryEncoding, true)) {
+  for (const TEntryComparison& row : Compared.Rows(WorkingPalette, MachineView.Encoding, true)) {
     TickMarks[row.Index] = row.Differs;
   }
   ShowTicks();
@@ -655,15 +577,15 @@ void TPaletteDocument::TakeFromOther() {
 
 std::string TPaletteDocument::EntryBytesText(int entry) const {
   return "#" + IntToStr(entry) +
-         ",HEX value in file: " + FileWordText(WorkingPalette[entry], EntryEncoding);
+         ",HEX value in file: " + FileWordText(WorkingPalette[entry], MachineView.Encoding);
 }
 
 std::string TPaletteDocument::EntryHintText(int entry) const {
   if (!Drawn || entry < 0 || entry >= PaletteSize) return {};
-  std::string hint = EntryHint(entry, WorkingPalette[entry], EntryEncoding);
-  if (ShownLevels != TLevels::Shifted) {
-    hint +=
-        "\nShown as " + ChannelsText(ShownColour(entry)) + " (" + LevelsTitle(ShownLevels) + ")";
+  std::string hint = EntryHint(entry, WorkingPalette[entry], MachineView.Encoding);
+  if (MachineView.Levels != TLevels::Shifted) {
+    hint += "\nShown as " + ChannelsText(ShownColour(entry)) + " (" +
+            LevelsTitle(MachineView.Levels) + ")";
   }
   if (const std::optional<int> bank = Banks().BankOf(entry); bank && !Banks().None()) {
     hint += "\nBank " + IntToStr(*bank) + (BankLocked(*bank) ? " (locked)" : "") +
@@ -677,12 +599,12 @@ TPictureOpening TPaletteDocument::OpeningPicture(const std::string& path) const 
           .Images = Images,
           .Colours = PictureColours(),
           .Dithering = Dither(),
-          .Tiles = Pictured.Tiles()};
+          .View = MachineView};
 }
 
 void TPaletteDocument::TakeOpenedPicture(TPictureOpening&& opening) {
   Pictured.Open(std::move(opening.Opened), opening.Path);
-  KeepFoundEntries(opening.Colours, opening.Dithering, opening.Tiles, std::move(opening.Entries));
+  KeepFoundEntries(opening.Colours, opening.Dithering, opening.View, std::move(opening.Entries));
   CommandsChanged();
   if (Observer) Observer->PictureChanged();
 }
@@ -705,14 +627,14 @@ std::optional<TPictureDithering> TPaletteDocument::DitheringPicture(TDither dith
   return TPictureDithering{.Picture = Pictured.Shared(),
                            .Colours = PictureColours(),
                            .Dithering = dither,
-                           .Tiles = Pictured.Tiles()};
+                           .View = MachineView};
 }
 
 void TPaletteDocument::TakeDithering(TPictureDithering&& dithering) {
   // Entries found for a picture the preview no longer shows are of no use to it.
   if (!HasPicture() || dithering.Picture != Pictured.Shared()) return;
   Pictured.SetDither(dithering.Dithering);
-  KeepFoundEntries(dithering.Colours, dithering.Dithering, dithering.Tiles,
+  KeepFoundEntries(dithering.Colours, dithering.Dithering, dithering.View,
                    std::move(dithering.Entries));
   if (Observer) Observer->PictureChanged();
 }
@@ -720,9 +642,10 @@ void TPaletteDocument::TakeDithering(TPictureDithering&& dithering) {
 // Entries a job found are kept only while they are still those of the colours and the
 // dithering the preview shows (an indexed picture keeps its own).
 void TPaletteDocument::KeepFoundEntries(const TPalette& colours, TDither dither,
-                                        TPictureTiles tiles, std::vector<std::uint8_t> entries) {
+                                        const TMachineView& view,
+                                        std::vector<std::uint8_t> entries) {
   if (colours != PictureColours() || dither != Dither()) return;
-  Pictured.KeepEntries(colours, dither, tiles, std::move(entries));
+  Pictured.KeepEntries(colours, dither, view, std::move(entries));
 }
 
 TPalette TPaletteDocument::PictureColours() const {
@@ -772,9 +695,8 @@ std::optional<TPicturePalette> TPaletteDocument::PictureToPalette() const {
   TPicturePalette job;
   job.Picture = Pictured.Shared();
   job.Entries = std::move(entries);
-  job.Encoding = EntryEncoding;
-  job.Tiles = Pictured.Tiles();
-  job.Current = FileColours(WorkingPalette, EntryEncoding);
+  job.View = MachineView;
+  job.Current = FileColours(WorkingPalette, MachineView.Encoding);
   return job;
 }
 
@@ -792,6 +714,6 @@ std::optional<TPictureExport> TPaletteDocument::ExportingPicture(const std::stri
                         .Images = Images,
                         .Colours = LevelledFileColours(WorkingPalette),
                         .Dithering = Dither(),
-                        .Tiles = Pictured.Tiles(),
+                        .View = MachineView,
                         .Path = path};
 }

@@ -28,11 +28,10 @@
 #include "core/entry_encoding.h"
 #include "core/formats/formats.h"
 #include "core/levels.h"
-#include "core/machines.h"
+#include "core/machine_view.h"
 #include "core/palette_entry.h"
 #include "core/palette_reader.h"
 #include "core/undo_history.h"
-#include "core/view_settings.h"
 
 using TTicks = std::array<bool, PaletteSize>;
 using TEntrySet = std::bitset<PaletteSize>;
@@ -86,8 +85,7 @@ struct TCommandStates {
   bool SelectDuplicates = false;
   bool Copy = false;
   bool Paste = false;
-  bool Encoding = false;
-  bool ShowFileColours = false;
+  bool Encoding = false;  // View/Encoding's items
   bool SelectDifferences = false;
   bool TakeFromOther = false;
   bool ImagePreview = false;
@@ -95,16 +93,10 @@ struct TCommandStates {
   bool SelectUnused = false;
   bool PaletteFromPicture = false;
   bool SelectConfusable = false;
-  TVision Vision = TVision::Normal;
-  bool SelectBank = false;      // Select bank and Lock bank
-  bool BankLocked = false;      // the focused entry's bank
-  TBankLayout Banks = NoBanks;  // the radio item of View/Banks and its colour 0 check
-  TTileSize Tile;               // the radio item of its tile sizes
-  TLevels Levels = TLevels::Shifted;
-  std::optional<std::size_t> Machine;  // the radio item of View/Machine, when one matches
-  bool Modified = false;               // the title's mark
-  TEntryEncoding ChosenEncoding =
-      OwnEncoding;  // the radio item of View/Encoding  // the check of View/Show file colours
+  bool SelectBank = false;  // Select bank and Lock bank
+  bool BankLocked = false;  // the focused entry's bank
+  bool Modified = false;    // the title's mark
+  TMachineView View;        // the checks of View's choices
   friend bool operator==(const TCommandStates&, const TCommandStates&) = default;
 };
 
@@ -143,7 +135,7 @@ class TPaletteDocument {
   int FocusedEntry() const { return Focus; }
   const std::string& Path() const { return FilePath; }
   TFormat Format() const { return FileFormat; }
-  const TEntryEncoding& Encoding() const { return EntryEncoding; }
+  const TEntryEncoding& Encoding() const { return MachineView.Encoding; }
   bool PaletteShown() const { return Drawn; }
   bool SelectNext() const { return SelectAllNext; }
   bool CaptionShowsPath() const { return ShowPathInCaption; }
@@ -178,47 +170,32 @@ class TPaletteDocument {
   void Save(const std::string& path);
   void Export(const std::string& path, TFormat format,
               const TEntryEncoding& encoding = OwnEncoding) const;
-  // View/Encoding: how the file stores each entry. It changes no colour and is no step of
-  // undo; the bytes, hints, duplicates, Snap and a save follow it.
-  void SetEncoding(const TEntryEncoding& encoding);
-  // View/Show file colours: the grid and the list show each entry as the file will hold it
-  // in the current encoding, the palette unchanged.
-  void ToggleFileColours();
-  // What a colour-blind eye sees, on the swatches and in the Image preview; no colour, list
-  // line or file byte changes.
-  void SetVision(TVision vision);
+  // How the palette is seen and written (core/machine_view.h), all at once: one redraw, and
+  // one remap of the preview, for any change of it. The encoding changes no colour and is no
+  // step of undo; the bytes, hints, duplicates, Snap and a save follow it. The levels are how
+  // a field becomes a colour on screen, in the Image preview, in an 8-bit export and from an
+  // 8-bit import, and how a colour chosen comes into the encoding (the nearest level). The
+  // colour vision is what a colour-blind eye sees on the swatches and in the preview; the
+  // file colours show each entry as the file will hold it. The banks split the entries for
+  // the swatches' bounds, the hints, the preview's tiles, Palette from picture and Export
+  // picture. None of it changes a file byte.
+  void SetView(const TMachineView& view);
+  const TMachineView& View() const { return MachineView; }
   TColor SwatchColour(int entry) const {
-    return SimulatedColor(LevelledColor(ShownPalette[entry], EntryEncoding, ShownLevels), SeenAs);
+    return SimulatedColor(
+        LevelledColor(ShownPalette[entry], MachineView.Encoding, MachineView.Levels),
+        MachineView.Vision);
   }
-  // View/Levels: how a field becomes a colour on screen, in the Image preview, in an 8-bit
-  // export and from an 8-bit import, and how a colour chosen comes into the encoding (the
-  // nearest level). No file byte changes.
-  void SetLevels(TLevels levels);
-  TLevels Levels() const { return ShownLevels; }
+  TLevels Levels() const { return MachineView.Levels; }
   // The colour the user sees of an entry, for the colour dialog to start from.
   TColor ShownColour(int entry) const {
-    return LevelledColor(WorkingPalette[entry], EntryEncoding, ShownLevels);
+    return LevelledColor(WorkingPalette[entry], MachineView.Encoding, MachineView.Levels);
   }
-  // View/Machine: the machine's encoding, banks and levels at once; machine is one of
-  // Machines().
-  void SetMachine(const TMachine& machine);
-  // All of how the palette is seen, as the settings keep it between sessions.
-  TViewSettings ViewSettings() const;
-  void SetViewSettings(const TViewSettings& view);
   TPalette PictureSwatchColours() const;
   // Ticks the entries that another comes within threshold of (OKLab distance x 100) as the
   // chosen colour vision sees them, while they are clearly apart in normal vision.
   void SelectConfusable(double threshold);
-  bool ShowsFileColours() const { return FileColoursShown; }
-  // View/Banks: how the machine splits the entries into banks, and its tiles. No colour,
-  // file byte or step of undo changes; the swatches show the banks' bounds, the hints the
-  // bank, the Image preview each tile through one bank, and Palette from picture and Export
-  // picture fit the banks.
-  void SetBanks(const TBankLayout& layout);
-  void SetTile(TTileSize tile);
-  // Kept once, by the preview, whose picture they draw.
-  const TBankLayout& Banks() const { return Pictured.Tiles().Banks; }
-  TTileSize Tile() const { return Pictured.Tiles().Tile; }
+  const TBankLayout& Banks() const { return MachineView.Banks; }
   // Ticks every entry of the focused entry's bank.
   void SelectBank();
   // Locks the focused entry's bank, or unlocks it: Palette from picture keeps a locked bank's
@@ -339,22 +316,15 @@ class TPaletteDocument {
   void Draw(const TPalette& palette);
   // A command set the ticks: the list's marks follow, then the highlight pass.
   void ShowTicks();
-  void KeepFoundEntries(const TPalette& colours, TDither dither, TPictureTiles tiles,
+  void KeepFoundEntries(const TPalette& colours, TDither dither, const TMachineView& view,
                         std::vector<std::uint8_t> entries);
   void NameFile(const std::string& path);
   // Shows a palette read from the file named, and returns what the user is to read of it.
   std::string Load(const TPaletteRead& read);
   // How the window's files are read: raw entries in rawEncoding when the user named one.
   TPaletteSource SourceOf(std::optional<TEntryEncoding> rawEncoding, bool ownAsOpen) const;
-  // The machine whose settings the document's are: the one chosen, or the first that matches.
-  std::optional<std::size_t> MatchedMachine() const;
-  // A console or handheld is chosen, whose words are not the program's own.
-  bool OnMachine() const;
   // Draws again what was drawn last, in the current view, keeping the ticks.
   void Redisplay();
-  // A change of how everything is seen (vision, banks, levels): every swatch and the preview
-  // are drawn anew, and the menus' checks follow.
-  void SeenAnew();
   // Every swatch drawn anew, the ticks kept, and the menus' checks following.
   void RedrawSwatches();
   void Highlight();
@@ -363,7 +333,7 @@ class TPaletteDocument {
   // The palette as the file holds it, in the levels chosen: what pictures and 8-bit files get.
   TPalette LevelledFileColours(const TPalette& palette) const;
   TColor FromOutside(TColor shown) const {
-    return UnlevelledColor(shown, EntryEncoding, ShownLevels);
+    return UnlevelledColor(shown, MachineView.Encoding, MachineView.Levels);
   }
   bool Editable() const { return Drawn && !ChannelOpen; }
 
@@ -381,7 +351,7 @@ class TPaletteDocument {
   // The file that holds the palette's words, which Save may replace without a question.
   std::string OwnFile;
   TFormat FileFormat = TFormat::Own;
-  TEntryEncoding EntryEncoding = OwnEncoding;
+  TMachineView MachineView;
   TUndoHistory Steps;
   TComparedPalette Compared;
   TPicturePreview Pictured;
@@ -390,10 +360,6 @@ class TPaletteDocument {
   bool ClearedSinceDraw = false;
   bool SelectAllNext = true;
   bool ShowPathInCaption = false;
-  TVision SeenAs = TVision::Normal;
-  TLevels ShownLevels = TLevels::Shifted;
-  std::optional<std::size_t> ChosenMachine;
-  bool FileColoursShown = false;
   bool ChannelOpen = false;
   bool ApplyShown = false;
   bool ApplyEnabled = false;

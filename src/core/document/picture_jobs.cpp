@@ -11,21 +11,21 @@
 void TPictureOpening::Run(std::stop_token stop) {
   Opened = ReadPictureFile(Path, Images);
   StopIfAsked(stop);
-  if (!Opened.Indexed() || !Tiles.Banks.None()) {
-    Entries = RemapTiles(Opened, Colours, Tiles.Banks, Tiles.Tile, Dithering, stop);
+  if (!Opened.Indexed() || !View.Banks.None()) {
+    Entries = RemapTiles(Opened, Colours, View.Banks, View.Tile, Dithering, stop);
   }
 }
 
 void TPictureDithering::Run(std::stop_token stop) {
-  if (!Picture->Indexed() || !Tiles.Banks.None()) {
-    Entries = RemapTiles(*Picture, Colours, Tiles.Banks, Tiles.Tile, Dithering, stop);
+  if (!Picture->Indexed() || !View.Banks.None()) {
+    Entries = RemapTiles(*Picture, Colours, View.Banks, View.Tile, Dithering, stop);
   }
 }
 
 void TPicturePalette::Run(std::stop_token stop) {
   Takes.clear();
   Note.clear();
-  if (!Tiles.Banks.None()) {
+  if (!View.Banks.None()) {
     RunBanks(stop);
     return;
   }
@@ -35,12 +35,12 @@ void TPicturePalette::Run(std::stop_token stop) {
     const std::vector<TColor>& table = Picture->ColourTable;
     for (const int e : Entries) {
       if (static_cast<std::size_t>(e) < table.size())
-        Takes.emplace_back(e, EncodedColor(table[e], Encoding));
+        Takes.emplace_back(e, EncodedColor(table[e], View.Encoding));
     }
     return;
   }
   const std::vector<TColor> colours =
-      QuantizeColours(Picture->Pixels, static_cast<int>(Entries.size()), Encoding, stop);
+      QuantizeColours(Picture->Pixels, static_cast<int>(Entries.size()), View.Encoding, stop);
   for (std::size_t k = 0; k < colours.size(); ++k) Takes.emplace_back(Entries[k], colours[k]);
   if (colours.size() >= Entries.size()) return;
   Note = "The picture has " + IntToStr(static_cast<long long>(colours.size())) +
@@ -51,14 +51,14 @@ void TPicturePalette::Run(std::stop_token stop) {
 // With banks, a bank with a ticked entry is locked: the others are fitted around it, so art
 // added later never moves colours that other art already uses.
 void TPicturePalette::RunBanks(std::stop_token stop) {
-  const TBankLayout& layout = Tiles.Banks;
+  const TBankLayout& layout = View.Banks;
   std::vector<bool> locked(static_cast<std::size_t>(layout.Banks), false);
   for (const int e : Entries) {
     if (const std::optional<int> bank = layout.BankOf(e))
       locked[static_cast<std::size_t>(*bank)] = true;
   }
   const TBankColours banks =
-      QuantizeBanks(*Picture, Tiles.Tile, layout, Encoding, Current, locked, stop);
+      QuantizeBanks(*Picture, View.Tile, layout, View.Encoding, Current, locked, stop);
   const TPalette placed = PlaceBanks(Current, banks, layout);
   for (int e = 0; e < PaletteSize; ++e) {
     if (placed[static_cast<std::size_t>(e)] != Current[static_cast<std::size_t>(e)])
@@ -72,7 +72,7 @@ void TPicturePalette::RunBanks(std::stop_token stop) {
 
 void TPictureExport::Run(std::stop_token stop) {
   const std::vector<std::uint8_t> entries =
-      PixelEntries(*Picture, Colours, Tiles.Banks, Tiles.Tile, Dithering, stop);
+      PixelEntries(*Picture, Colours, View.Banks, View.Tile, Dithering, stop);
   std::vector<std::uint8_t> png =
       Images.WriteIndexedPng(Picture->Width, Picture->Height, entries, Colours);
   StopIfAsked(stop);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/document/picture_preview.h"
-#include "core/entry_encoding.h"
 #include "core/image.h"
+#include "core/machine_view.h"
 
 // Reading and remapping a picture for the preview, under the colours it will be shown in;
 // Run throws EFormatError naming the file.
@@ -22,7 +22,7 @@ struct TPictureOpening {
   TImageCodec Images;
   TPalette Colours{};
   TDither Dithering = TDither::None;
-  TPictureTiles Tiles;
+  TMachineView View;  // the banks and tiles it is drawn in
   // The result: the picture, and its entries unless it shows its own indices.
   TPicture Opened = {};
   std::vector<std::uint8_t> Entries = {};
@@ -35,8 +35,7 @@ struct TPicturePalette {
   // The ticked entries: without banks those that take colours; with banks, each locks its
   // bank.
   std::vector<int> Entries;
-  TEntryEncoding Encoding;
-  TPictureTiles Tiles;
+  TMachineView View;  // the encoding of the colours, the banks and tiles they fit
   TPalette Current;
   // The result: each entry that changes, with its new colour, and what the user is told.
   std::vector<std::pair<int, TColor>> Takes;
@@ -53,7 +52,7 @@ struct TPictureExport {
   TImageCodec Images;
   TPalette Colours;
   TDither Dithering = TDither::None;
-  TPictureTiles Tiles;
+  TMachineView View;  // the banks and tiles it is drawn in
   std::string Path;
   void Run(std::stop_token stop);
 };
@@ -63,7 +62,7 @@ struct TPictureDithering {
   std::shared_ptr<const TPicture> Picture;
   TPalette Colours;
   TDither Dithering = TDither::None;
-  TPictureTiles Tiles;
+  TMachineView View;  // the banks and tiles it is drawn in
   // The result: the entry of each pixel.
   std::vector<std::uint8_t> Entries = {};
   void Run(std::stop_token stop);

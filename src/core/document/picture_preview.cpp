@@ -33,7 +33,8 @@ const std::vector<std::uint8_t>& TPicturePreview::Entries(const TPalette& colour
   return Remapped;
 }
 
-void TPicturePreview::SetTiles(TPictureTiles tiles) {
+void TPicturePreview::SetView(const TMachineView& view) {
+  const TPictureTiles tiles{view.Banks, view.Tile};
   if (tiles == Tiling) return;
   Tiling = tiles;
   RemappedFor.reset();
@@ -41,9 +42,9 @@ void TPicturePreview::SetTiles(TPictureTiles tiles) {
   ++Finds;
 }
 
-void TPicturePreview::KeepEntries(const TPalette& colours, TDither dither, TPictureTiles tiles,
+void TPicturePreview::KeepEntries(const TPalette& colours, TDither dither, const TMachineView& view,
                                   std::vector<std::uint8_t> entries) {
-  if (!Shown || tiles != Tiling || OwnIndices()) return;
+  if (!Shown || TPictureTiles{view.Banks, view.Tile} != Tiling || OwnIndices()) return;
   Dithering = dither;
   Remapped = std::move(entries);
   RemappedFor = std::pair{colours, dither};

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/machine_view.h"
 #include "core/picture/remap.h"
 
 // How the picture is drawn: in tiles, each from one bank, or (without banks) as a whole.
@@ -34,15 +35,15 @@ class TPicturePreview {
   const std::string& Path() const { return File; }
   TDither Dither() const { return Dithering; }
   void SetDither(TDither dither) { Dithering = dither; }
-  // Banks draw every picture, an indexed one too, from its colours tile by tile.
-  void SetTiles(TPictureTiles tiles);
-  const TPictureTiles& Tiles() const { return Tiling; }
+  // The view's banks and tiles: banks draw every picture, an indexed one too, from its
+  // colours tile by tile.
+  void SetView(const TMachineView& view);
 
   // The entry of each pixel, row by row, under colours.
   const std::vector<std::uint8_t>& Entries(const TPalette& colours);
-  // Entries found elsewhere (on another thread) for colours, the dithering and the tiles,
-  // kept as if Entries had found them.
-  void KeepEntries(const TPalette& colours, TDither dither, TPictureTiles tiles,
+  // Entries found elsewhere (on another thread) for colours, the dithering and the view's
+  // tiles, kept as if Entries had found them.
+  void KeepEntries(const TPalette& colours, TDither dither, const TMachineView& view,
                    std::vector<std::uint8_t> entries);
   // Counts the times the entries were found anew: a view that shows them redraws its pixels
   // only when this moved.

@@ -9,6 +9,7 @@
 
 #include "core/document/palette_document.h"
 #include "core/entry_encoding.h"
+#include "core/machine_view.h"
 #include "core/palette_file.h"
 #include "temp_folder.h"
 
@@ -40,6 +41,8 @@ class TRecorder : public TDocumentObserver {
   void CommandsChanged() override {}
   void NameChanged() override { Events.push_back("name"); }
   void FocusChanged() override {}
+  void ComparisonChanged() override { Events.push_back("comparison"); }
+  void PictureChanged() override { Events.push_back("picture"); }
 };
 
 class Document : public testing::Test {
@@ -392,15 +395,15 @@ TEST_F(Document, AMachineChosenStaysThroughOpenAndImport) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
-    Doc.SetMachine(snes);
+    Doc.SetView(Doc.View().On(snes));
     EXPECT_EQ(c.Read(), c.Note);
     EXPECT_EQ(Doc.Encoding(), c.Encoding);
-    EXPECT_EQ(Doc.Commands().Machine.has_value(), c.Encoding == bgr555le);
+    EXPECT_EQ(Doc.Commands().View.Matched() != nullptr, c.Encoding == bgr555le);
     if (c.Encoding == bgr555le) {
       EXPECT_EQ(Doc.Banks(), snes.Banks);
     }
   }
-  Doc.SetMachine(snes);
+  Doc.SetView(Doc.View().On(snes));
   Doc.OpenAny(bin);
   EXPECT_EQ(Doc.Working(), FileColours(Greys(), bgr555le)) << "read in the SNES's words";
   // What a save writes on the SNES, Open reads back the same.
@@ -411,8 +414,9 @@ TEST_F(Document, AMachineChosenStaysThroughOpenAndImport) {
   Doc.Import(gpl);
   EXPECT_EQ(Doc.Working()[0], JoinColor({248, 0, 0})) << "255 is the top field at full range";
   // Without a machine an 8-bit palette comes in as the program's own, as ever, without a word.
-  Doc.SetMachine(Machines()[0]);
-  Doc.SetEncoding(*EncodingNamed("bgr444be"));
+  TMachineView plain = Doc.View().On(Machines()[0]);
+  plain.Encoding = *EncodingNamed("bgr444be");
+  Doc.SetView(plain);
   Doc.Import(gpl);
   EXPECT_EQ(Doc.Encoding(), OwnEncoding);
   // A .bin that nothing names is refused, saying how to name its words.
@@ -426,32 +430,53 @@ TEST_F(Document, AMachineChosenStaysThroughOpenAndImport) {
   }
 }
 
-// The view the settings keep comes back whole, and words that name nothing are said.
-TEST(ViewSettings, TheWordsReadBackAndWhatIsWrongIsNamed) {
-  const TMachine* sprites = MachineNamed("snes", "sprites");
-  const std::vector<TViewSettings> views = {
-      {},
-      {sprites, sprites->Encoding, sprites->Banks, {8, 16}, sprites->Levels},
-      {nullptr, *EncodingNamed("md"), {8, 4, true}, {16, 16}, TLevels::Full},
-      {nullptr, OwnEncoding, {1, 16, false, 240}, {}, TLevels::Measured},
+// One change of the view, however many of its parts change, redraws once what shows them:
+// every swatch for what changes every colour on screen, the preview for what changes the
+// colours or tiles it draws in, the comparison for the encoding; nothing for what shows
+// nothing (another machine of the same settings).
+TEST_F(Document, AChangeOfViewRedrawsOnceWhatShowsIt) {
+  TPicture picture;
+  picture.Width = picture.Height = 1;
+  picture.Pixels = {0x808080};
+  Doc.SetPicture(picture, "grey.png");
+  const TMachine& gbaBg = *MachineNamed("gba", "bg");
+  const TMachine& gbaSprites = *MachineNamed("gba", "sprites");
+  TMachineView tritan;
+  tritan.Vision = TVision::Tritanopia;
+  TMachineView tall;
+  tall.Tile = {8, 16};
+  TMachineView bgr;
+  bgr.Encoding = *EncodingNamed("bgr555le");
+  TMachineView shown = bgr;
+  shown.FileColours = true;
+  const struct {
+    const char* What;
+    TMachineView From;
+    TMachineView To;
+    std::vector<std::string> Events;
+  } cases[] = {
+      {"nothing", {}, {}, {}},
+      {"a colour vision", {}, tritan, {"drawn 256", "picture"}},
+      {"the tile size alone", {}, tall, {"picture"}},
+      {"the encoding at the program's levels", {}, bgr, {"comparison"}},
+      {"the file colours", bgr, shown, {"drawn 128"}},  // greens of 6 bits in 5
+      {"a machine: words, banks and levels at once",
+       {},
+       TMachineView{}.On(gbaBg),
+       {"drawn 256", "picture", "comparison"}},
+      {"another machine of the same settings",
+       TMachineView{}.On(gbaBg),
+       TMachineView{}.On(gbaSprites),
+       {}},
   };
-  for (const TViewSettings& view : views) {
-    std::string why;
-    EXPECT_EQ(ViewSettingsFromWords(ViewSettingsWords(view), why), view);
-    EXPECT_EQ(why, "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Doc.SetView(c.From);
+    Recorder.Events.clear();
+    Doc.SetView(c.To);
+    EXPECT_EQ(Recorder.Events, c.Events);
+    EXPECT_EQ(Doc.Commands().View, c.To);
   }
-  std::string why;
-  const TViewSettings read = ViewSettingsFromWords(
-      {{"encoding", "rgb888"}, {"banks", "16x17"}, {"levels", "full"}, {"tile", "8x0"}}, why);
-  EXPECT_EQ(read, (TViewSettings{nullptr, OwnEncoding, NoBanks, {}, TLevels::Full}));
-  EXPECT_EQ(why, "tile=8x0, encoding=rgb888, banks=16x17");
-  why.clear();
-  EXPECT_EQ(ViewSettingsFromWords({{"machine", "snes"}, {"layer", "window"}}, why),
-            TViewSettings{});
-  EXPECT_EQ(why, "machine=snes");
-  why.clear();
-  ViewSettingsFromWords({{"banks", "16x16"}, {"first", "16"}}, why);
-  EXPECT_EQ(why, "first=16") << "banks past entry 255";
 }
 
 TEST_F(Document, TheFocusStaysInTheGrid) {
