@@ -512,7 +512,7 @@ struct TPreviewOpen {
 void Picture_Recolour1080p(benchmark::State& state) {
   TPreviewOpen preview;
   if (!preview.Exposed) state.SkipWithError("window not exposed");
-  TPalette colours = preview.open.Window.Document().PictureColours();
+  TPalette colours = preview.open.Window.Document().Pictures().Colours();
   bool flip = false;
   for (auto _ : state) {
     colours[7] = flip ? 0x0000F8 : 0x00F800;
@@ -593,14 +593,14 @@ void Picture_SelectUnusedFirst(benchmark::State& state) {
   TPaletteDocument& document = preview.open.Window.Document();
   for (auto _ : state) {
     state.PauseTiming();
-    document.SetPicture(TPicture(document.Picture()), "sprites.png");
+    document.SetPicture(TPicture(document.Pictures().Picture()), "sprites.png");
     state.ResumeTiming();
     preview.open.Window.SelectUnusedItem->Click();
   }
 }
 void Floor_ScanEntries1080p(benchmark::State& state) {
   TPreviewOpen preview;
-  const std::vector<std::uint8_t>& entries = preview.open.Window.Document().Picture().Indices;
+  const std::vector<std::uint8_t>& entries = preview.open.Window.Document().Pictures().Picture().Indices;
   for (auto _ : state) {
     std::array<bool, PaletteSize> used{};
     for (const std::uint8_t e : entries) used[e] = true;
@@ -621,7 +621,7 @@ void Picture_ExportPicture(benchmark::State& state) {
 }
 void Floor_WritePng1080p(benchmark::State& state) {
   TPreviewOpen preview;
-  const TPicture& picture = preview.open.Window.Document().Picture();
+  const TPicture& picture = preview.open.Window.Document().Pictures().Picture();
   const std::string out =
       (std::filesystem::temp_directory_path() / "tinvar-bench-floor.png").string();
   for (auto _ : state) {

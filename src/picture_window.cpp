@@ -79,8 +79,8 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
 
 void TPictureWindow::PictureChanged() {
   if (!Document.HasPicture()) return;
-  const TPicture& picture = Document.Picture();
-  SetCaption("Image preview - " + ExtractName(Document.PicturePath()));
+  const TPicture& picture = Document.Pictures().Picture();
+  SetCaption("Image preview - " + ExtractName(Document.Pictures().Path()));
   // With banks, every picture, an indexed one too, is drawn tile by tile from its colours.
   const bool banked = !Document.Banks().None();
   const std::string simulated = VisionStatusText(Document.Commands().View.Vision);
@@ -93,14 +93,14 @@ void TPictureWindow::PictureChanged() {
   NamePicture(std::nullopt);
   for (std::size_t i = 0; i < DitherItems.size(); ++i) {
     DitherItems[i]->SetEnabled(!picture.Indexed() || banked);
-    DitherItems[i]->SetChecked(DitherChoices[i] == Document.Dither());
+    DitherItems[i]->SetChecked(DitherChoices[i] == Document.Pictures().Dither());
   }
-  View->SetPicture(picture.Width, picture.Height, Document.PictureEntries());
-  EntriesShown = Document.PictureEntriesFound();
+  View->SetPicture(picture.Width, picture.Height, Document.Pictures().Entries());
+  EntriesShown = Document.Pictures().EntriesFound();
   // A new picture larger than the view opens whole, at Fit; a new dithering keeps the zoom.
-  if (Document.PicturePath() != ShownPath ||
+  if (Document.Pictures().Path() != ShownPath ||
       ShownSize != std::pair{picture.Width, picture.Height}) {
-    ShownPath = Document.PicturePath();
+    ShownPath = Document.Pictures().Path();
     ShownSize = {picture.Width, picture.Height};
     const bool fit = View->LargerThanView();
     View->SetZoom(fit ? 0 : 1);
@@ -115,14 +115,14 @@ void TPictureWindow::PictureChanged() {
 // pointer with its entry's colour and tick.
 void TPictureWindow::NamePicture(std::optional<std::pair<int, int>> pixel) {
   if (!Document.HasPicture()) return;
-  const TPicture& picture = Document.Picture();
-  std::string name = "Picture " + ExtractName(Document.PicturePath()) + ", " +
+  const TPicture& picture = Document.Pictures().Picture();
+  std::string name = "Picture " + ExtractName(Document.Pictures().Path()) + ", " +
                      IntToStr(picture.Width) + " \u00d7 " + IntToStr(picture.Height);
   const std::optional<int> entry =
-      pixel ? Document.PixelEntry(pixel->first, pixel->second) : std::nullopt;
+      pixel ? Document.Pictures().PixelEntry(pixel->first, pixel->second) : std::nullopt;
   if (entry) {
     name += "; pixel " + IntToStr(pixel->first) + ", " + IntToStr(pixel->second) + ": entry #" +
-            IntToStr(*entry) + ", " + ChannelsText(Document.PictureColours()[*entry]) +
+            IntToStr(*entry) + ", " + ChannelsText(Document.Pictures().Colours()[*entry]) +
             (Document.Ticks()[*entry] ? ", ticked" : ", not ticked");
   }
   View->SetAccessibleName(name);
@@ -137,24 +137,24 @@ void TPictureWindow::ShowTileGrid() {
 void TPictureWindow::ColoursChanged() {
   if (!Document.HasPicture()) return;
   // An indexed picture keeps its pixels; any other picture's nearest entries may change.
-  const std::vector<std::uint8_t>& entries = Document.PictureEntries();
-  if (EntriesShown != Document.PictureEntriesFound()) {
-    const TPicture& picture = Document.Picture();
+  const std::vector<std::uint8_t>& entries = Document.Pictures().Entries();
+  if (EntriesShown != Document.Pictures().EntriesFound()) {
+    const TPicture& picture = Document.Pictures().Picture();
     View->SetPicture(picture.Width, picture.Height, entries);
-    EntriesShown = Document.PictureEntriesFound();
+    EntriesShown = Document.Pictures().EntriesFound();
   }
-  View->SetColours(Document.PictureSwatchColours());
+  View->SetColours(Document.Pictures().SwatchColours());
 }
 
 void TPictureWindow::PixelClick(int x, int y, TShiftState shift) {
-  const std::optional<int> entry = Document.PixelEntry(x, y);
+  const std::optional<int> entry = Document.Pictures().PixelEntry(x, y);
   if (!entry) return;
   Document.FocusEntry(*entry);
   if (shift.Ctrl) Document.ToggleTick(*entry);
 }
 
 void TPictureWindow::Redither(TDither dither) {
-  std::optional<TPictureDithering> dithering = Document.DitheringPicture(dither);
+  std::optional<TPictureDithering> dithering = Document.Pictures().Redithered(dither);
   if (!dithering) return;
   if (RunOffWindowThread("Dithering the picture",
                          [&](std::stop_token stop) { dithering->Run(std::move(stop)); })) {

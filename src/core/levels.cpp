@@ -121,3 +121,9 @@ TPalette ShownColours(const TPalette& kept, const TEntryEncoding& encoding, TLev
   for (TColor& c : colours) c = LevelledColor(c, encoding, levels);
   return colours;
 }
+
+TColor SnappedColor(TColor kept, const TEntryEncoding& encoding, TLevels levels) {
+  return levels == TLevels::Shifted
+             ? EncodedColor(kept, encoding)
+             : UnlevelledColor(LevelledColor(kept, encoding, levels), encoding, levels);
+}

@@ -39,3 +39,7 @@ TColor UnlevelledColor(TColor shown, const TEntryEncoding& encoding, TLevels lev
 // colour as the words hold it, then at those levels. The one way from a palette to what a
 // display shows, for the swatches' pictures, 8-bit exports and the command line alike.
 TPalette ShownColours(const TPalette& kept, const TEntryEncoding& encoding, TLevels levels);
+
+// Snap to file colours: the colour of the field whose level is nearest the colour seen (at
+// the program's levels, the field the colour's bits fall in).
+TColor SnappedColor(TColor kept, const TEntryEncoding& encoding, TLevels levels);

@@ -1,6 +1,7 @@
 #include "core/palette_ops.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -204,4 +205,16 @@ std::vector<TColor> ColoursFromText(const std::string& text) {
   }
   if (colours.empty()) throw EConvertError("The text holds no colour: " + Expected);
   return colours;
+}
+
+const TOperationKind& OperationKind(TOperation operation) {
+  static const std::array<TOperationKind, 6> kinds{{
+      {"Gradient (RGB)", 3, PaletteSize, GradientRgb},
+      {"Gradient (perceptual)", 3, PaletteSize, GradientPerceptual},
+      {"Sort by lightness", 2, PaletteSize, SortByLightness},
+      {"Sort by hue", 2, PaletteSize, SortByHue},
+      {"Reverse", 2, PaletteSize, ReverseEntries},
+      {"Swap", 2, 2, ReverseEntries},  // of two entries, the reverse is the swap
+  }};
+  return kinds[static_cast<std::size_t>(operation)];
 }

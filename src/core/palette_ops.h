@@ -56,3 +56,21 @@ std::string ColoursAsText(std::span<const TColor> colours);
 // Colours written as #RGB, #RRGGBB or RRGGBB, separated by blanks, commas or new lines.
 // Throws EConvertError with the user's message when a word is no colour, or there is none.
 std::vector<TColor> ColoursFromText(const std::string& text);
+
+// The operations on ticked entries: each one step of undo named Name, for at least Fewest
+// and at most Most ticked entries.
+enum class TOperation {
+  GradientRgb,
+  GradientPerceptual,
+  SortByLightness,
+  SortByHue,
+  Reverse,
+  Swap
+};
+struct TOperationKind {
+  const char* Name;
+  std::size_t Fewest;
+  std::size_t Most;
+  void (*Run)(TPalette&, std::span<const int>);
+};
+const TOperationKind& OperationKind(TOperation operation);

@@ -1,5 +1,6 @@
 #include "core/palette_view.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -55,4 +56,22 @@ std::string EntryHint(int index, TColor color, const TEntryEncoding& encoding) {
   const TColor saved = EncodedColor(color, encoding);
   if (saved != color) hint += "\nThe file will hold " + ChannelsText(saved);
   return hint;
+}
+
+int MovedFocus(int entry, TFocusMove move) {
+  switch (move) {
+    case TFocusMove::Left:
+      return std::max(entry - 1, 0);
+    case TFocusMove::Right:
+      return std::min(entry + 1, PaletteSize - 1);
+    case TFocusMove::Up:
+      return entry >= CellsPerRow ? entry - CellsPerRow : entry;
+    case TFocusMove::Down:
+      return entry + CellsPerRow < PaletteSize ? entry + CellsPerRow : entry;
+    case TFocusMove::Home:
+      return 0;
+    case TFocusMove::End:
+      return PaletteSize - 1;
+  }
+  return entry;
 }

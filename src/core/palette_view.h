@@ -29,3 +29,8 @@ std::string FileWordText(TColor color, const TEntryEncoding& encoding = OwnEncod
 // file will hold when saving changes the colour.
 // Another encoding than the program's own is named after the bytes.
 std::string EntryHint(int index, TColor color, const TEntryEncoding& encoding = OwnEncoding);
+
+// The keyboard's moves on the grid, and where each takes the focus from an entry: the
+// arrows stop at the grid's edges.
+enum class TFocusMove { Left, Right, Up, Down, Home, End };
+int MovedFocus(int entry, TFocusMove move);

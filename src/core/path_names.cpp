@@ -15,3 +15,10 @@ std::string ExtensionOf(const std::string& path) {
   }
   return extension;
 }
+
+std::string PathBeside(const std::string& path, const std::string& extension) {
+  const std::string name = ExtractName(path);
+  const std::size_t dot = name.rfind('.');
+  const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  return path.substr(0, path.size() - name.size()) + stem + extension;
+}

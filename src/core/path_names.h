@@ -8,3 +8,7 @@
 std::string ExtractName(const std::string& path);
 // ".gpl": a file name's extension in lower case (ASCII), or nothing.
 std::string ExtensionOf(const std::string& path);
+
+// The path of a file beside path, named as it with extension in place of its own ("title.png"
+// and ".col": "title.col"); a name whose only dot begins it keeps it.
+std::string PathBeside(const std::string& path, const std::string& extension);

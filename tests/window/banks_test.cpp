@@ -113,9 +113,9 @@ TEST_F(BanksInTheWindow, ATickedBankStaysAsItIsAndThePictureIsDrawnATileFromOneB
   EXPECT_TRUE(std::equal(before.begin() + 32, before.begin() + 48, Doc().Working().begin() + 32))
       << "the ticked bank is locked";
   EXPECT_NE(Doc().Working(), before);
-  ExpectOneBankATile(40, 24, 16, [&](int x, int y) { return *Doc().PixelEntry(x, y); });
+  ExpectOneBankATile(40, 24, 16, [&](int x, int y) { return *Doc().Pictures().PixelEntry(x, y); });
   const std::string hint = Doc().PixelHintText(3, 3);
-  EXPECT_NE(hint.find("\nBank " + std::to_string(*Doc().PixelEntry(3, 3) / 16)), std::string::npos)
+  EXPECT_NE(hint.find("\nBank " + std::to_string(*Doc().Pictures().PixelEntry(3, 3) / 16)), std::string::npos)
       << hint;
 
   const std::string out = Folder / "tiles.png";
@@ -124,7 +124,7 @@ TEST_F(BanksInTheWindow, ATickedBankStaysAsItIsAndThePictureIsDrawnATileFromOneB
   const QImage written(QString::fromStdString(out));
   ASSERT_EQ(written.format(), QImage::Format_Indexed8);
   ExpectOneBankATile(40, 24, 16, [&](int x, int y) { return written.pixelIndex(x, y); });
-  EXPECT_EQ(written.pixelIndex(0, 0), *Doc().PixelEntry(0, 0));
+  EXPECT_EQ(written.pixelIndex(0, 0), *Doc().Pictures().PixelEntry(0, 0));
 
   // The preview says how it draws, and can draw the tiles' edges.
   TPictureWindow& preview = *MainForm->PreviewView.Get();
@@ -145,7 +145,7 @@ TEST_F(BanksInTheWindow, ATickedBankStaysAsItIsAndThePictureIsDrawnATileFromOneB
   MainForm->SelectUnusedItem->Click();
   const TTicks& ticks = Doc().Ticks();
   for (int y = 0; y < 24; ++y) {
-    for (int x = 0; x < 40; ++x) ASSERT_FALSE(ticks[*Doc().PixelEntry(x, y)]);
+    for (int x = 0; x < 40; ++x) ASSERT_FALSE(ticks[*Doc().Pictures().PixelEntry(x, y)]);
   }
   EXPECT_TRUE(ticks[32]) << "the locked bank draws nothing of this picture";
 }
@@ -172,9 +172,9 @@ TEST_F(BanksInTheWindow, AMachinesLayerFillsAndDrawsFromItsOwnBanksOnly) {
       << "the backgrounds' entries are untouched";
   EXPECT_NE(Doc().Working(), before);
   for (int y = 0; y < 24; ++y) {
-    for (int x = 0; x < 40; ++x) ASSERT_GE(*Doc().PixelEntry(x, y), 129) << x << "," << y;
+    for (int x = 0; x < 40; ++x) ASSERT_GE(*Doc().Pictures().PixelEntry(x, y), 129) << x << "," << y;
   }
-  ExpectOneBankATile(40, 24, 16, [&](int x, int y) { return *Doc().PixelEntry(x, y); });
+  ExpectOneBankATile(40, 24, 16, [&](int x, int y) { return *Doc().Pictures().PixelEntry(x, y); });
 }
 
 // A bank locked stays locked through every Palette from picture, its mark on its swatches,

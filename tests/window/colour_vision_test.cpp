@@ -44,9 +44,9 @@ TEST_F(ColourVisionInTheWindow, TheSwatchesShowWhatTheEyeSeesAndNothingElseChang
   TModalSeam::AnswerOpen(Folder / "blue.png");
   MainForm->ImagePreviewItem->Click();
   ASSERT_FALSE(MainForm->PreviewView.IsNull());
-  const int entry = *Doc().PixelEntry(0, 0);
+  const int entry = *Doc().Pictures().PixelEntry(0, 0);
   EXPECT_EQ(MainForm->PreviewView.Get()->View->PixelColor(0, 0),
-            SimulatedColor(Doc().PictureColours()[entry], TVision::Tritanopia));
+            SimulatedColor(Doc().Pictures().Colours()[entry], TVision::Tritanopia));
   EXPECT_EQ(MainForm->PreviewView.Get()->Status->Caption(),
             "1 \u00d7 1, each pixel shows its nearest entry; Simulating tritanopia");
   MainForm->VisionItems[0]->Click();

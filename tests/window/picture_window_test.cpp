@@ -156,15 +156,15 @@ TEST_F(PicturePreview, ATruecolourPictureShowsItsNearestEntriesDitheredAsChosen)
   OpenSample();
   TPictureWindow& preview = Preview(Photo());
   EXPECT_EQ(preview.Status->Caption(), "3 \u00d7 1, each pixel shows its nearest entry");
-  EXPECT_EQ(Doc().PixelEntry(0, 0), 20);
-  EXPECT_EQ(Doc().PixelEntry(1, 0), 21);
+  EXPECT_EQ(Doc().Pictures().PixelEntry(0, 0), 20);
+  EXPECT_EQ(Doc().Pictures().PixelEntry(1, 0), 21);
   EXPECT_EQ(preview.View->PixelColor(1, 0), Doc().Working()[21]);
   // Entry 21 turned black: its pixel goes to another entry, the nearest now.
   MainForm->Document().DropColor(21, 0);
-  EXPECT_NE(Doc().PixelEntry(1, 0), 21);
-  EXPECT_EQ(preview.View->PixelColor(1, 0), Doc().Working()[*Doc().PixelEntry(1, 0)]);
+  EXPECT_NE(Doc().Pictures().PixelEntry(1, 0), 21);
+  EXPECT_EQ(preview.View->PixelColor(1, 0), Doc().Working()[*Doc().Pictures().PixelEntry(1, 0)]);
   preview.DitherItems[2]->Click();
-  EXPECT_EQ(Doc().Dither(), TDither::Bayer);
+  EXPECT_EQ(Doc().Pictures().Dither(), TDither::Bayer);
   EXPECT_TRUE(preview.DitherItems[2]->Checked());
 }
 
@@ -235,12 +235,12 @@ TEST_F(PicturePreview, PictureCommandsWorkOffTheWindowsThreadAndCancelChangesNot
   MainForm->ExportPictureItem->Click();
   EXPECT_FALSE(std::filesystem::exists(Folder / "wide-out.png"));
   TPictureWindow& preview = *MainForm->PreviewView.Get();
-  const std::uint64_t found = Doc().PictureEntriesFound();
+  const std::uint64_t found = Doc().Pictures().EntriesFound();
   TModalSeam::AnswerCancelWork();
   preview.DitherItems[1]->Click();
-  EXPECT_EQ(Doc().Dither(), TDither::None);
+  EXPECT_EQ(Doc().Pictures().Dither(), TDither::None);
   EXPECT_TRUE(preview.DitherItems[0]->Checked());
-  EXPECT_EQ(Doc().PictureEntriesFound(), found);
+  EXPECT_EQ(Doc().Pictures().EntriesFound(), found);
   ASSERT_EQ(TModalSeam::Boxes().size(), 4u);
   for (const TShownBox& box : TModalSeam::Boxes()) EXPECT_EQ(box.Kind, TModalKind::Progress);
   EXPECT_EQ(TModalSeam::Boxes()[1].Caption, "Making the palette from the picture");
@@ -261,11 +261,11 @@ TEST_F(PicturePreview, PictureCommandsWorkOffTheWindowsThreadAndCancelChangesNot
   EXPECT_EQ(Doc().Working(), made) << "the same colours as made on the window's thread";
   // A dithering left to finish is found beside the window and kept: no second remap.
   preview.DitherItems[1]->Click();
-  EXPECT_EQ(Doc().Dither(), TDither::FloydSteinberg);
-  const std::uint64_t dithered = Doc().PictureEntriesFound();
-  EXPECT_EQ(Doc().PictureEntries(),
-            RemapPicture(Doc().Picture(), Doc().PictureColours(), TDither::FloydSteinberg));
-  EXPECT_EQ(Doc().PictureEntriesFound(), dithered);
+  EXPECT_EQ(Doc().Pictures().Dither(), TDither::FloydSteinberg);
+  const std::uint64_t dithered = Doc().Pictures().EntriesFound();
+  EXPECT_EQ(Doc().Pictures().Entries(),
+            RemapPicture(Doc().Pictures().Picture(), Doc().Pictures().Colours(), TDither::FloydSteinberg));
+  EXPECT_EQ(Doc().Pictures().EntriesFound(), dithered);
 }
 
 TEST_F(PicturePreview, ExportPictureWritesTheWorkingPaletteAsTheFileHoldsIt) {
@@ -497,7 +497,7 @@ TEST_F(PicturePreview, WhatTheWindowDoesDuringAJobReachesNothingItReads) {
   });
   MainForm->ExportPictureItem->Click();
   EXPECT_TRUE(during);
-  EXPECT_EQ(Doc().PicturePath(), sprite) << "the other picture opened";
+  EXPECT_EQ(Doc().Pictures().Path(), sprite) << "the other picture opened";
   EXPECT_EQ(QImage(QString::fromStdString(out)).size(), QSize(3, 1)) << "the picture exported";
 
   // The preview closed while Palette from picture runs: the job stops, nothing changes.
@@ -562,7 +562,7 @@ TEST_F(PicturePreview, ThePictureAreaIsNamedWithThePixelsEntryColourAndTick) {
   QTest::mouseMove(Canvas(preview), At(preview, 3, 0));
   EXPECT_EQ(preview.View->AccessibleName(),
             "Picture sprite.png, 4 \u00d7 2; pixel 3, 0: entry #40, " +
-                ChannelsText(Doc().PictureColours()[40]) + ", ticked");
+                ChannelsText(Doc().Pictures().Colours()[40]) + ", ticked");
 }
 
 }  // namespace

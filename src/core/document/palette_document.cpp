@@ -19,7 +19,7 @@ const std::string CaptionPrefix = "Tinvar ";
 
 }  // namespace
 
-TPaletteDocument::TPaletteDocument(TImageCodec images) : Images(std::move(images)) {}
+TPaletteDocument::TPaletteDocument(TImageCodec images) : Images(images), Pictured(images) {}
 
 int TPaletteDocument::TickedCount() const {
   return static_cast<int>(std::count(TickMarks.begin(), TickMarks.end(), true));
@@ -87,6 +87,7 @@ void TPaletteDocument::Draw(const TPalette& palette) {
     changed[i] = !Drawn || ClearedSinceDraw || ShownPalette[i] != shown[i];
   }
   ShownPalette = shown;
+  Pictured.SetColours(LevelledFileColours(shown));  // the preview shows the palette drawn
   TickMarks = {};
   Drawn = true;
   ClearedSinceDraw = false;
@@ -180,12 +181,7 @@ TSaveTarget TPaletteDocument::SaveTarget() const {
   if (!OwnFile.empty()) return {OwnFile, true};
   // Beside the file read, named for what a save writes: the program's own format, or raw
   // words in another encoding.
-  const std::string name = ExtractName(FilePath);
-  const std::size_t dot = name.rfind('.');
-  const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-  return {FilePath.substr(0, FilePath.size() - name.size()) + stem +
-              (MachineView.Encoding == OwnEncoding ? ".col" : ".bin"),
-          false};
+  return {PathBeside(FilePath, MachineView.Encoding == OwnEncoding ? ".col" : ".bin"), false};
 }
 
 void TPaletteDocument::Save(const std::string& path) {
@@ -216,6 +212,7 @@ void TPaletteDocument::SetView(const TMachineView& view) {
   const bool banksChanged = view.Banks != was.Banks;
   if (banksChanged) LockedBanks.reset();  // a lock is of a bank of the layout it was made in
   Pictured.SetView(view);
+  Pictured.SetColours(LevelledFileColours(ShownPalette));
   const bool swatchesAnew = banksChanged || view.Levels != was.Levels ||
                             view.Vision != was.Vision ||
                             (encodingChanged && view.Levels != TLevels::Shifted);
@@ -257,12 +254,6 @@ void TPaletteDocument::SelectBank() {
   const int first = Banks().FirstEntry(*bank);
   std::fill_n(TickMarks.begin() + first, Banks().Colours, true);
   ShowTicks();
-}
-
-TPalette TPaletteDocument::PictureSwatchColours() const {
-  TPalette seen = PictureColours();
-  for (TColor& colour : seen) colour = SimulatedColor(colour, MachineView.Vision);
-  return seen;
 }
 
 void TPaletteDocument::SelectConfusable(double threshold) {
@@ -331,27 +322,7 @@ void TPaletteDocument::FocusEntry(int entry) {
 
 void TPaletteDocument::MoveFocus(TFocusMove move) {
   if (!Drawn) return;
-  constexpr int Row = 32;
-  switch (move) {
-    case TFocusMove::Left:
-      Focus = std::max(Focus - 1, 0);
-      break;
-    case TFocusMove::Right:
-      Focus = std::min(Focus + 1, PaletteSize - 1);
-      break;
-    case TFocusMove::Up:
-      if (Focus >= Row) Focus -= Row;
-      break;
-    case TFocusMove::Down:
-      if (Focus + Row < PaletteSize) Focus += Row;
-      break;
-    case TFocusMove::Home:
-      Focus = 0;
-      break;
-    case TFocusMove::End:
-      Focus = PaletteSize - 1;
-      break;
-  }
+  Focus = MovedFocus(Focus, move);
   if (Observer) Observer->FocusChanged();
   if (!Banks().None()) CommandsChanged();
 }
@@ -397,38 +368,16 @@ void TPaletteDocument::CancelAll() {
 }
 
 void TPaletteDocument::Snap() {
-  const TEntryEncoding encoding = MachineView.Encoding;
-  // At other levels than the program's, each colour goes to the field whose level is nearest
-  // the colour seen.
-  const TLevels levels = MachineView.Levels;
-  Change("Snap to file colours", [&](TPalette& palette) {
-    for (TColor& color : palette) {
-      color = levels == TLevels::Shifted
-                  ? EncodedColor(color, encoding)
-                  : UnlevelledColor(LevelledColor(color, encoding, levels), encoding, levels);
-    }
+  Change("Snap to file colours", [this](TPalette& palette) {
+    for (TColor& color : palette) color = SnappedColor(color, Encoding(), Levels());
   });
 }
 
 void TPaletteDocument::Operate(TOperation operation) {
   if (!Editable()) return;
   const std::vector<int> entries = TickedEntries();
-  struct TKind {
-    const char* Name;
-    std::size_t Fewest;
-    void (*Run)(TPalette&, std::span<const int>);
-  };
-  static const std::array<TKind, 6> kinds{{
-      {"Gradient (RGB)", 3, GradientRgb},
-      {"Gradient (perceptual)", 3, GradientPerceptual},
-      {"Sort by lightness", 2, SortByLightness},
-      {"Sort by hue", 2, SortByHue},
-      {"Reverse", 2, ReverseEntries},
-      {"Swap", 2, ReverseEntries},
-  }};
-  const TKind& kind = kinds[static_cast<std::size_t>(operation)];
-  if (entries.size() < kind.Fewest) return;
-  if (operation == TOperation::Swap && entries.size() != 2) return;
+  const TOperationKind& kind = OperationKind(operation);
+  if (entries.size() < kind.Fewest || entries.size() > kind.Most) return;
   Change(kind.Name, [&](TPalette& palette) { kind.Run(palette, entries); });
 }
 
@@ -594,17 +543,8 @@ std::string TPaletteDocument::EntryHintText(int entry) const {
   return hint;
 }
 
-TPictureOpening TPaletteDocument::OpeningPicture(const std::string& path) const {
-  return {.Path = path,
-          .Images = Images,
-          .Colours = PictureColours(),
-          .Dithering = Dither(),
-          .View = MachineView};
-}
-
 void TPaletteDocument::TakeOpenedPicture(TPictureOpening&& opening) {
-  Pictured.Open(std::move(opening.Opened), opening.Path);
-  KeepFoundEntries(opening.Colours, opening.Dithering, opening.View, std::move(opening.Entries));
+  Pictured.TakeOpened(std::move(opening));
   CommandsChanged();
   if (Observer) Observer->PictureChanged();
 }
@@ -622,46 +562,13 @@ void TPaletteDocument::ClosePicture() {
   if (Observer) Observer->PictureChanged();
 }
 
-std::optional<TPictureDithering> TPaletteDocument::DitheringPicture(TDither dither) const {
-  if (!HasPicture() || dither == Dither()) return std::nullopt;
-  return TPictureDithering{.Picture = Pictured.Shared(),
-                           .Colours = PictureColours(),
-                           .Dithering = dither,
-                           .View = MachineView};
-}
-
+// Entries found for a picture the preview no longer shows are of no use to it.
 void TPaletteDocument::TakeDithering(TPictureDithering&& dithering) {
-  // Entries found for a picture the preview no longer shows are of no use to it.
-  if (!HasPicture() || dithering.Picture != Pictured.Shared()) return;
-  Pictured.SetDither(dithering.Dithering);
-  KeepFoundEntries(dithering.Colours, dithering.Dithering, dithering.View,
-                   std::move(dithering.Entries));
-  if (Observer) Observer->PictureChanged();
-}
-
-// Entries a job found are kept only while they are still those of the colours and the
-// dithering the preview shows (an indexed picture keeps its own).
-void TPaletteDocument::KeepFoundEntries(const TPalette& colours, TDither dither,
-                                        const TMachineView& view,
-                                        std::vector<std::uint8_t> entries) {
-  if (colours != PictureColours() || dither != Dither()) return;
-  Pictured.KeepEntries(colours, dither, view, std::move(entries));
-}
-
-TPalette TPaletteDocument::PictureColours() const {
-  return LevelledFileColours(ShownPalette);
-}
-
-const std::vector<std::uint8_t>& TPaletteDocument::PictureEntries() {
-  return Pictured.Entries(PictureColours());
-}
-
-std::optional<int> TPaletteDocument::PixelEntry(int x, int y) {
-  return Pictured.PixelEntry(x, y, PictureColours());
+  if (Pictured.TakeDithering(std::move(dithering)) && Observer) Observer->PictureChanged();
 }
 
 std::string TPaletteDocument::PixelHintText(int x, int y) {
-  const std::optional<int> entry = PixelEntry(x, y);
+  const std::optional<int> entry = Pictured.PixelEntry(x, y);
   return entry ? EntryHintText(*entry) : std::string();
 }
 
@@ -710,10 +617,5 @@ std::string TPaletteDocument::TakePictureColours(const TPicturePalette& found) {
 
 std::optional<TPictureExport> TPaletteDocument::ExportingPicture(const std::string& path) const {
   if (!Drawn || !HasPicture()) return std::nullopt;
-  return TPictureExport{.Picture = Pictured.Shared(),
-                        .Images = Images,
-                        .Colours = LevelledFileColours(WorkingPalette),
-                        .Dithering = Dither(),
-                        .View = MachineView,
-                        .Path = path};
+  return Pictured.Exporting(path, LevelledFileColours(WorkingPalette));
 }

@@ -23,6 +23,8 @@
 
 #include "core/colour_vision.h"
 #include "core/compared_palette.h"
+#include "core/document/document_commands.h"
+#include "core/document/document_observer.h"
 #include "core/document/picture_jobs.h"
 #include "core/document/picture_preview.h"
 #include "core/entry_encoding.h"
@@ -32,91 +34,6 @@
 #include "core/palette_entry.h"
 #include "core/palette_reader.h"
 #include "core/undo_history.h"
-
-using TTicks = std::array<bool, PaletteSize>;
-using TEntrySet = std::bitset<PaletteSize>;
-
-// What a window is told, in the order it happens.
-class TDocumentObserver {
- public:
-  virtual ~TDocumentObserver() = default;
-  // A file was read: the swatch image is cleared before the palette is drawn.
-  virtual void Cleared() {}
-  // Shown() was drawn: the list lines and swatches of the changed entries are new, and every
-  // tick and highlight border is gone.
-  virtual void PaletteDrawn(const TEntrySet& changed) = 0;
-  // A command set the ticks: the list's marks follow. The highlight pass may come after.
-  virtual void TicksChanged() = 0;
-  // The highlight pass: ticked swatches get a border, the others none.
-  virtual void Highlighted() = 0;
-  // Which commands are enabled, or a caption, changed.
-  virtual void CommandsChanged() = 0;
-  // The path, the caption or the title changed.
-  virtual void NameChanged() = 0;
-  virtual void FocusChanged() = 0;
-  // The palette compared with, the encoding or the threshold changed.
-  virtual void ComparisonChanged() {}
-  // The preview's picture or its dithering changed, or it was closed.
-  virtual void PictureChanged() {}
-};
-
-// Which commands the window offers now, decided in one place.
-struct TCommandStates {
-  bool SelectAll = false;
-  std::string SelectAllCaption = "Select all";
-  bool OneColor = false;
-  bool ChannelAdjust = false;
-  bool ChannelPanelShown = false;
-  bool ApplyShown = false;
-  bool Apply = false;
-  bool Save = false;
-  bool Export = false;
-  bool CancelAll = false;
-  bool FilePath = false;
-  std::string FilePathCaption = "File path";
-  bool Undo = false;
-  std::string UndoCaption = "Undo";
-  bool Redo = false;
-  std::string RedoCaption = "Redo";
-  bool Snap = false;
-  bool Gradient = false;
-  bool Reorder = false;  // sort, reverse
-  bool Swap = false;
-  bool SelectDuplicates = false;
-  bool Copy = false;
-  bool Paste = false;
-  bool Encoding = false;  // View/Encoding's items
-  bool SelectDifferences = false;
-  bool TakeFromOther = false;
-  bool ImagePreview = false;
-  bool ExportPicture = false;
-  bool SelectUnused = false;
-  bool PaletteFromPicture = false;
-  bool SelectConfusable = false;
-  bool SelectBank = false;  // Select bank and Lock bank
-  bool BankLocked = false;  // the focused entry's bank
-  bool Modified = false;    // the title's mark
-  TMachineView View;        // the checks of View's choices
-  friend bool operator==(const TCommandStates&, const TCommandStates&) = default;
-};
-
-// Where File/Save proposes to write, and whether that file is the palette's own, which a
-// save may replace without a question.
-struct TSaveTarget {
-  std::string Path;
-  bool Own = false;
-};
-
-enum class TChannel { Red, Green, Blue };
-enum class TOperation {
-  GradientRgb,
-  GradientPerceptual,
-  SortByLightness,
-  SortByHue,
-  Reverse,
-  Swap
-};
-enum class TFocusMove { Left, Right, Up, Down, Home, End };
 
 class TPaletteDocument {
  public:
@@ -191,7 +108,6 @@ class TPaletteDocument {
   TColor ShownColour(int entry) const {
     return LevelledColor(WorkingPalette[entry], MachineView.Encoding, MachineView.Levels);
   }
-  TPalette PictureSwatchColours() const;
   // Ticks the entries that another comes within threshold of (OKLab distance x 100) as the
   // chosen colour vision sees them, while they are clearly apart in normal vision.
   void SelectConfusable(double threshold);
@@ -258,41 +174,24 @@ class TPaletteDocument {
   // The ticked entries take the other palette's colours: one step of undo.
   void TakeFromOther();
 
-  // The slow picture commands in two halves (core/document/picture_jobs.h): a job made from
-  // the document, which reads nothing of it while it runs on any thread, and then the step
-  // that takes its result.
-  // Reading and remapping a picture for the preview, under the colours it will be shown in;
-  // its Run throws EFormatError naming the file.
-  TPictureOpening OpeningPicture(const std::string& path) const;
+  // The Image preview (core/document/picture_preview.h): its picture, shown through the
+  // palette last drawn (a channel preview included) as the file holds it, in the view; and
+  // the slow work on it, each a job made from the document that reads nothing of it while it
+  // runs on any thread, then the step that takes its result.
+  TPicturePreview& Pictures() { return Pictured; }
+  const TPicturePreview& Pictures() const { return Pictured; }
+  bool HasPicture() const { return Pictured.IsOpen(); }
+  void SetPicture(TPicture picture, const std::string& path);
   void TakeOpenedPicture(TPictureOpening&& opening);
-  // The preview's picture remapped with another dithering; nothing when there is none.
-  std::optional<TPictureDithering> DitheringPicture(TDither dither) const;
   void TakeDithering(TPictureDithering&& dithering);
+  void ClosePicture();
   // Nothing when Palette from picture would do nothing.
   std::optional<TPicturePalette> PictureToPalette() const;
   std::string TakePictureColours(const TPicturePalette& found);
   // The picture as an indexed PNG whose colour table is the working palette (never a
   // preview) as the file holds it; nothing when there is no picture. The job writes the file.
   std::optional<TPictureExport> ExportingPicture(const std::string& path) const;
-
-  // The picture of the image preview, shown through the palette. An indexed picture's
-  // pixels show the entries of their indices; any other picture's the entry nearest to each
-  // pixel in OKLab, among the colours as the file holds them, dithered as chosen.
-  void SetPicture(TPicture picture, const std::string& path);
-  void ClosePicture();
-  bool HasPicture() const { return Pictured.IsOpen(); }
-  const TPicture& Picture() const { return Pictured.Picture(); }
-  const std::string& PicturePath() const { return Pictured.Path(); }
-  TDither Dither() const { return Pictured.Dither(); }
-  // The colour each entry shows in the preview: the palette last drawn (a channel preview
-  // included) as the file holds it.
-  TPalette PictureColours() const;
-  // The entry of each pixel, row by row, under PictureColours(), and how many times they
-  // were found anew (a view redraws its pixels only when that moved).
-  const std::vector<std::uint8_t>& PictureEntries();
-  std::uint64_t PictureEntriesFound() const { return Pictured.EntriesFound(); }
-  // The entry a pixel shows, and what the pointer tells of it; nothing outside the picture.
-  std::optional<int> PixelEntry(int x, int y);
+  // What the pointer tells of a pixel's entry; nothing outside the picture.
   std::string PixelHintText(int x, int y);
   // Ticks the entries that no pixel of the picture uses under the working palette.
   void SelectUnused();
@@ -316,8 +215,6 @@ class TPaletteDocument {
   void Draw(const TPalette& palette);
   // A command set the ticks: the list's marks follow, then the highlight pass.
   void ShowTicks();
-  void KeepFoundEntries(const TPalette& colours, TDither dither, const TMachineView& view,
-                        std::vector<std::uint8_t> entries);
   void NameFile(const std::string& path);
   // Shows a palette read from the file named, and returns what the user is to read of it.
   std::string Load(const TPaletteRead& read);

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/document/picture_preview.h"
 #include "core/image.h"
 #include "core/machine_view.h"
+#include "core/picture/remap.h"
 
 // Reading and remapping a picture for the preview, under the colours it will be shown in;
 // Run throws EFormatError naming the file.

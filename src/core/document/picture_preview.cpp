@@ -17,7 +17,8 @@ void TPicturePreview::Close() {
   UnusedKept.reset();
 }
 
-const std::vector<std::uint8_t>& TPicturePreview::Entries(const TPalette& colours) {
+const std::vector<std::uint8_t>& TPicturePreview::Entries() {
+  const TPalette& colours = Drawn;
   static const std::vector<std::uint8_t> none;
   if (!Shown) return none;
   if (OwnIndices()) return Shown->Indices;
@@ -25,7 +26,7 @@ const std::vector<std::uint8_t>& TPicturePreview::Entries(const TPalette& colour
   // picture does not come near still costs one look-up a pixel.
   const std::pair<TPalette, TDither> key{colours, Dithering};
   if (RemappedFor != key) {
-    Remapped = RemapTiles(*Shown, colours, Tiling.Banks, Tiling.Tile, Dithering);
+    Remapped = RemapTiles(*Shown, colours, View.Banks, View.Tile, Dithering);
     RemappedFor = key;
     UnusedKept.reset();
     ++Finds;
@@ -34,9 +35,9 @@ const std::vector<std::uint8_t>& TPicturePreview::Entries(const TPalette& colour
 }
 
 void TPicturePreview::SetView(const TMachineView& view) {
-  const TPictureTiles tiles{view.Banks, view.Tile};
-  if (tiles == Tiling) return;
-  Tiling = tiles;
+  const bool sameTiles = view.Banks == View.Banks && view.Tile == View.Tile;
+  View = view;
+  if (sameTiles) return;
   RemappedFor.reset();
   UnusedKept.reset();
   ++Finds;
@@ -44,26 +45,63 @@ void TPicturePreview::SetView(const TMachineView& view) {
 
 void TPicturePreview::KeepEntries(const TPalette& colours, TDither dither, const TMachineView& view,
                                   std::vector<std::uint8_t> entries) {
-  if (!Shown || TPictureTiles{view.Banks, view.Tile} != Tiling || OwnIndices()) return;
-  Dithering = dither;
+  if (!Shown || view.Banks != View.Banks || view.Tile != View.Tile || OwnIndices()) return;
+  if (colours != Drawn || dither != Dithering) return;
   Remapped = std::move(entries);
   RemappedFor = std::pair{colours, dither};
   UnusedKept.reset();
   ++Finds;
 }
 
-std::optional<int> TPicturePreview::PixelEntry(int x, int y, const TPalette& colours) {
+std::optional<int> TPicturePreview::PixelEntry(int x, int y) {
   if (!Shown || x < 0 || y < 0 || x >= Shown->Width || y >= Shown->Height) return std::nullopt;
-  return Entries(colours)[static_cast<std::size_t>(y) * Shown->Width + x];
+  return Entries()[static_cast<std::size_t>(y) * Shown->Width + x];
 }
 
 std::array<bool, PaletteSize> TPicturePreview::Unused(const TPalette& colours) {
   if (!Shown) return {};
   const bool kept = OwnIndices() || RemappedFor == std::pair{colours, Dithering};
   if (!kept) {
-    return UnusedEntries(PixelEntries(*Shown, colours, Tiling.Banks, Tiling.Tile, Dithering));
+    return UnusedEntries(PixelEntries(*Shown, colours, View.Banks, View.Tile, Dithering));
   }
-  const std::vector<std::uint8_t>& entries = Entries(colours);
+  const std::vector<std::uint8_t>& entries = Entries();
   if (!UnusedKept) UnusedKept = UnusedEntries(entries);
   return *UnusedKept;
+}
+
+TPalette TPicturePreview::SwatchColours() const {
+  TPalette seen = Drawn;
+  for (TColor& colour : seen) colour = SimulatedColor(colour, View.Vision);
+  return seen;
+}
+
+TPictureOpening TPicturePreview::Opening(const std::string& path) const {
+  return {.Path = path, .Images = Images, .Colours = Drawn, .Dithering = Dithering, .View = View};
+}
+
+void TPicturePreview::TakeOpened(TPictureOpening&& opening) {
+  Open(std::move(opening.Opened), opening.Path);
+  KeepEntries(opening.Colours, opening.Dithering, opening.View, std::move(opening.Entries));
+}
+
+std::optional<TPictureDithering> TPicturePreview::Redithered(TDither dither) const {
+  if (!Shown || dither == Dithering) return std::nullopt;
+  return TPictureDithering{.Picture = Shown, .Colours = Drawn, .Dithering = dither, .View = View};
+}
+
+bool TPicturePreview::TakeDithering(TPictureDithering&& dithering) {
+  if (!Shown || dithering.Picture != Shown) return false;
+  Dithering = dithering.Dithering;
+  KeepEntries(dithering.Colours, dithering.Dithering, dithering.View,
+              std::move(dithering.Entries));
+  return true;
+}
+
+TPictureExport TPicturePreview::Exporting(const std::string& path, const TPalette& colours) const {
+  return {.Picture = Shown,
+          .Images = Images,
+          .Colours = colours,
+          .Dithering = Dithering,
+          .View = View,
+          .Path = path};
 }

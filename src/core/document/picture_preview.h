@@ -1,9 +1,11 @@
-// The Image preview's picture: the picture and its file, the dithering, and the entry each
-// pixel shows under the colours the caller gives (the palette as the file holds it). An
-// indexed picture's pixels show the entries of their indices; any other picture's the entry
-// nearest to each pixel in OKLab, dithered as chosen. The entries, and the entries no pixel
-// uses, are kept for the colours and dithering they were found for, so an edit of colours
-// costs a remap only when the colours the picture is shown in change.
+// The Image preview's picture: the picture and its file, the dithering, the colours it is
+// drawn in (the palette last drawn as the file holds it, which the document hands it at each
+// redraw) and the view's banks, tiles and vision, and the entry each pixel shows. An indexed
+// picture's pixels show the entries of their indices; any other picture's the entry nearest
+// to each pixel in OKLab, dithered as chosen. The entries, and the entries no pixel uses, are
+// kept for the colours and dithering they were found for, so an edit of colours costs a
+// remap only when the colours the picture is shown in change. The slow work on it is offered
+// as jobs (core/document/picture_jobs.h) that read nothing of the preview while they run.
 #pragma once
 
 #include <array>
@@ -13,18 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "core/document/picture_jobs.h"
 #include "core/machine_view.h"
 #include "core/picture/remap.h"
 
-// How the picture is drawn: in tiles, each from one bank, or (without banks) as a whole.
-struct TPictureTiles {
-  TBankLayout Banks = NoBanks;
-  TTileSize Tile;
-  friend bool operator==(const TPictureTiles&, const TPictureTiles&) = default;
-};
-
 class TPicturePreview {
  public:
+  // Pictures are read through the window layer's image library.
+  explicit TPicturePreview(TImageCodec images = {}) : Images(std::move(images)) {}
+
   void Open(TPicture picture, const std::string& path);
   void Close();
   bool IsOpen() const { return Shown != nullptr; }
@@ -36,30 +35,50 @@ class TPicturePreview {
   TDither Dither() const { return Dithering; }
   void SetDither(TDither dither) { Dithering = dither; }
   // The view's banks and tiles: banks draw every picture, an indexed one too, from its
-  // colours tile by tile.
+  // colours tile by tile. Its vision is how the swatches beside the picture are seen.
   void SetView(const TMachineView& view);
+  // The colour each entry shows in the preview.
+  void SetColours(const TPalette& colours) { Drawn = colours; }
+  const TPalette& Colours() const { return Drawn; }
+  // The colours as the view's colour vision sees them.
+  TPalette SwatchColours() const;
 
-  // The entry of each pixel, row by row, under colours.
-  const std::vector<std::uint8_t>& Entries(const TPalette& colours);
-  // Entries found elsewhere (on another thread) for colours, the dithering and the view's
-  // tiles, kept as if Entries had found them.
-  void KeepEntries(const TPalette& colours, TDither dither, const TMachineView& view,
-                   std::vector<std::uint8_t> entries);
+  // The entry of each pixel, row by row, under the colours.
+  const std::vector<std::uint8_t>& Entries();
   // Counts the times the entries were found anew: a view that shows them redraws its pixels
   // only when this moved.
   std::uint64_t EntriesFound() const { return Finds; }
-  // The entry a pixel shows under colours; nothing outside the picture.
-  std::optional<int> PixelEntry(int x, int y, const TPalette& colours);
-  // The entries no pixel uses under colours.
+  // The entry a pixel shows; nothing outside the picture.
+  std::optional<int> PixelEntry(int x, int y);
+  // The entries no pixel uses under colours (the working palette's, which a channel preview
+  // on screen may not be).
   std::array<bool, PaletteSize> Unused(const TPalette& colours);
 
+  // The jobs, made from what the preview shows now, and the steps that take their results.
+  // Reading and remapping a picture, under the colours it will be shown in; its Run throws
+  // EFormatError naming the file.
+  TPictureOpening Opening(const std::string& path) const;
+  void TakeOpened(TPictureOpening&& opening);
+  // The picture remapped with another dithering; nothing when there is none to change.
+  std::optional<TPictureDithering> Redithered(TDither dither) const;
+  // False when the entries found are of a picture no longer shown.
+  bool TakeDithering(TPictureDithering&& dithering);
+  // The picture as an indexed PNG of colours, written to path.
+  TPictureExport Exporting(const std::string& path, const TPalette& colours) const;
+
  private:
+  // Entries found elsewhere (on another thread) for colours, the dithering and the view's
+  // tiles, kept as if Entries had found them while those are still the preview's.
+  void KeepEntries(const TPalette& colours, TDither dither, const TMachineView& view,
+                   std::vector<std::uint8_t> entries);
+  bool OwnIndices() const { return Shown->Indexed() && View.Banks.None(); }
+
+  TImageCodec Images;
   std::shared_ptr<const TPicture> Shown;
   std::string File;
-  bool OwnIndices() const { return Shown->Indexed() && Tiling.Banks.None(); }
-
   TDither Dithering = TDither::None;
-  TPictureTiles Tiling;
+  TMachineView View;
+  TPalette Drawn{};
   // The entries of a picture that is not indexed, for the colours and dithering in the key.
   std::optional<std::pair<TPalette, TDither>> RemappedFor;
   std::vector<std::uint8_t> Remapped;

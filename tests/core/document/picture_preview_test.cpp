@@ -28,25 +28,25 @@ TEST_F(PictureDocument, IndexedPictureFollowsTheShownColoursAndTruecolourTheNear
   EXPECT_FALSE(Doc.Commands().SelectUnused);
   Doc.SetPicture(TPicture{2, 1, {0, 0}, {7, 200}, {}}, "sprite.png");
   EXPECT_TRUE(Doc.Commands().SelectUnused && Doc.Commands().ExportPicture);
-  EXPECT_EQ(Doc.PictureEntries(), (std::vector<std::uint8_t>{7, 200}));
+  EXPECT_EQ(Doc.Pictures().Entries(), (std::vector<std::uint8_t>{7, 200}));
   Doc.EditEntry(7, 0x0000FF);
-  EXPECT_EQ(Doc.PictureColours()[7], EncodedColor(0x0000FF, OwnEncoding));
-  EXPECT_EQ(Doc.PixelEntry(1, 0), 200);
-  EXPECT_EQ(Doc.PixelEntry(2, 0), std::nullopt);
+  EXPECT_EQ(Doc.Pictures().Colours()[7], EncodedColor(0x0000FF, OwnEncoding));
+  EXPECT_EQ(Doc.Pictures().PixelEntry(1, 0), 200);
+  EXPECT_EQ(Doc.Pictures().PixelEntry(2, 0), std::nullopt);
   EXPECT_EQ(Doc.PixelHintText(0, 0), Doc.EntryHintText(7));
 
   // Grey 100 is entry 100 of a palette of greys; it follows an edit of that entry away.
   Doc.SetPicture(Truecolour(1, 1, {Grey(100)}), "photo.png");
-  EXPECT_EQ(Doc.PictureEntries(), (std::vector<std::uint8_t>{100}));
+  EXPECT_EQ(Doc.Pictures().Entries(), (std::vector<std::uint8_t>{100}));
   Doc.EditEntry(100, 0x0000FF);
-  EXPECT_NE(Doc.PictureEntries()[0], 100);
+  EXPECT_NE(Doc.Pictures().Entries()[0], 100);
   // The channel panel's preview shows through before it is applied.
   Doc.Undo();
   Doc.SelectAll();
   Doc.ToggleChannelPanel();
   Doc.PreviewChannel(TChannel::Red, 50);
-  EXPECT_EQ(Doc.PictureColours(), FileColours(Doc.Shown(), OwnEncoding));
-  EXPECT_NE(Doc.PictureColours(), FileColours(Doc.Working(), OwnEncoding));
+  EXPECT_EQ(Doc.Pictures().Colours(), FileColours(Doc.Shown(), OwnEncoding));
+  EXPECT_NE(Doc.Pictures().Colours(), FileColours(Doc.Working(), OwnEncoding));
 }
 
 TEST_F(PictureDocument, SelectUnusedAndPaletteFromPicture) {
