@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr TColor HighlightPen = 0x0022AABB;
-constexpr TColor BankBoundDark = 0x00000000;
-constexpr TColor BankBoundLight = 0x00FFFFFF;
-
 TTicks TicksOf(const std::vector<bool>& checks) {
   TTicks ticks{};
   std::copy_n(checks.begin(), std::min<std::size_t>(checks.size(), PaletteSize), ticks.begin());
@@ -68,31 +64,18 @@ TMainWindow::~TMainWindow() {
 
 // ---- What the document tells ----
 
-// A file was read: the whole image goes cream, the strips beside the grid included.
 void TMainWindow::Cleared() {
-  SwatchGrid->Canvas().Brush.Color = Cream;
-  SwatchGrid->Canvas().FillRect({0, 0, SwatchGrid->Width(), SwatchGrid->Height()});
+  Swatches->Clear();
 }
 
-// The list is rebuilt unticked and the swatches repainted: those whose colour changed, and
-// those whose highlight border goes.
+// The list is rebuilt unticked and the swatches repainted.
 void TMainWindow::PaletteDrawn(const TEntrySet& changed) {
   const TPalette& palette = Doc.Shown();
   std::vector<std::string> lines;
   lines.reserve(PaletteSize);
   for (int i = 0; i < PaletteSize; ++i) lines.push_back(ListLine(i, palette[i]));
   EntryList->Assign(lines);
-
-  TCanvas& canvas = SwatchGrid->Canvas();
-  const TEntrySet repaint = changed | Bordered;
-  for (int i = 0; i < PaletteSize; ++i) {
-    if (!repaint[i]) continue;
-    canvas.Brush.Color = Doc.SwatchColour(i);
-    canvas.FillRect(CellRect(i));
-  }
-  Bordered.reset();
-  MarkBanks(repaint);
-  NameFocusedSwatch();
+  Swatches->PaletteDrawn(changed);
   if (TCompareWindow* compare = CompareView.Get()) compare->Refresh();
   if (TPictureWindow* preview = PreviewView.Get()) preview->ColoursChanged();
 }
@@ -101,51 +84,8 @@ void TMainWindow::TicksChanged() {
   EntryList->SetChecks(Doc.Ticks());
 }
 
-// Ticked swatches get a border of the highlight colour around the colour on screen; the
-// others lose theirs.
 void TMainWindow::Highlighted() {
-  const TTicks& ticks = Doc.Ticks();
-  TCanvas& canvas = SwatchGrid->Canvas();
-  canvas.Pen.Width = 1;
-  TEntrySet repainted;
-  for (int i = 0; i < PaletteSize; ++i) {
-    if (!ticks[i] && !Bordered[i]) continue;
-    const TRect cell = CellRect(i);
-    canvas.Brush.Color = Doc.SwatchColour(i);
-    canvas.Pen.Color = ticks[i] ? HighlightPen : Doc.SwatchColour(i);
-    canvas.Rectangle(cell.Left, cell.Top, cell.Right, cell.Bottom);
-    Bordered[i] = ticks[i];
-    repainted[i] = true;
-  }
-  MarkBanks(repainted);
-  NameFocusedSwatch();
-}
-
-void TMainWindow::MarkBanks(const TEntrySet& cells) {
-  const TBankLayout& layout = Doc.Banks();
-  if (layout.None() || !Doc.PaletteShown()) return;
-  TCanvas& canvas = SwatchGrid->Canvas();
-  const auto bar = [&canvas](int left, int top, int right, int bottom, TColor colour) {
-    canvas.Brush.Color = colour;
-    canvas.FillRect({left, top, right, bottom});
-  };
-  for (int i = 0; i < PaletteSize; ++i) {
-    if (!cells[i] || !layout.BankOf(i)) continue;
-    const TRect cell = CellRect(i);
-    const int inBank = layout.PlaceInBank(i);
-    if (inBank == 0) {  // the bank's first cell: a bound on its left
-      bar(cell.Left, cell.Top, cell.Left + 1, cell.Bottom, BankBoundDark);
-      bar(cell.Left + 1, cell.Top, cell.Left + 2, cell.Bottom, BankBoundLight);
-    }
-    if (layout.Colours > CellsPerRow && inBank < CellsPerRow) {  // banks of whole rows
-      bar(cell.Left, cell.Top, cell.Right, cell.Top + 1, BankBoundDark);
-      bar(cell.Left, cell.Top + 1, cell.Right, cell.Top + 2, BankBoundLight);
-    }
-    if (Doc.BankLocked(*layout.BankOf(i))) {  // a locked bank: a band along each swatch's foot
-      bar(cell.Left, cell.Bottom - 2, cell.Right, cell.Bottom - 1, BankBoundDark);
-      bar(cell.Left, cell.Bottom - 1, cell.Right, cell.Bottom, BankBoundLight);
-    }
-  }
+  Swatches->Highlighted();
 }
 
 // A menu's check follows its click at once: whatever the choice then does, refuses or is
@@ -159,23 +99,6 @@ void TMainWindow::ChecksFollowing(const std::function<void()>& choice) {
     throw;
   }
   CommandsChanged();
-}
-
-TMenuItem* TMainWindow::AddViewChoice(TMenu* menu, const TViewChoice& choice, bool radio) {
-  TMenuItem* item = radio ? menu->AddRadioItem(choice.Caption) : menu->AddCheckItem(choice.Caption);
-  item->OnClick = [this, chosen = choice.Chosen] {
-    ChecksFollowing([&] { Doc.SetView(chosen(Doc.View())); });
-  };
-  ViewChecks.emplace_back(item, choice.Checked);
-  return item;
-}
-
-std::vector<TMenuItem*> TMainWindow::AddViewChoices(TMenu* menu, TViewGroup group) {
-  std::vector<TMenuItem*> items;
-  for (const TViewChoice& choice : ViewChoices(group)) {
-    items.push_back(AddViewChoice(menu, choice, true));
-  }
-  return items;
 }
 
 void TMainWindow::OtherBanksClick() {
@@ -201,36 +124,8 @@ void TMainWindow::CommandsChanged() {
   ChannelPanel->SetVisible(c.ChannelPanelShown);
   ApplyButton->SetVisible(c.ApplyShown);
   ApplyButton->SetEnabled(c.Apply);
-  for (auto [menuItem, enabled] : {std::pair{SaveItem, c.Save},
-                                   std::pair{ExportItem, c.Export},
-                                   std::pair{CancelAllItem, c.CancelAll},
-                                   std::pair{FilePathItem, c.FilePath},
-                                   std::pair{UndoItem, c.Undo},
-                                   std::pair{RedoItem, c.Redo},
-                                   std::pair{SnapItem, c.Snap},
-                                   std::pair{GradientRgbItem, c.Gradient},
-                                   std::pair{GradientPerceptualItem, c.Gradient},
-                                   std::pair{SortByLightnessItem, c.Reorder},
-                                   std::pair{SortByHueItem, c.Reorder},
-                                   std::pair{ReverseItem, c.Reorder},
-                                   std::pair{SwapItem, c.Swap},
-                                   std::pair{SelectDuplicatesItem, c.SelectDuplicates},
-                                   std::pair{CopyItem, c.Copy},
-                                   std::pair{PasteItem, c.Paste},
-                                   std::pair{CompareItem, c.Encoding},
-                                   std::pair{SelectDifferencesItem, c.SelectDifferences},
-                                   std::pair{TakeFromOtherItem, c.TakeFromOther},
-                                   std::pair{ExportPictureItem, c.ExportPicture},
-                                   std::pair{SelectUnusedItem, c.SelectUnused},
-                                   std::pair{PaletteFromPictureItem, c.PaletteFromPicture},
-                                   std::pair{SelectConfusableItem, c.SelectConfusable},
-                                   std::pair{SelectBankItem, c.SelectBank},
-                                   std::pair{LockBankItem, c.SelectBank},
-                                   std::pair{ImagePreviewItem, c.ImagePreview}}) {
-    menuItem->SetEnabled(enabled);
-  }
+  for (const auto& [menuItem, enabled] : EnabledBy) menuItem->SetEnabled(c.*enabled);
   FilePathItem->SetCaption(c.FilePathCaption);
-  for (TMenuItem* encoding : EncodingItems) encoding->SetEnabled(c.Encoding);
   for (const auto& [menuItem, checked] : ViewChecks) menuItem->SetChecked(checked(c.View));
   BankItems.back()->SetChecked(std::none_of(BankItems.begin(), BankItems.end() - 1,
                                             [](TMenuItem* bank) { return bank->Checked(); }));
@@ -257,22 +152,8 @@ void TMainWindow::NameChanged() {
   Application->SetTitle(Doc.Title());
 }
 
-// The focus frame and the grid's name for assistive tools follow the keyboard's entry.
 void TMainWindow::FocusChanged() {
-  const int entry = Doc.FocusedEntry();
-  SwatchGrid->SetFocusFrame(Doc.PaletteShown() ? std::optional(CellRect(entry)) : std::nullopt);
-  NameFocusedSwatch();
-}
-
-// What assistive tools read of the grid: the keyboard's entry, its colour and its tick.
-void TMainWindow::NameFocusedSwatch() {
-  const int entry = Doc.FocusedEntry();
-  std::string name = "Palette entry #" + IntToStr(entry);
-  if (Doc.PaletteShown()) {
-    name += ", " + ChannelsText(Doc.Shown()[entry]) +
-            (Doc.Ticks()[entry] ? ", ticked" : ", not ticked");
-  }
-  SwatchGrid->SetAccessibleName(name);
+  Swatches->FocusChanged();
 }
 
 // ---- Handlers ----

@@ -22,6 +22,7 @@
 #include "framework/forms.h"
 #include "framework/image.h"
 #include "picture_window.h"
+#include "swatch_grid.h"
 
 class TMainWindow : public TForm, private TDocumentObserver {
  public:
@@ -31,7 +32,7 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TPaletteDocument& Document() { return Doc; }
 
   // The background of the swatch image and the list.
-  static constexpr TColor Cream = 0xF0FBFF;
+  static constexpr TColor Cream = TSwatchGrid::Cream;
 
   TImage* SwatchGrid;
   TCheckListBox* EntryList;
@@ -151,9 +152,6 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TMenuItem* AddViewChoice(TMenu* menu, const TViewChoice& choice, bool radio);
   std::vector<TMenuItem*> AddViewChoices(TMenu* menu, TViewGroup group);
   void OtherBanksClick();
-  // Bank bounds on the swatches: a dark and a light line along the first cells of each bank.
-  void MarkBanks(const TEntrySet& cells);
-  void NameFocusedSwatch();
   void ExportPictureClick();
 
  private:
@@ -188,8 +186,10 @@ class TMainWindow : public TForm, private TDocumentObserver {
   std::vector<std::string> Recent;
   // The states the controls show now.
   std::optional<TCommandStates> Applied;
-  // Swatches that carry a highlight border now: a redraw repaints them with the changed ones.
-  std::bitset<PaletteSize> Bordered;
+  // Each menu item enabled by a command's state, with the state it follows.
+  std::vector<std::pair<TMenuItem*, bool TCommandStates::*>> EnabledBy;
+  // What the swatch image shows, painted from the document.
+  std::optional<TSwatchGrid> Swatches;
   // Each item of View's choices with the rule of its check.
   std::vector<std::pair<TMenuItem*, std::function<bool(const TMachineView&)>>> ViewChecks;
 };

@@ -17,6 +17,7 @@ void TMainWindow::CreateControls() {
   TWinControl* client = this;
 
   SwatchGrid = new TImage(client, {8, 8, 514, 130});
+  Swatches.emplace(SwatchGrid, Doc);
   SwatchGrid->OnMouseDown = [this](TMouseButton button, int x, int y) {
     SwatchGridMouseDown(button, x, y);
   };
@@ -98,6 +99,25 @@ void TMainWindow::CreateControls() {
   PictureDialog.Filter = "Pictures (*.png *.gif *.bmp *.jpg *.jpeg)|*.png;*.gif;*.bmp;*.jpg;*.jpeg";
   PictureSaveDialog.DefaultExt = "png";
   PictureSaveDialog.Filter = "Indexed PNG picture (*.png)|*.png";
+}
+
+// Every choice of how the palette is seen has one handler: the document takes the view the
+// choice makes of its own, and the checks follow.
+TMenuItem* TMainWindow::AddViewChoice(TMenu* menu, const TViewChoice& choice, bool radio) {
+  TMenuItem* item = radio ? menu->AddRadioItem(choice.Caption) : menu->AddCheckItem(choice.Caption);
+  item->OnClick = [this, chosen = choice.Chosen] {
+    ChecksFollowing([&] { Doc.SetView(chosen(Doc.View())); });
+  };
+  ViewChecks.emplace_back(item, choice.Checked);
+  return item;
+}
+
+std::vector<TMenuItem*> TMainWindow::AddViewChoices(TMenu* menu, TViewGroup group) {
+  std::vector<TMenuItem*> items;
+  for (const TViewChoice& choice : ViewChoices(group)) {
+    items.push_back(AddViewChoice(menu, choice, true));
+  }
+  return items;
 }
 
 void TMainWindow::CreateMenus() {
@@ -182,5 +202,37 @@ void TMainWindow::CreateMenus() {
   TileItems = AddViewChoices(ViewMenu->AddSubmenu("Tile size"), TViewGroup::Tile);
   LevelsItems = AddViewChoices(ViewMenu->AddSubmenu("Levels"), TViewGroup::Levels);
   MachineItems = AddViewChoices(ViewMenu->AddSubmenu("Machine"), TViewGroup::Machine);
+  // Which of the states each item's enabling follows.
+  for (TMenuItem* encoding : EncodingItems)
+    EnabledBy.emplace_back(encoding, &TCommandStates::Encoding);
+  EnabledBy.insert(EnabledBy.end(),
+                   {
+                       {SaveItem, &TCommandStates::Save},
+                       {ExportItem, &TCommandStates::Export},
+                       {CancelAllItem, &TCommandStates::CancelAll},
+                       {FilePathItem, &TCommandStates::FilePath},
+                       {UndoItem, &TCommandStates::Undo},
+                       {RedoItem, &TCommandStates::Redo},
+                       {SnapItem, &TCommandStates::Snap},
+                       {GradientRgbItem, &TCommandStates::Gradient},
+                       {GradientPerceptualItem, &TCommandStates::Gradient},
+                       {SortByLightnessItem, &TCommandStates::Reorder},
+                       {SortByHueItem, &TCommandStates::Reorder},
+                       {ReverseItem, &TCommandStates::Reorder},
+                       {SwapItem, &TCommandStates::Swap},
+                       {SelectDuplicatesItem, &TCommandStates::SelectDuplicates},
+                       {CopyItem, &TCommandStates::Copy},
+                       {PasteItem, &TCommandStates::Paste},
+                       {CompareItem, &TCommandStates::Encoding},
+                       {SelectDifferencesItem, &TCommandStates::SelectDifferences},
+                       {TakeFromOtherItem, &TCommandStates::TakeFromOther},
+                       {ExportPictureItem, &TCommandStates::ExportPicture},
+                       {SelectUnusedItem, &TCommandStates::SelectUnused},
+                       {PaletteFromPictureItem, &TCommandStates::PaletteFromPicture},
+                       {SelectConfusableItem, &TCommandStates::SelectConfusable},
+                       {SelectBankItem, &TCommandStates::SelectBank},
+                       {LockBankItem, &TCommandStates::SelectBank},
+                       {ImagePreviewItem, &TCommandStates::ImagePreview},
+                   });
   CommandsChanged();
 }

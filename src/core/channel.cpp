@@ -14,3 +14,17 @@ int ChannelValue(int base, int p) {
 std::uint8_t ScaledChannel(int base, int p) {
   return static_cast<std::uint8_t>(std::clamp(ChannelValue(base, p), 0, 255));
 }
+
+void PreviewChannelStep(TPalette& preview, const TPalette& working,
+                        const std::array<bool, PaletteSize>& ticked, TChannel channel,
+                        int percent) {
+  std::uint8_t TRgbBytes::*field = channel == TChannel::Red     ? &TRgbBytes::Red
+                                   : channel == TChannel::Green ? &TRgbBytes::Green
+                                                                : &TRgbBytes::Blue;
+  for (std::size_t i = 0; i < PaletteSize; ++i) {
+    if (!ticked[i]) continue;
+    TRgbBytes colour = SplitColor(preview[i]);
+    colour.*field = ScaledChannel(SplitColor(working[i]).*field, percent);
+    preview[i] = JoinColor(colour);
+  }
+}

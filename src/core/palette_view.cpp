@@ -58,6 +58,19 @@ std::string EntryHint(int index, TColor color, const TEntryEncoding& encoding) {
   return hint;
 }
 
+std::string EntryHint(int index, TColor kept, const TMachineView& view, bool bankLocked) {
+  std::string hint = EntryHint(index, kept, view.Encoding);
+  if (view.Levels != TLevels::Shifted) {
+    hint += "\nShown as " + ChannelsText(LevelledColor(kept, view.Encoding, view.Levels)) + " (" +
+            LevelsTitle(view.Levels) + ")";
+  }
+  if (const std::optional<int> bank = view.Banks.BankOf(index); bank && !view.Banks.None()) {
+    hint += "\nBank " + std::to_string(*bank) + (bankLocked ? " (locked)" : "") +
+            (view.Banks.Reserved(index) ? ", colour 0 (reserved)" : "");
+  }
+  return hint;
+}
+
 int MovedFocus(int entry, TFocusMove move) {
   switch (move) {
     case TFocusMove::Left:

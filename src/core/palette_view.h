@@ -8,6 +8,7 @@
 #include "core/color.h"
 #include "core/entry_encoding.h"
 #include "core/geometry.h"
+#include "core/machine_view.h"
 
 inline constexpr int CellSize = 16;
 inline constexpr int CellsPerRow = 32;
@@ -29,6 +30,9 @@ std::string FileWordText(TColor color, const TEntryEncoding& encoding = OwnEncod
 // file will hold when saving changes the colour.
 // Another encoding than the program's own is named after the bytes.
 std::string EntryHint(int index, TColor color, const TEntryEncoding& encoding = OwnEncoding);
+// The same in a view: the colour shown at other levels than the program's, and the entry's
+// bank (locked or not) and whether it is the bank's reserved colour 0.
+std::string EntryHint(int index, TColor kept, const TMachineView& view, bool bankLocked);
 
 // The keyboard's moves on the grid, and where each takes the focus from an entry: the
 // arrows stop at the grid's edges.

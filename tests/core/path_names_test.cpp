@@ -18,11 +18,9 @@ TEST(ExtractName, KeepsWhatFollowsTheLastSlash) {
 // A save proposes its file beside the one imported: the extension changed, never the folder.
 TEST(PathBeside, TakesTheNamesExtensionOnlyInItsFolder) {
   const std::pair<std::string, std::string> cases[] = {
-      {"/home/ada/title.png", "/home/ada/title.col"},
-      {"title.tar.gz", "title.tar.col"},
+      {"/home/ada/title.png", "/home/ada/title.col"}, {"title.tar.gz", "title.tar.col"},
       {"/home/ada.d/title", "/home/ada.d/title.col"},  // a dot in a folder is no extension
-      {"/home/ada/.hidden", "/home/ada/.hidden.col"},
-      {"", ".col"},
+      {"/home/ada/.hidden", "/home/ada/.hidden.col"}, {"", ".col"},
   };
   for (const auto& [path, beside] : cases) EXPECT_EQ(PathBeside(path, ".col"), beside) << path;
 }

@@ -7,6 +7,7 @@
 #include <bitset>
 #include <string>
 
+#include "core/channel.h"
 #include "core/machine_view.h"
 #include "core/palette_entry.h"
 #include "core/palette_ops.h"
@@ -61,6 +62,3 @@ struct TSaveTarget {
   std::string Path;
   bool Own = false;
 };
-
-enum class TChannel { Red, Green, Blue };
-

@@ -25,4 +25,3 @@ class TDocumentObserver {
   // The preview's picture or its dithering changed, or it was closed.
   virtual void PictureChanged() {}
 };
-

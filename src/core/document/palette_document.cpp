@@ -95,6 +95,12 @@ void TPaletteDocument::Draw(const TPalette& palette) {
   CommandsChanged();  // the operations on ticked entries follow the ticks, which are gone
 }
 
+template <typename TChosen>
+void TPaletteDocument::TickOnly(const TChosen& chosen) {
+  std::copy(chosen.begin(), chosen.end(), TickMarks.begin());
+  ShowTicks();
+}
+
 void TPaletteDocument::ShowTicks() {
   if (Observer) Observer->TicksChanged();
   Highlight();
@@ -260,8 +266,7 @@ void TPaletteDocument::SelectConfusable(double threshold) {
   if (!Drawn || MachineView.Vision == TVision::Normal) return;
   const std::array<bool, PaletteSize> confusable = ConfusableEntries(
       FileColours(WorkingPalette, MachineView.Encoding), MachineView.Vision, threshold);
-  std::copy(confusable.begin(), confusable.end(), TickMarks.begin());
-  ShowTicks();
+  TickOnly(confusable);
 }
 
 void TPaletteDocument::Redisplay() {
@@ -308,9 +313,7 @@ void TPaletteDocument::ClearTicksQuietly() {
 
 void TPaletteDocument::SelectDuplicates() {
   if (!Drawn) return;
-  const std::vector<bool> duplicates = DuplicateEntries(WorkingPalette, MachineView.Encoding);
-  std::copy(duplicates.begin(), duplicates.end(), TickMarks.begin());
-  ShowTicks();
+  TickOnly(DuplicateEntries(WorkingPalette, MachineView.Encoding));
 }
 
 void TPaletteDocument::FocusEntry(int entry) {
@@ -443,21 +446,10 @@ void TPaletteDocument::ToggleChannelPanel() {
   CommandsChanged();
 }
 
-// Each ticked entry gets the channel recomputed from its working colour (so steps on one
-// channel do not add up) while keeping the other two from the preview (so changes to
-// different channels combine). The ticks survive the redraw.
+// The ticks survive the redraw.
 void TPaletteDocument::PreviewChannel(TChannel channel, int percent) {
   const TTicks kept = TickMarks;
-  std::uint8_t TRgbBytes::*field = channel == TChannel::Red     ? &TRgbBytes::Red
-                                   : channel == TChannel::Green ? &TRgbBytes::Green
-                                                                : &TRgbBytes::Blue;
-  for (int i = 0; i < PaletteSize; ++i) {
-    if (!kept[i]) continue;
-    const int base = SplitColor(WorkingPalette[i]).*field;
-    TRgbBytes preview = SplitColor(PreviewPalette[i]);
-    preview.*field = ScaledChannel(base, percent);
-    PreviewPalette[i] = JoinColor(preview);
-  }
+  PreviewChannelStep(PreviewPalette, WorkingPalette, kept, channel, percent);
   Draw(PreviewPalette);
   TickMarks = kept;
   ShowTicks();
@@ -531,16 +523,8 @@ std::string TPaletteDocument::EntryBytesText(int entry) const {
 
 std::string TPaletteDocument::EntryHintText(int entry) const {
   if (!Drawn || entry < 0 || entry >= PaletteSize) return {};
-  std::string hint = EntryHint(entry, WorkingPalette[entry], MachineView.Encoding);
-  if (MachineView.Levels != TLevels::Shifted) {
-    hint += "\nShown as " + ChannelsText(ShownColour(entry)) + " (" +
-            LevelsTitle(MachineView.Levels) + ")";
-  }
-  if (const std::optional<int> bank = Banks().BankOf(entry); bank && !Banks().None()) {
-    hint += "\nBank " + IntToStr(*bank) + (BankLocked(*bank) ? " (locked)" : "") +
-            (Banks().Reserved(entry) ? ", colour 0 (reserved)" : "");
-  }
-  return hint;
+  const std::optional<int> bank = Banks().BankOf(entry);
+  return EntryHint(entry, WorkingPalette[entry], MachineView, bank && BankLocked(*bank));
 }
 
 void TPaletteDocument::TakeOpenedPicture(TPictureOpening&& opening) {
@@ -576,9 +560,7 @@ std::string TPaletteDocument::PixelHintText(int x, int y) {
 // are the preview's own, kept until the colours change.
 void TPaletteDocument::SelectUnused() {
   if (!Drawn || !HasPicture()) return;
-  const std::array<bool, PaletteSize> unused = Pictured.Unused(LevelledFileColours(WorkingPalette));
-  std::copy(unused.begin(), unused.end(), TickMarks.begin());
-  ShowTicks();
+  TickOnly(Pictured.Unused(LevelledFileColours(WorkingPalette)));
 }
 
 std::string TPaletteDocument::PaletteFromPicture() {

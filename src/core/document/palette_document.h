@@ -215,6 +215,9 @@ class TPaletteDocument {
   void Draw(const TPalette& palette);
   // A command set the ticks: the list's marks follow, then the highlight pass.
   void ShowTicks();
+  // A command ticks the entries chosen (256 of them) and no others.
+  template <typename TChosen>
+  void TickOnly(const TChosen& chosen);
   void NameFile(const std::string& path);
   // Shows a palette read from the file named, and returns what the user is to read of it.
   std::string Load(const TPaletteRead& read);

@@ -92,8 +92,7 @@ std::optional<TPictureDithering> TPicturePreview::Redithered(TDither dither) con
 bool TPicturePreview::TakeDithering(TPictureDithering&& dithering) {
   if (!Shown || dithering.Picture != Shown) return false;
   Dithering = dithering.Dithering;
-  KeepEntries(dithering.Colours, dithering.Dithering, dithering.View,
-              std::move(dithering.Entries));
+  KeepEntries(dithering.Colours, dithering.Dithering, dithering.View, std::move(dithering.Entries));
   return true;
 }
 
