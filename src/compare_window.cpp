@@ -60,7 +60,7 @@ void TCompareWindow::SelectDifferencesClick() {
 void TCompareWindow::Refresh() {
   if (!Document.Comparing()) return;
   const std::string names =
-      ExtractName(Document.Path()) + " beside " + ExtractName(Document.OtherPath());
+      ExtractName(Document.Path()) + " beside " + ExtractName(Document.ComparedWith().Path());
   if (Names->Caption() != names) Names->SetCaption(names);
   const bool onlyDifferences = OnlyDifferences->Checked();
   const bool filterChanged = onlyDifferences != ShownOnlyDifferences;

@@ -35,6 +35,15 @@ TPalette TMachineView::Shown(const TPalette& kept) const {
   return ShownColours(kept, Encoding, Levels);
 }
 
+std::string TMachineView::OtherWordsNote(const std::string& name,
+                                         const TEntryEncoding& encoding) const {
+  const std::optional<TEntryEncoding> words = MachineWords();
+  if (!words || encoding == *words) return {};
+  return name + " holds " + EncodingTitle(encoding) +
+         " words: the palette is now in them, no longer in the " + Matched()->Title + "'s " +
+         EncodingTitle(*words) + ".";
+}
+
 std::map<std::string, std::string> MachineViewWords(const TMachineView& view) {
   std::map<std::string, std::string> words = {{"tile", TileSizeName(view.Tile)}};
   if (const TMachine* machine = view.Matched()) {

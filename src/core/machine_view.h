@@ -39,6 +39,16 @@ struct TMachineView {
   std::optional<TEntryEncoding> MachineWords() const;
   // The colours a palette kept in this view shows: ShownColours in its words and levels.
   TPalette Shown(const TPalette& kept) const;
+  // A colour kept as the display shows it at its levels (its words unrounded), and as the
+  // eye of the vision simulated sees that.
+  TColor Levelled(TColor kept) const { return LevelledColor(kept, Encoding, Levels); }
+  TColor Seen(TColor kept) const { return SimulatedColor(Levelled(kept), Vision); }
+  // The colour kept for a colour from outside (a colour chosen, pasted or dropped): each
+  // channel the field of its nearest level.
+  TColor FromOutside(TColor shown) const { return UnlevelledColor(shown, Encoding, Levels); }
+  // What a file read in encoding tells when the view is on a machine of other words: that
+  // the palette is now in the file's words (nothing otherwise).
+  std::string OtherWordsNote(const std::string& name, const TEntryEncoding& encoding) const;
 };
 
 // The settings' words: machine=snes, layer=bg, tile=8x8; or encoding=bgr555le, banks=16x16,

@@ -6,6 +6,7 @@
 #include <array>
 #include <bitset>
 #include <string>
+#include <vector>
 
 #include "core/channel.h"
 #include "core/machine_view.h"
@@ -15,6 +16,10 @@
 
 using TTicks = std::array<bool, PaletteSize>;
 using TEntrySet = std::bitset<PaletteSize>;
+// The ticked entries, in index order.
+inline std::vector<int> TicksOn(const TTicks& ticks) {
+  return ChosenEntries(std::vector<bool>(ticks.begin(), ticks.end()));
+}
 
 // Which commands the window offers now, decided in one place.
 struct TCommandStates {

@@ -13,29 +13,7 @@
 #include "core/path_names.h"
 #include "core/safe_write.h"
 
-namespace {
-
-const std::string CaptionPrefix = "Tinvar ";
-
-}  // namespace
-
 TPaletteDocument::TPaletteDocument(TImageCodec images) : Images(images), Pictured(images) {}
-
-int TPaletteDocument::TickedCount() const {
-  return static_cast<int>(std::count(TickMarks.begin(), TickMarks.end(), true));
-}
-
-std::vector<int> TPaletteDocument::TickedEntries() const {
-  return ChosenEntries(std::vector<bool>(TickMarks.begin(), TickMarks.end()));
-}
-
-std::string TPaletteDocument::Caption() const {
-  return CaptionPrefix + (ShowPathInCaption ? FilePath : ExtractName(FilePath));
-}
-
-std::string TPaletteDocument::Title() const {
-  return CaptionPrefix + ExtractName(FilePath);
-}
 
 TCommandStates TPaletteDocument::Commands() const {
   TCommandStates c;
@@ -48,7 +26,7 @@ TCommandStates TPaletteDocument::Commands() const {
   c.ApplyShown = ApplyShown;
   c.Apply = ApplyEnabled;
   c.Save = c.Export = c.CancelAll = c.FilePath = c.Snap = Drawn;
-  c.FilePathCaption = ShowPathInCaption ? "File name" : "File path";
+  c.FilePathCaption = File.CaptionShowsPath() ? "File name" : "File path";
   c.Undo = editable && Steps.CanUndo();
   c.Redo = editable && Steps.CanRedo();
   c.UndoCaption = Steps.CanUndo() ? "Undo " + Steps.UndoName() : "Undo";
@@ -87,7 +65,7 @@ void TPaletteDocument::Draw(const TPalette& palette) {
     changed[i] = !Drawn || ClearedSinceDraw || ShownPalette[i] != shown[i];
   }
   ShownPalette = shown;
-  Pictured.SetColours(LevelledFileColours(shown));  // the preview shows the palette drawn
+  Pictured.SetColours(MachineView.Shown(shown));  // the preview shows the palette drawn
   TickMarks = {};
   Drawn = true;
   ClearedSinceDraw = false;
@@ -115,23 +93,18 @@ void TPaletteDocument::Highlight() {
 // ---- Files ----
 
 void TPaletteDocument::NameFile(const std::string& path) {
-  FilePath = path;
+  File.Name(path);
   if (Observer) Observer->NameChanged();
 }
 
 std::string TPaletteDocument::Load(const TPaletteRead& read) {
   // A file of words holds them in its encoding. An 8-bit file holds none: on a machine the
   // palette stays in its words, its colours each at the nearest level.
-  const std::optional<TEntryEncoding> machineWords = MachineView.MachineWords();
-  const TEntryEncoding encoding = HoldsWords(read.Format) ? read.Encoding
-                                  : machineWords          ? *machineWords
-                                                          : OwnEncoding;
+  const TEntryEncoding encoding =
+      HoldsWords(read.Format) ? read.Encoding : MachineView.MachineWords().value_or(OwnEncoding);
   std::string note = read.Note;
-  if (machineWords && encoding != *machineWords) {
-    note += std::string(note.empty() ? "" : "\n") + ExtractName(FilePath) + " holds " +
-            EncodingTitle(encoding) + " words: the palette is now in them, no longer in the " +
-            MachineView.Matched()->Title + "'s " + EncodingTitle(*machineWords) + ".";
-  }
+  const std::string otherWords = MachineView.OtherWordsNote(ExtractName(Path()), encoding);
+  if (!otherWords.empty()) note += (note.empty() ? "" : "\n") + otherWords;
   MachineView.Encoding = encoding;
   ClearedSinceDraw = true;
   if (Observer) Observer->Cleared();
@@ -141,10 +114,7 @@ std::string TPaletteDocument::Load(const TPaletteRead& read) {
   }
   Draw(LoadedPalette);
   WorkingPalette = CleanPalette = LoadedPalette;
-  FileFormat = read.Format;
-  // Only a file of words is the palette's own: anything else read (a picture, another
-  // program's palette) is never written over by Save.
-  OwnFile = HoldsWords(read.Format) ? FilePath : std::string();
+  File.Read(read.Format);
   Steps.Clear();
   CommandsChanged();
   if (Observer) Observer->FocusChanged();
@@ -183,17 +153,10 @@ std::string TPaletteDocument::OpenAny(const std::string& path) {
   return Load(ReadAnyPaletteFile(path, SourceOf(std::nullopt, true), Images));
 }
 
-TSaveTarget TPaletteDocument::SaveTarget() const {
-  if (!OwnFile.empty()) return {OwnFile, true};
-  // Beside the file read, named for what a save writes: the program's own format, or raw
-  // words in another encoding.
-  return {PathBeside(FilePath, MachineView.Encoding == OwnEncoding ? ".col" : ".bin"), false};
-}
-
 void TPaletteDocument::Save(const std::string& path) {
   if (!Drawn) return;
   WritePaletteFile(path, WorkingPalette, MachineView.Encoding);
-  if (OwnFile.empty()) OwnFile = path;  // it holds the palette's words now
+  File.Saved(path);
   CleanPalette = WorkingPalette;
   CommandsChanged();
 }
@@ -202,8 +165,7 @@ void TPaletteDocument::Export(const std::string& path, TFormat format,
                               const TEntryEncoding& encoding) const {
   if (!Drawn) return;
   // An 8-bit format gets the colours as they are seen; a format of words, the words.
-  const TPalette colours =
-      HoldsWords(format) ? WorkingPalette : LevelledFileColours(WorkingPalette);
+  const TPalette colours = HoldsWords(format) ? WorkingPalette : MachineView.Shown(WorkingPalette);
   WriteFileSafely(path, WritePaletteAs(format, colours, path, Images, encoding));
 }
 
@@ -218,7 +180,7 @@ void TPaletteDocument::SetView(const TMachineView& view) {
   const bool banksChanged = view.Banks != was.Banks;
   if (banksChanged) LockedBanks.reset();  // a lock is of a bank of the layout it was made in
   Pictured.SetView(view);
-  Pictured.SetColours(LevelledFileColours(ShownPalette));
+  Pictured.SetColours(MachineView.Shown(ShownPalette));
   const bool swatchesAnew = banksChanged || view.Levels != was.Levels ||
                             view.Vision != was.Vision ||
                             (encodingChanged && view.Levels != TLevels::Shifted);
@@ -240,10 +202,6 @@ void TPaletteDocument::RedrawSwatches() {
     Redisplay();
   }
   CommandsChanged();
-}
-
-TPalette TPaletteDocument::LevelledFileColours(const TPalette& palette) const {
-  return MachineView.Shown(palette);
 }
 
 void TPaletteDocument::ToggleBankLock() {
@@ -279,7 +237,7 @@ void TPaletteDocument::Redisplay() {
 
 void TPaletteDocument::ToggleCaptionPath() {
   if (!Drawn) return;
-  ShowPathInCaption = !ShowPathInCaption;
+  File.ToggleCaptionPath();
   if (Observer) Observer->NameChanged();
   CommandsChanged();
 }
@@ -342,7 +300,7 @@ void TPaletteDocument::Change(const std::string& name, const std::function<void(
 
 void TPaletteDocument::OneColor(TColor color) {
   const TTicks ticked = TickMarks;
-  const TColor kept = FromOutside(color);
+  const TColor kept = MachineView.FromOutside(color);
   Change("One color", [&](TPalette& palette) {
     for (int i = 0; i < PaletteSize; ++i) {
       if (ticked[i]) palette[i] = kept;
@@ -354,7 +312,7 @@ void TPaletteDocument::EditEntry(int entry, std::optional<TColor> chosen) {
   if (!Drawn || entry < 0 || entry >= PaletteSize) return;
   if (chosen) {
     Change("Edit #" + IntToStr(entry),
-           [&](TPalette& palette) { palette[entry] = FromOutside(*chosen); });
+           [&](TPalette& palette) { palette[entry] = MachineView.FromOutside(*chosen); });
     return;
   }
   Draw(WorkingPalette);
@@ -402,7 +360,8 @@ std::string TPaletteDocument::Paste(const std::string& text) {
   }
   const std::size_t pasted = std::min(colours.size(), entries.size());
   Change("Paste", [&](TPalette& palette) {
-    for (std::size_t k = 0; k < pasted; ++k) palette[entries[k]] = FromOutside(colours[k]);
+    for (std::size_t k = 0; k < pasted; ++k)
+      palette[entries[k]] = MachineView.FromOutside(colours[k]);
   });
   if (pasted == colours.size()) return {};
   return IntToStr(static_cast<long long>(pasted)) + " of the " +
@@ -413,7 +372,7 @@ std::string TPaletteDocument::Paste(const std::string& text) {
 void TPaletteDocument::DropColor(int entry, TColor color) {
   if (entry < 0 || entry >= PaletteSize) return;
   Change("Drop on #" + IntToStr(entry),
-         [&](TPalette& palette) { palette[entry] = FromOutside(color); });
+         [&](TPalette& palette) { palette[entry] = MachineView.FromOutside(color); });
 }
 
 void TPaletteDocument::Undo() {
@@ -560,7 +519,7 @@ std::string TPaletteDocument::PixelHintText(int x, int y) {
 // are the preview's own, kept until the colours change.
 void TPaletteDocument::SelectUnused() {
   if (!Drawn || !HasPicture()) return;
-  TickOnly(Pictured.Unused(LevelledFileColours(WorkingPalette)));
+  TickOnly(Pictured.Unused(MachineView.Shown(WorkingPalette)));
 }
 
 std::string TPaletteDocument::PaletteFromPicture() {
@@ -572,18 +531,10 @@ std::string TPaletteDocument::PaletteFromPicture() {
 
 std::optional<TPicturePalette> TPaletteDocument::PictureToPalette() const {
   if (!Editable() || !HasPicture()) return std::nullopt;
-  std::vector<int> entries = TickedEntries();
-  if (entries.empty() && Banks().None()) {
-    entries.resize(PaletteSize);
-    std::iota(entries.begin(), entries.end(), 0);
-  }
-  // A locked bank is kept as a bank with a ticked entry is: one of its entries says so.
-  for (int bank = 0; bank < Banks().Banks && !Banks().None(); ++bank) {
-    if (BankLocked(bank)) entries.push_back(Banks().FirstEntry(bank));
-  }
   TPicturePalette job;
   job.Picture = Pictured.Shared();
-  job.Entries = std::move(entries);
+  job.Entries = TPicturePalette::EntriesFor(TickedEntries(), Banks(),
+                                            [this](int bank) { return BankLocked(bank); });
   job.View = MachineView;
   job.Current = FileColours(WorkingPalette, MachineView.Encoding);
   return job;
@@ -599,5 +550,5 @@ std::string TPaletteDocument::TakePictureColours(const TPicturePalette& found) {
 
 std::optional<TPictureExport> TPaletteDocument::ExportingPicture(const std::string& path) const {
   if (!Drawn || !HasPicture()) return std::nullopt;
-  return Pictured.Exporting(path, LevelledFileColours(WorkingPalette));
+  return Pictured.Exporting(path, MachineView.Shown(WorkingPalette));
 }

@@ -1,16 +1,13 @@
-// The palette document: everything the editor knows and every command it offers, with no
-// window. The main window turns control events into calls of these commands and draws what
+// The palette document: everything the editor knows of the palette and every command on it,
+// with no window. The main window turns control events into these commands and draws what
 // the document tells it; the core tests drive the same commands as tables.
 //
-// The state: the palette as loaded, the working palette the commands change, the preview of
-// the channel panel, the palette last drawn (Shown), the ticks, the focused entry, the file's
-// path, its format and entry encoding, and the undo history. Every change of colours is one
-// step recorded by Change() and ends in Draw(), which clears every tick; commands that tick
-// entries end in the highlight pass. Observers hear of each in the order it happens.
-//
-// Beside the palette it keeps the Image preview's picture (TPicturePreview) and the palette
-// it is compared with (TComparedPalette), and offers the commands that change the palette
-// from them: Select unused, Palette from picture, Select differences, Take from the other.
+// The state: the palette as loaded, the working palette the commands change, the channel
+// panel's preview, the palette last drawn (Shown), the ticks, the focus, the file, how the
+// palette is seen (TMachineView) and the undo history. Every change of colours is one step
+// recorded by Change() and ends in Draw(), which clears every tick; commands that tick end
+// in the highlight pass. Beside it, the Image preview (TPicturePreview) and the palette it
+// is compared with (TComparedPalette), which commands take colours and ticks from.
 #pragma once
 
 #include <array>
@@ -24,6 +21,7 @@
 #include "core/colour_vision.h"
 #include "core/compared_palette.h"
 #include "core/document/document_commands.h"
+#include "core/document/document_file.h"
 #include "core/document/document_observer.h"
 #include "core/document/picture_jobs.h"
 #include "core/document/picture_preview.h"
@@ -48,22 +46,21 @@ class TPaletteDocument {
   const TPalette& Preview() const { return PreviewPalette; }
   const TPalette& Shown() const { return ShownPalette; }
   const TTicks& Ticks() const { return TickMarks; }
-  int TickedCount() const;
+  int TickedCount() const { return static_cast<int>(TicksOn(TickMarks).size()); }
   int FocusedEntry() const { return Focus; }
-  const std::string& Path() const { return FilePath; }
-  TFormat Format() const { return FileFormat; }
+  const std::string& Path() const { return File.Path(); }
+  TFormat Format() const { return File.Format(); }
   const TEntryEncoding& Encoding() const { return MachineView.Encoding; }
   bool PaletteShown() const { return Drawn; }
   bool SelectNext() const { return SelectAllNext; }
-  bool CaptionShowsPath() const { return ShowPathInCaption; }
+  bool CaptionShowsPath() const { return File.CaptionShowsPath(); }
   bool ChannelPanelOpen() const { return ChannelOpen; }
   // The working palette differs from what was last opened or saved: closing would lose it.
   bool Modified() const { return Drawn && WorkingPalette != CleanPalette; }
   const TUndoHistory& History() const { return Steps; }
-  // "Tinvar sea.col", or the whole path once View/File path chose it; the title always
-  // names the file alone.
-  std::string Caption() const;
-  std::string Title() const;
+  // The caption and title the file names (core/document/document_file.h).
+  std::string Caption() const { return File.Caption(); }
+  std::string Title() const { return File.Title(); }
   TCommandStates Commands() const;
 
   // Files. The path is named before the file is read, so a file that fails to read is named
@@ -76,11 +73,8 @@ class TPaletteDocument {
                      std::optional<TEntryEncoding> rawEncoding = std::nullopt);
   // A file from outside: as File/Open when it is this program's own, as Import otherwise.
   std::string OpenAny(const std::string& path);
-  // The file File/Save proposes: the file read when it holds the palette's words (this
-  // program's format or raw entries), or the one saved since; after any other import, a
-  // file beside it named for what a save writes (title.col, or title.bin in another
-  // encoding), which is never the file read.
-  TSaveTarget SaveTarget() const;
+  // The file File/Save proposes, beside a file imported (core/document/document_file.h).
+  TSaveTarget SaveTarget() const { return File.SaveTarget(Encoding() == OwnEncoding); }
   // Writes the working palette, never a preview, in the document's entry encoding (the
   // program's own format unless another was imported or chosen); what was saved is no
   // longer a change that closing would lose.
@@ -88,26 +82,15 @@ class TPaletteDocument {
   void Export(const std::string& path, TFormat format,
               const TEntryEncoding& encoding = OwnEncoding) const;
   // How the palette is seen and written (core/machine_view.h), all at once: one redraw, and
-  // one remap of the preview, for any change of it. The encoding changes no colour and is no
-  // step of undo; the bytes, hints, duplicates, Snap and a save follow it. The levels are how
-  // a field becomes a colour on screen, in the Image preview, in an 8-bit export and from an
-  // 8-bit import, and how a colour chosen comes into the encoding (the nearest level). The
-  // colour vision is what a colour-blind eye sees on the swatches and in the preview; the
-  // file colours show each entry as the file will hold it. The banks split the entries for
-  // the swatches' bounds, the hints, the preview's tiles, Palette from picture and Export
-  // picture. None of it changes a file byte.
+  // one remap of the preview, for any change of it. No colour, file byte or step of undo
+  // changes; the bytes, hints, duplicates, Snap, a save, the swatches, the preview, 8-bit
+  // files and colours chosen follow it.
   void SetView(const TMachineView& view);
   const TMachineView& View() const { return MachineView; }
-  TColor SwatchColour(int entry) const {
-    return SimulatedColor(
-        LevelledColor(ShownPalette[entry], MachineView.Encoding, MachineView.Levels),
-        MachineView.Vision);
-  }
+  TColor SwatchColour(int entry) const { return MachineView.Seen(ShownPalette[entry]); }
   TLevels Levels() const { return MachineView.Levels; }
   // The colour the user sees of an entry, for the colour dialog to start from.
-  TColor ShownColour(int entry) const {
-    return LevelledColor(WorkingPalette[entry], MachineView.Encoding, MachineView.Levels);
-  }
+  TColor ShownColour(int entry) const { return MachineView.Levelled(WorkingPalette[entry]); }
   // Ticks the entries that another comes within threshold of (OKLab distance x 100) as the
   // chosen colour vision sees them, while they are clearly apart in normal vision.
   void SelectConfusable(double threshold);
@@ -161,11 +144,9 @@ class TPaletteDocument {
   std::string CompareWith(const std::string& path,
                           std::optional<TEntryEncoding> rawEncoding = std::nullopt);
   bool Comparing() const { return Compared.Active(); }
-  const std::string& OtherPath() const { return Compared.Path(); }
-  const TPalette& Other() const { return Compared.Palette(); }
+  const TComparedPalette& ComparedWith() const { return Compared; }
   // Entries closer than this (OKLab distance x 100) count as equal; none: any difference.
   void SetCompareThreshold(std::optional<double> threshold);
-  std::optional<double> CompareThreshold() const { return Compared.Threshold(); }
   // The working palette beside the other, entry by entry, in the document's encoding; a row
   // differs at any difference (the Compare window's marks and its Only differences).
   std::vector<TEntryComparison> Comparison() const;
@@ -229,12 +210,7 @@ class TPaletteDocument {
   void RedrawSwatches();
   void Highlight();
   void CommandsChanged();
-  std::vector<int> TickedEntries() const;
-  // The palette as the file holds it, in the levels chosen: what pictures and 8-bit files get.
-  TPalette LevelledFileColours(const TPalette& palette) const;
-  TColor FromOutside(TColor shown) const {
-    return UnlevelledColor(shown, MachineView.Encoding, MachineView.Levels);
-  }
+  std::vector<int> TickedEntries() const { return TicksOn(TickMarks); }
   bool Editable() const { return Drawn && !ChannelOpen; }
 
   TImageCodec Images;
@@ -247,10 +223,7 @@ class TPaletteDocument {
   TPalette DrawnSource{};  // the palette last drawn, before the view of file colours
   TTicks TickMarks{};
   int Focus = 0;
-  std::string FilePath;
-  // The file that holds the palette's words, which Save may replace without a question.
-  std::string OwnFile;
-  TFormat FileFormat = TFormat::Own;
+  TDocumentFile File;
   TMachineView MachineView;
   TUndoHistory Steps;
   TComparedPalette Compared;
@@ -259,7 +232,6 @@ class TPaletteDocument {
   bool Drawn = false;
   bool ClearedSinceDraw = false;
   bool SelectAllNext = true;
-  bool ShowPathInCaption = false;
   bool ChannelOpen = false;
   bool ApplyShown = false;
   bool ApplyEnabled = false;

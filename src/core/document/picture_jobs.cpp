@@ -1,5 +1,7 @@
 #include "core/document/picture_jobs.h"
 
+#include <numeric>
+
 #include "core/cancel.h"
 #include "core/images/picture_file.h"
 #include "core/numbers.h"
@@ -20,6 +22,18 @@ void TPictureDithering::Run(std::stop_token stop) {
   if (!Picture->Indexed() || !View.Banks.None()) {
     Entries = RemapTiles(*Picture, Colours, View.Banks, View.Tile, Dithering, stop);
   }
+}
+
+std::vector<int> TPicturePalette::EntriesFor(std::vector<int> ticked, const TBankLayout& banks,
+                                             const std::function<bool(int bank)>& locked) {
+  if (ticked.empty() && banks.None()) {
+    ticked.resize(PaletteSize);
+    std::iota(ticked.begin(), ticked.end(), 0);
+  }
+  for (int bank = 0; bank < banks.Banks && !banks.None(); ++bank) {
+    if (locked(bank)) ticked.push_back(banks.FirstEntry(bank));
+  }
+  return ticked;
 }
 
 void TPicturePalette::Run(std::stop_token stop) {

@@ -5,6 +5,7 @@
 // palette_document.h offers each job and takes what it found).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stop_token>
 #include <string>
@@ -41,6 +42,10 @@ struct TPicturePalette {
   std::vector<std::pair<int, TColor>> Takes;
   std::string Note;
   void Run(std::stop_token stop);
+  // The entries a Palette from picture takes: the ticked ones (all without banks when none
+  // is); with banks, one entry of each locked bank besides, which keeps it as a tick would.
+  static std::vector<int> EntriesFor(std::vector<int> ticked, const TBankLayout& banks,
+                                     const std::function<bool(int bank)>& locked);
 
  private:
   void RunBanks(std::stop_token stop);
