@@ -21,6 +21,7 @@
 #include "core/images/gif_reader.h"
 #include "core/images/picture_file.h"
 #include "core/io_error.h"
+#include "core/machine_view.h"
 #include "core/palette_file.h"
 #include "core/recent_files.h"
 #include "core/safe_write.h"
@@ -107,6 +108,12 @@ void OwnFiles(bool settings, std::span<const std::uint8_t> data) {
           Require(put->Width > 0 && put->Height > 0 && put->Width <= 1600 && put->Height <= 1024);
         }
       }
+      // Whatever the view's words say, the view read writes words that read back whole.
+      std::string why;
+      const TMachineView view = MachineViewFromWords(read->View, why);
+      const auto words = MachineViewWords(view);
+      std::string again;
+      Require(MachineViewWords(MachineViewFromWords(words, again)) == words && again.empty());
     }
     return;
   }
