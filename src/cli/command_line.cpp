@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <tuple>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
@@ -37,6 +38,15 @@ const char* Usage =
     "                                         holds them, that represent IMAGE best, darkest\n"
     "                                         first; past IMAGE's colours the entries are black;\n"
     "                                         --picture also writes IMAGE in those colours\n"
+    "  tinvar tiles --machine NAME [--tiles OUT] [--map OUT] [--attributes OUT] [--palette OUT]\n"
+    "              [--picture OUT.png] [--dither D] [--tile WxH] [--bpp N] [--no-flip]\n"
+    "              [--no-dedupe] [--blank-first] [--palette-offset P] IMAGE\n"
+    "                                         what the machine loads to show IMAGE as a\n"
+    "                                         background, fitted to its banks: its 8x8 tiles,\n"
+    "                                         each stored once (flipped too where it flips),\n"
+    "                                         the map that places them (the Game Boy Color's\n"
+    "                                         attribute map apart), the banks' palette words\n"
+    "                                         from palette P on; an OUT named .h is a C header\n"
     "  BANKS: --banks NxK [--tile WxH] [--reserve-zero]\n"
     "                                         every WxH (8x8) tile of IMAGE drawn from one of N\n"
     "                                         banks of K entries (index = bank x K + i), colour\n"
@@ -52,16 +62,30 @@ const char* Usage =
     "                                         formats, never encodings\n"
     "  tinvar --help | --version\n";
 
-const char* const Commands[] = {"convert", "info", "diff", "remap", "quantize"};
+const char* const Commands[] = {"convert", "info", "diff", "remap", "quantize", "tiles"};
 
 const TOptionSpec Options[] = {
-    {{"from"}, true},          {{"to"}, true},        {{"output-dir"}, true},
-    {{"encoding"}, true},      {{"threshold"}, true}, {{"dither"}, true},
-    {{"colours"}, true},       {{"picture"}, true},   {{"simulate"}, true},
-    {{"h", "help"}, false},    {{"version"}, false},  {{"banks"}, true},
-    {{"levels"}, true},        {{"machine"}, true},   {{"tile"}, true},
-    {{"reserve-zero"}, false}, {{"layer"}, true},
+    {{"from"}, true},         {{"to"}, true},
+    {{"output-dir"}, true},   {{"encoding"}, true},
+    {{"threshold"}, true},    {{"dither"}, true},
+    {{"colours"}, true},      {{"picture"}, true},
+    {{"simulate"}, true},     {{"h", "help"}, false},
+    {{"version"}, false},     {{"banks"}, true},
+    {{"levels"}, true},       {{"machine"}, true},
+    {{"tile"}, true},         {{"reserve-zero"}, false},
+    {{"layer"}, true},        {{"tiles"}, true},
+    {{"map"}, true},          {{"attributes"}, true},
+    {{"palette"}, true},      {{"bpp"}, true},
+    {{"no-flip"}, false},     {{"no-dedupe"}, false},
+    {{"blank-first"}, false}, {{"palette-offset"}, true},
 };
+
+const char* const TileOptions[] = {"tiles",   "map",       "attributes",  "palette",       "bpp",
+                                   "no-flip", "no-dedupe", "blank-first", "palette-offset"};
+
+// tiles: the options it takes, checked, and the command run.
+int RunTilesCommand(const TArguments& arguments, const std::vector<std::string>& files,
+                    TMachineView view);
 
 std::string FormatList() {
   std::string list = "Formats (F):\n";
@@ -207,6 +231,53 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
   return RunQuantize(job, QtImageCodec(), std::cerr);
 }
 
+int RunTilesCommand(const TArguments& arguments, const std::vector<std::string>& files,
+                    TMachineView view) {
+  if (!view.Machine) return UsageError("tiles takes --machine NAME: the tiles are its own");
+  for (const char* option : {"from", "to", "output-dir", "threshold", "colours", "encoding"}) {
+    if (arguments.IsSet(option)) return UsageError("tiles takes no --" + std::string(option));
+  }
+  if (files.size() != 1) return UsageError("tiles takes one IMAGE");
+  TTilesJob job;
+  job.Image = files[0];
+  job.Tiles = arguments.Value("tiles");
+  job.Map = arguments.Value("map");
+  job.Attributes = arguments.Value("attributes");
+  job.Palette = arguments.Value("palette");
+  job.Picture = arguments.Value("picture");
+  if (job.Tiles.empty() && job.Map.empty() && job.Attributes.empty() && job.Palette.empty() &&
+      job.Picture.empty()) {
+    return UsageError(
+        "tiles needs at least one of --tiles, --map, --attributes, --palette and "
+        "--picture");
+  }
+  const std::optional<TDither> dither = DitherNamed(arguments.Value("dither"));
+  if (arguments.IsSet("dither") && !dither) return UsageError("--dither takes none, fs or bayer");
+  if (dither) job.Dither = *dither;
+  try {
+    if (arguments.IsSet("tile")) view.Tile = TileSizeNamed(arguments.Value("tile"));
+  } catch (const EConvertError& error) {
+    return UsageError(error.what());
+  }
+  for (const auto& [option, field, most] :
+       {std::tuple{"bpp", &TTileOptions::Depth, 8},
+        std::tuple{"palette-offset", &TTileOptions::PaletteOffset, 15}}) {
+    if (!arguments.IsSet(option)) continue;
+    const std::optional<long long> number = WholeNumber(arguments.Value(option));
+    if (!number || *number < 0 || *number > most) {
+      return UsageError("--" + std::string(option) + " takes a number from 0 to " +
+                        std::to_string(most));
+    }
+    job.Options.*field = static_cast<int>(*number);
+  }
+  if (arguments.IsSet("bpp") && job.Options.Depth == 0) return UsageError("--bpp takes 2, 4 or 8");
+  job.Options.Flips = !arguments.IsSet("no-flip");
+  job.Options.Dedupe = !arguments.IsSet("no-dedupe");
+  job.Options.BlankFirst = arguments.IsSet("blank-first");
+  job.View = view;
+  return RunTiles(job, QtImageCodec(), std::cout, std::cerr);
+}
+
 int RunCommand(const std::vector<std::string>& words) {
   const TArguments arguments(words, Options);
   if (arguments.Error()) return UsageError(*arguments.Error());
@@ -285,6 +356,10 @@ int RunCommand(const std::vector<std::string>& words) {
   view.Vision = vision;
   if (command == "remap" || command == "quantize") {
     return RunPictureCommand(command, arguments, files, conversion, view);
+  }
+  if (command == "tiles") return RunTilesCommand(arguments, files, view);
+  for (const char* option : TileOptions) {
+    if (arguments.IsSet(option)) return UsageError("--" + std::string(option) + " is for tiles");
   }
   if (arguments.IsSet("dither")) return UsageError("--dither is for remap");
   if (arguments.IsSet("picture")) return UsageError("--picture is for quantize");

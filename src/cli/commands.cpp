@@ -239,3 +239,82 @@ int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream
     WriteOutput(job.Picture, images.WriteIndexedPng(picture.Width, picture.Height, entries, shown));
   });
 }
+
+int RunTiles(const TTilesJob& job, const TImageCodec& images, std::ostream& out,
+             std::ostream& errors) {
+  return Reported(job.Image, "make tiles of", errors, [&] {
+    // A machine whose backgrounds are no tiles (the Neo Geo's) still has its palette.
+    const bool tileOutputs = !job.Tiles.empty() || !job.Map.empty() || !job.Attributes.empty();
+    const TTileFormat* format = tileOutputs ? &TileFormatOf(*job.View.Machine) : nullptr;
+    const TBankLayout& layout = job.View.Banks;
+    const std::vector<std::string> outputs = {job.Tiles, job.Map, job.Attributes, job.Palette,
+                                              job.Picture};
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+      if (outputs[k].empty()) continue;
+      RefuseOutputOntoInput(outputs[k], {job.Image});
+      for (std::size_t other = k + 1; other < outputs.size(); ++other) {
+        if (!outputs[other].empty()) RefuseOneFileForTwoOutputs(outputs[k], outputs[other]);
+      }
+    }
+    if (!job.Attributes.empty() && format->Kind != TTileMachine::Gbc) {
+      throw EFormatError(std::string(format->Title) +
+                         " maps hold their attributes in their words: --attributes is for the "
+                         "Game Boy Color");
+    }
+    if (!job.Picture.empty()) RefuseOtherThanPng(job.Picture);
+    const TPicture picture = ReadPictureFile(job.Image, images);
+    TPalette palette{};
+    const TBankColours banks =
+        QuantizeBanks(picture, job.View.Tile, layout, job.View.Encoding, palette, {});
+    palette = PlaceBanks(palette, banks, layout);
+    if (!banks.Packed) {
+      errors << job.Image << ": the tiles' colours do not fit in " << BankLayoutTitle(layout)
+             << ": each tile is drawn with the nearest colours of its bank\n";
+    }
+    const TPalette shown = job.View.Shown(palette);
+    const std::vector<std::uint8_t> entries =
+        PixelEntries(picture, shown, layout, job.View.Tile, job.Dither);
+    const TMachineTiles tiles =
+        tileOutputs ? CutTiles(entries, picture.Width, picture.Height, layout, *format, job.Options)
+                    : TMachineTiles{};
+    if (!tiles.Note.empty()) errors << job.Image << ": " << tiles.Note << '\n';
+    // Everything is made, and every refusal said, before anything is written.
+    const bool bigEndian = job.View.Encoding.Bytes == TByteOrder::HighFirst;
+    const auto made = [&](const std::string& path, const std::vector<std::uint8_t>& bytes,
+                          bool words, bool wordsBigEndian, const std::string& what) {
+      if (ExtensionOf(path) != ".h") return bytes;
+      const std::string text = TileHeader(path, bytes, words, wordsBigEndian, what);
+      return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    const std::string machine = job.View.Machine->Title;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    if (!job.Tiles.empty()) {
+      files.emplace_back(
+          job.Tiles, made(job.Tiles, TileBytes(tiles, *format), false, false,
+                          machine + " tiles, " + std::to_string(tiles.Depth) + " bits a pixel"));
+    }
+    if (!job.Map.empty()) {
+      const bool byteMap = format->Kind == TTileMachine::Gbc;
+      files.emplace_back(job.Map, made(job.Map, MapBytes(tiles, *format), !byteMap,
+                                       MapWordsBigEndian(*format), machine + " map"));
+    }
+    if (!job.Attributes.empty()) {
+      files.emplace_back(job.Attributes, made(job.Attributes, AttributeBytes(tiles, *format), false,
+                                              false, machine + " attribute map"));
+    }
+    if (!job.Palette.empty()) {
+      files.emplace_back(
+          job.Palette,
+          made(job.Palette, PaletteBytes(palette, layout, job.View.Encoding), true, bigEndian,
+               machine + " palette words, " + EncodingTitle(job.View.Encoding)));
+    }
+    if (!job.Picture.empty()) {
+      files.emplace_back(job.Picture,
+                         images.WriteIndexedPng(picture.Width, picture.Height, entries, shown));
+    }
+    for (const auto& [path, bytes] : files) WriteOutput(path, bytes);
+    if (!tileOutputs) return;
+    out << tiles.Tiles.size() << " tiles of " << format->MaxTiles << ", a map of " << tiles.Columns
+        << " \u00D7 " << tiles.Rows << '\n';
+  });
+}

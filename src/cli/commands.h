@@ -14,6 +14,7 @@
 #include "core/machine_view.h"
 #include "core/palette_reader.h"
 #include "core/picture/remap.h"
+#include "core/tiles/machine_tiles.h"
 
 // Every input converted; a failure is named and the others still convert.
 int RunConvert(const TConversion& conversion, const TImageCodec& images, std::ostream& errors);
@@ -66,3 +67,22 @@ struct TQuantizeJob {
 // the banks' colours fit the tiles (core/picture/bank_quantize.h); the error stream is told
 // when they could not be exact and how edge tiles cut short are drawn.
 int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream& errors);
+
+struct TTilesJob {
+  std::string Image;
+  // The outputs; an empty one is not written. A name ending .h is a C header of the bytes.
+  std::string Tiles;
+  std::string Map;
+  std::string Attributes;  // the Game Boy Color's
+  std::string Palette;
+  std::string Picture;  // the picture as the machine draws it, an indexed PNG as remap writes
+  TMachineView View;    // the machine, its banks and the tile each bank draws
+  TTileOptions Options;
+  TDither Dither = TDither::None;
+};
+// The picture fitted to the machine's banks as quantize --banks fits it, then cut into the
+// machine's tiles and map; every output made before any is written, each written whole or
+// not at all, none onto the picture or another output. The standard output hears how many
+// tiles were stored of how many the map can name.
+int RunTiles(const TTilesJob& job, const TImageCodec& images, std::ostream& out,
+             std::ostream& errors);

@@ -1,0 +1,91 @@
+// What a machine loads to show a picture as a background: its tiles of 8 x 8 pixels, each
+// stored once; the map that places them, with each cell's palette and flips; and the
+// palette's words as its colour memory holds them. The picture comes as Palette from picture
+// and the Image preview draw it: every pixel an entry, each tile's entries of one bank. The
+// bytes of each machine follow its hardware documents (the README's machine table).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/banks.h"
+#include "core/entry_encoding.h"
+#include "core/machines.h"
+#include "core/palette_entry.h"
+
+// The machines whose backgrounds are tiles and a map, each laid out its own way.
+enum class TTileMachine { Snes, Gba, Gbc, MegaDrive, PcEngine, GameGear };
+
+struct TTileFormat {
+  TTileMachine Kind;
+  const char* Title;        // "SNES"
+  std::vector<int> Depths;  // the bits a pixel its tiles may have; the first is the banks'
+  bool Flips;               // whether a map cell may flip its tile
+  int MaxTiles;             // how many tiles its map can name
+  int Palettes;             // how many palettes a map cell can name
+};
+
+// The tile format of a machine's backgrounds; throws EFormatError for a machine whose
+// backgrounds are not tiles (the Neo Geo's are sprites) or for its sprites layer.
+const TTileFormat& TileFormatOf(const TMachine& machine);
+
+struct TTileOptions {
+  int Depth = 0;            // bits a pixel; 0: the format's first
+  bool Flips = true;        // a tile flipped is stored once, where the machine flips
+  bool Dedupe = true;       // a tile equal to one stored is stored once
+  bool BlankFirst = false;  // tile 0 all colour 0, kept for the background
+  int PaletteOffset = 0;    // the palette the first bank is loaded to
+};
+
+using TTilePixels = std::array<std::uint8_t, 64>;  // row by row, each a colour of its palette
+
+struct TMapCell {
+  int Tile = 0;
+  int Palette = 0;
+  bool HFlip = false;
+  bool VFlip = false;
+  friend bool operator==(const TMapCell&, const TMapCell&) = default;
+};
+
+struct TMachineTiles {
+  int Depth = 4;
+  int Columns = 0;  // of 8 x 8 cells, the picture padded to whole tiles
+  int Rows = 0;
+  std::vector<TTilePixels> Tiles;
+  std::vector<TMapCell> Map;  // row by row
+  std::string Note;           // what the user hears: the padding, when there is some
+};
+
+// The tiles and map of a picture of width x height whose pixels are the entries given, drawn
+// from the banks of layout. A picture not of whole tiles is padded with colour 0 of its
+// edge tiles' banks, and the note says so. Throws EFormatError naming what cannot be: a
+// depth the machine has not or too small for the banks' colours, more tiles than its map can
+// name (before anything is written), a palette past the last it has.
+TMachineTiles CutTiles(const std::vector<std::uint8_t>& entries, int width, int height,
+                       const TBankLayout& layout, const TTileFormat& format,
+                       const TTileOptions& options);
+
+// The tiles as the machine's video memory holds them.
+std::vector<std::uint8_t> TileBytes(const TMachineTiles& tiles, const TTileFormat& format);
+// The map as the machine reads it: words (or, on the Game Boy Color, tile numbers, with
+// the attributes apart), in screens of 32 x 32 cells where the machine lays maps so.
+std::vector<std::uint8_t> MapBytes(const TMachineTiles& tiles, const TTileFormat& format);
+// The Game Boy Color's attribute map: a byte a cell; nothing on the other machines.
+std::vector<std::uint8_t> AttributeBytes(const TMachineTiles& tiles, const TTileFormat& format);
+// The words of the layout's banks, as the colour memory holds them from the palette the first
+// bank is loaded to, in the machine's encoding and byte order.
+std::vector<std::uint8_t> PaletteBytes(const TPalette& palette, const TBankLayout& layout,
+                                       const TEntryEncoding& encoding);
+// The map's cells in the order MapBytes writes them: row by row within each 32 x 32 screen,
+// the screens left to right, then down, where the machine lays maps in screens.
+std::vector<int> MapOrder(int columns, int rows, const TTileFormat& format);
+
+// A C header of one array of bytes or 16-bit words, with its length as a constant, named
+// after the file: "title_map.h" gives "const uint16_t title_map[896]" and TITLE_MAP_LENGTH.
+std::string TileHeader(const std::string& path, const std::vector<std::uint8_t>& bytes, bool words,
+                       bool bigEndian, const std::string& what);
+// Whether the machine's map words are high byte first.
+bool MapWordsBigEndian(const TTileFormat& format);
