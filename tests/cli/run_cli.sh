@@ -421,6 +421,48 @@ run 0 "" convert sample.col own.h
 printf '#include "own.h"\n#include <stddef.h>\nsize_t n = sizeof own;\n' >own.c
 gcc -std=c99 -pedantic-errors -Wall -Werror -c own.c -o own.o 2>err.txt || fail "the RGB565 header does not compile: $(cat err.txt)"
 
+# tiles: what each machine loads, decoded by the machine's own layouts (machine_tiles.py),
+# draws exactly the picture written beside it; a picture not of whole tiles is padded.
+convert -size 44x30 gradient:red-blue -fill 'rgb(20,200,40)' -draw 'rectangle 3,3 12,12' screen.png
+for m in snes:16 gba:16 gbc:4 md:16 pce:16 gg:16; do
+  name=${m%%:*} k=${m##*:}
+  attributes=()
+  [ "$name" = gbc ] && attributes=(--attributes "$name.atr")
+  run 0 "padded to 48 × 32" tiles --machine "$name" --tiles "$name.chr" --map "$name.map" \
+    "${attributes[@]}" --palette "$name.pal" --picture "$name-drawn.png" screen.png
+  grep -qE "^[0-9]+ tiles of [0-9]+, a map of 6 × 4$" out.txt || fail "tiles --machine $name said: $(cat out.txt)"
+  /usr/bin/python3 "$here/machine_tiles.py" "$name" "$k" "$name-drawn.png" "$name.chr" "$name.map" \
+    "${attributes[@]:1}" || fail "tiles --machine $name: the bytes do not draw the picture"
+done
+[ "$(stat -c %s md.pal)" -eq 128 ] || fail "the Mega Drive's palette is not its 64 words"
+[ "$(stat -c %s gbc.pal)" -eq 64 ] || fail "the Game Boy Color's background palettes are not 32 words"
+run 0 "padded" tiles --machine snes --no-flip --no-dedupe --blank-first --tiles all.chr screen.png
+[ "$(stat -c %s all.chr)" -eq $(((6 * 4 + 1) * 32)) ] || fail "--no-dedupe --blank-first did not store every cell and a blank"
+# C headers of the tiles, the map and the palette compile beside the palette headers.
+run 0 "padded" tiles --machine snes --tiles title_tiles.h --map title_map.h --palette title_pal.h screen.png
+run 0 "" convert --machine snes sample.col snes_palette.h
+cat > tiles.c <<'C'
+#include "title_tiles.h"
+#include "title_map.h"
+#include "title_pal.h"
+#include "snes_palette.h"
+unsigned size(void) { return TITLE_TILES_LENGTH + TITLE_MAP_LENGTH + TITLE_PAL_LENGTH + title_map[0] + title_tiles[0] + title_pal[0] + snes_palette[0]; }
+C
+gcc -std=c99 -pedantic-errors -Wall -Werror -c tiles.c -o tiles.o 2>err.txt || fail "the tiles' headers do not compile: $(cat err.txt)"
+grep -q "static const uint16_t title_map\[TITLE_MAP_LENGTH\]" title_map.h || fail "the map header holds no words"
+# What cannot be is refused with its reason, and nothing is written.
+run 1 "Neo Geo draws no tiles from a map" tiles --machine neogeo --tiles ng.chr screen.png
+[ -e ng.chr ] && fail "a refused tiles wrote its tiles"
+run 0 "" tiles --machine neogeo --palette ng.pal screen.png
+run 1 "SNES tiles have 2, 4 or 8 bits a pixel, not 3" tiles --machine snes --bpp 3 --tiles bad.chr --map bad.map screen.png
+[ -e bad.map ] && fail "a refused tiles wrote its map"
+run 1 "--attributes is for the Game Boy Color" tiles --machine snes --attributes x.atr screen.png
+run 1 "sprites are placed by the program" tiles --machine snes --layer sprites --tiles x.chr screen.png
+run 1 "is the input screen.png itself" tiles --machine snes --tiles screen.png screen.png
+run 2 "tiles needs at least one of" tiles --machine snes screen.png
+run 2 "tiles takes --machine NAME" tiles --tiles x.chr screen.png
+run 2 "--map is for tiles" info --map x.map sample.col
+
 # Usage errors.
 run 2 "convert takes INPUT and OUTPUT" convert sample.col
 run 2 "needs --to" convert --output-dir many sample.col

@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+"""Decodes what `tinvar tiles` wrote for a machine's background, by the machine's hardware
+layouts (not by the program's encoder), and checks that every pixel it draws is the entry
+the --picture PNG holds there. Exits 1 naming the first pixel that differs.
+
+Usage: machine_tiles.py MACHINE K PICTURE.png TILES MAP [ATTRIBUTES]
+  K: colours a bank (the map's palette p draws entries p*K ... p*K+K-1)"""
+import sys
+
+import tile_banks
+
+DEPTH = {"snes": 4, "gba": 4, "gbc": 2, "md": 4, "pce": 4, "gg": 4}
+
+
+def pixel(chr_bytes, machine, tile, x, y):
+    depth = DEPTH[machine]
+    at = tile * 8 * depth
+    bit = lambda byte, plane: ((chr_bytes[at + byte] >> (7 - x)) & 1) << plane
+    if machine in ("snes", "pce", "gbc"):  # rows of planes 0/1, then rows of planes 2/3
+        return sum(bit(p * 16 + y * 2, 2 * p) | bit(p * 16 + y * 2 + 1, 2 * p + 1)
+                   for p in range(depth // 2))
+    if machine == "gg":  # each row's four planes in turn
+        return sum(bit(y * 4 + p, p) for p in range(4))
+    byte = chr_bytes[at + y * 4 + x // 2]
+    low_first = machine == "gba"  # the GBA's left pixel is the low nibble, the Mega Drive's high
+    return byte & 15 if (x % 2 == 0) == low_first else byte >> 4
+
+
+def cell(map_bytes, attributes, machine, slot):
+    if machine == "gbc":
+        a = attributes[slot]
+        return map_bytes[slot] + 256 * ((a >> 3) & 1), a & 7, (a >> 5) & 1, (a >> 6) & 1
+    if machine == "md":
+        w = map_bytes[2 * slot] << 8 | map_bytes[2 * slot + 1]
+        return w & 0x7FF, (w >> 13) & 3, (w >> 11) & 1, (w >> 12) & 1
+    w = map_bytes[2 * slot] | map_bytes[2 * slot + 1] << 8
+    if machine == "snes":
+        return w & 0x3FF, (w >> 10) & 7, (w >> 14) & 1, (w >> 15) & 1
+    if machine == "gba":
+        return w & 0x3FF, w >> 12, (w >> 10) & 1, (w >> 11) & 1
+    if machine == "pce":
+        return w & 0xFFF, w >> 12, 0, 0
+    return w & 0x1FF, (w >> 11) & 1, (w >> 9) & 1, (w >> 10) & 1
+
+
+def slot_of(machine, columns, rows, cx, cy):
+    """Where the map holds cell (cx, cy): 32 x 32 screens on the SNES and GBA, rows 32 cells
+    wide on the Game Boy Color and Game Gear, 32, 64 or 128 on the Mega Drive and PC Engine."""
+    if machine in ("snes", "gba"):
+        screens_across = (columns + 31) // 32
+        if screens_across == 1 and rows <= 32:
+            return cy * 32 + cx
+        screen = (cy // 32) * screens_across + cx // 32
+        return screen * 1024 + (cy % 32) * 32 + cx % 32
+    if machine in ("gbc", "gg"):
+        return cy * 32 + cx
+    width = next(w for w in (32, 64, 128) if columns <= w)
+    return cy * width + cx
+
+
+def main():
+    machine, k, picture = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    chr_bytes = open(sys.argv[4], "rb").read()
+    map_bytes = open(sys.argv[5], "rb").read()
+    attributes = open(sys.argv[6], "rb").read() if len(sys.argv) > 6 else b""
+    width, height, rows = tile_banks.indices(picture)
+    columns, cell_rows = (width + 7) // 8, (height + 7) // 8
+    for y in range(height):
+        for x in range(width):
+            tile, palette, h, v = cell(map_bytes, attributes, machine,
+                                       slot_of(machine, columns, cell_rows, x // 8, y // 8))
+            value = pixel(chr_bytes, machine, tile, 7 - x % 8 if h else x % 8,
+                          7 - y % 8 if v else y % 8)
+            if palette * k + value != rows[y][x]:
+                print(f"{machine}: pixel {x}, {y} draws entry {palette * k + value}, "
+                      f"the picture holds {rows[y][x]}")
+                return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
