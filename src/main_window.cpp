@@ -11,6 +11,7 @@
 #include "core/palette_view.h"
 #include "core/path_names.h"
 #include "core/recent_files.h"
+#include "core/tiles/machine_tiles.h"
 #include "framework/application.h"
 #include "framework/background.h"
 #include "framework/clipboard.h"
@@ -42,8 +43,7 @@ TMainWindow::TMainWindow() : TForm(TBorderStyle::Single, 786, 554), Doc(QtImageC
     }
     return MayDiscardEdits();
   };
-  Recent = LoadRecentFiles();
-  ShowRecentFiles();
+  Recent.emplace(OpenRecentMenu, [this](const std::string& path) { OpenRecent(path); });
   // How the palette was seen last time: the machine, banks, tile size and levels.
   std::string wrong;
   Doc.SetView(MachineViewFromWords(LoadViewWords(), wrong));
@@ -169,7 +169,7 @@ void TMainWindow::OpenClick() {
   if (!MayDiscardEdits()) return;
   if (!OpenDialog.Execute()) return;
   const std::string note = Doc.OpenOwn(OpenDialog.FileName);
-  RememberFile(OpenDialog.FileName);
+  Recent->Remember(OpenDialog.FileName);
   ShowNote(note);
 }
 
@@ -188,7 +188,7 @@ bool TMainWindow::SaveWorkingPalette() {
   SaveDialog.OwnFile = target.Own ? target.Path : std::string();
   if (!SaveDialog.Execute()) return false;
   Doc.Save(SaveDialog.FileName);
-  RememberFile(SaveDialog.FileName);
+  Recent->Remember(SaveDialog.FileName);
   return true;
 }
 
@@ -282,7 +282,7 @@ void TMainWindow::ImportClick() {
   // Raw entries are read in the encoding their filter names: their content cannot tell it.
   const std::string note =
       Doc.Import(ImportDialog.FileName, ImportFilterEncoding(ImportDialog.FilterIndex));
-  RememberFile(ImportDialog.FileName);
+  Recent->Remember(ImportDialog.FileName);
   ShowNote(note);
 }
 
@@ -306,14 +306,14 @@ void TMainWindow::ExportClick() {
 void TMainWindow::FormDropFiles(const std::vector<std::string>& paths) {
   if (paths.empty() || !MayDiscardEdits()) return;
   const std::string note = Doc.OpenAny(paths.front());
-  RememberFile(paths.front());
+  Recent->Remember(paths.front());
   ShowNote(note);
 }
 
 // tinvar FILE: the file opens at start.
 void TMainWindow::OpenFromCommandLine(const std::string& path) {
   const std::string note = Doc.OpenAny(path);
-  RememberFile(path);
+  Recent->Remember(path);
   ShowNote(note);
 }
 
@@ -337,39 +337,14 @@ void TMainWindow::CompareClick() {
 void TMainWindow::OpenRecent(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
-    SetRecentFiles(WithoutFile(Recent, path));
+    Recent->Forget(path);
     ShowMessage(ExtractName(path) + " is gone: it was taken off the list of recent files.");
     return;
   }
   if (!MayDiscardEdits()) return;
   const std::string note = Doc.OpenAny(path);
-  RememberFile(path);
+  Recent->Remember(path);
   ShowNote(note);
-}
-
-void TMainWindow::RememberFile(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  SetRecentFiles(WithRecentFile(Recent, error ? path : absolute.lexically_normal().string()));
-}
-
-// The list is written only when it changes.
-void TMainWindow::SetRecentFiles(const std::vector<std::string>& files) {
-  if (files == Recent) return;
-  Recent = files;
-  SaveRecentFiles(Recent);
-  ShowRecentFiles();
-}
-
-void TMainWindow::ShowRecentFiles() {
-  OpenRecentMenu->Clear();
-  for (const std::string& path : Recent) {
-    OpenRecentMenu->Add(path)->OnClick = [this, path] { OpenRecent(path); };
-  }
-  OpenRecentMenu->AddSeparator();
-  ClearRecentItem = OpenRecentMenu->Add("Clear list");
-  ClearRecentItem->SetEnabled(!Recent.empty());
-  ClearRecentItem->OnClick = [this] { SetRecentFiles({}); };
 }
 
 void TMainWindow::UndoClick() {
@@ -486,4 +461,34 @@ void TMainWindow::ExportPictureClick() {
                          [&](std::stop_token stop) { exporting->Run(std::move(stop)); })) {
     PictureSaveDialog.OwnFile = PictureSaveDialog.FileName;  // the picture exported last
   }
+}
+
+// Its tiles, map (the Game Boy Color's attribute map too) and palette words, beside the
+// tiles' file the user names; the others beside it are replaced only when the user says so.
+void TMainWindow::ExportForMachineClick() {
+  if (!Doc.Commands().ExportForMachine || !MachineSaveDialog.Execute()) return;
+  const std::string stem = PathBeside(MachineSaveDialog.FileName, "");
+  std::optional<TMachineExport> exporting = Doc.ExportingForMachine(stem);
+  if (!exporting) return;
+  const std::vector<std::string> paths =
+      MachineExportPaths(stem, TileFormatOf(*Doc.View().Matched()));
+  std::vector<std::string> names;
+  std::vector<std::string> others;
+  for (const std::string& path : paths) {
+    names.push_back(ExtractName(path));
+    std::error_code error;
+    if (names.size() > 1 && stem != MachineStemWritten && std::filesystem::exists(path, error))
+      others.push_back(names.back());
+  }
+  if (!others.empty() &&
+      !AskReplace(Listed(others) + (others.size() == 1 ? " exists" : " exist") + " beside " +
+                  names[0] + ". Replace " + (others.size() == 1 ? "it?" : "them?")))
+    return;
+  if (!RunOffWindowThread("Exporting for the machine",
+                          [&](std::stop_token stop) { exporting->Run(std::move(stop)); })) {
+    return;
+  }
+  MachineStemWritten = stem;
+  MachineSaveDialog.OwnFile = MachineSaveDialog.FileName;  // exported again, no question
+  ShowMessage("Wrote " + Listed(names) + ": " + exporting->Count + ".");
 }

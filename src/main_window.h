@@ -22,6 +22,7 @@
 #include "framework/forms.h"
 #include "framework/image.h"
 #include "picture_window.h"
+#include "recent_menu.h"
 #include "swatch_grid.h"
 
 class TMainWindow : public TForm, private TDocumentObserver {
@@ -79,10 +80,10 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TMenuItem* SelectDifferencesItem;
   TMenuItem* TakeFromOtherItem;
   TMenuItem* ExportPictureItem;
+  TMenuItem* ExportForMachineItem;
   TMenuItem* SelectUnusedItem;
   TMenuItem* PaletteFromPictureItem;
   TMenuItem* ImagePreviewItem;
-  TMenuItem* ClearRecentItem = nullptr;
   // How the palette is seen, as the settings read at start keep it.
   TMachineView ViewKept;
   TMenuItem* QuitItem;
@@ -107,6 +108,7 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TOpenDialog CompareDialog;
   TOpenDialog PictureDialog;
   TSaveDialog PictureSaveDialog;
+  TSaveDialog MachineSaveDialog;
 
   // The About window last opened; no window once it has closed.
   TFormRef<TAboutWindow> LatestAbout;
@@ -139,7 +141,8 @@ class TMainWindow : public TForm, private TDocumentObserver {
   void FormDropFiles(const std::vector<std::string>& paths);
   void OpenFromCommandLine(const std::string& path);
   // File/Open Recent: the palettes opened, imported or saved last, newest first.
-  const std::vector<std::string>& RecentFiles() const { return Recent; }
+  const std::vector<std::string>& RecentFiles() const { return Recent->Files(); }
+  TMenuItem* ClearRecentItem() const { return Recent->ClearItem(); }
   void OpenRecent(const std::string& path);
   void CompareClick();
   // View/Image preview: a picture, chosen in a dialog, shown through the palette.
@@ -153,6 +156,8 @@ class TMainWindow : public TForm, private TDocumentObserver {
   std::vector<TMenuItem*> AddViewChoices(TMenu* menu, TViewGroup group);
   void OtherBanksClick();
   void ExportPictureClick();
+  // File/Export for the machine: what the view's machine loads of the picture.
+  void ExportForMachineClick();
 
  private:
   void CreateControls();
@@ -164,10 +169,6 @@ class TMainWindow : public TForm, private TDocumentObserver {
   bool SaveWorkingPalette();
   void PreviewChannelStep(TChannel channel, TLabeledEdit* box, TUpDown* upDown, int newValue);
   void ShowNote(const std::string& note);
-  // A file opened, imported or saved goes first in File/Open Recent.
-  void RememberFile(const std::string& path);
-  void SetRecentFiles(const std::vector<std::string>& files);
-  void ShowRecentFiles();
 
   // What the document tells.
   void Cleared() override;
@@ -183,9 +184,12 @@ class TMainWindow : public TForm, private TDocumentObserver {
   bool OpenPicture();
 
   TPaletteDocument Doc;
-  std::vector<std::string> Recent;
+  // File/Open Recent.
+  std::optional<TRecentMenu> Recent;
   // The states the controls show now.
   std::optional<TCommandStates> Applied;
+  // The files File/Export for the machine wrote last, which it replaces without a question.
+  std::string MachineStemWritten;
   // Each menu item enabled by a command's state, with the state it follows.
   std::vector<std::pair<TMenuItem*, bool TCommandStates::*>> EnabledBy;
   // What the swatch image shows, painted from the document.

@@ -99,6 +99,8 @@ void TMainWindow::CreateControls() {
   PictureDialog.Filter = "Pictures (*.png *.gif *.bmp *.jpg *.jpeg)|*.png;*.gif;*.bmp;*.jpg;*.jpeg";
   PictureSaveDialog.DefaultExt = "png";
   PictureSaveDialog.Filter = "Indexed PNG picture (*.png)|*.png";
+  MachineSaveDialog.DefaultExt = "chr";
+  MachineSaveDialog.Filter = "Tiles, with their map and palette beside them (*.chr)|*.chr";
 }
 
 // Every choice of how the palette is seen has one handler: the document takes the view the
@@ -151,6 +153,8 @@ void TMainWindow::CreateMenus() {
   CompareItem = item(FileMenu, "Compare with...", [this] { CompareClick(); }, {"Ctrl+Shift+C"});
   ExportPictureItem =
       item(FileMenu, "Export picture...", [this] { ExportPictureClick(); }, {"Ctrl+Shift+E"});
+  ExportForMachineItem = item(FileMenu, "Export for the machine...",
+                              [this] { ExportForMachineClick(); }, {"Ctrl+Shift+M"});
   FileMenu->AddSeparator();
   QuitItem = item(FileMenu, "Quit", [this] { Close(); }, {"Ctrl+Q"});
   EditMenu->AddSeparator();
@@ -227,6 +231,7 @@ void TMainWindow::CreateMenus() {
                        {SelectDifferencesItem, &TCommandStates::SelectDifferences},
                        {TakeFromOtherItem, &TCommandStates::TakeFromOther},
                        {ExportPictureItem, &TCommandStates::ExportPicture},
+                       {ExportForMachineItem, &TCommandStates::ExportForMachine},
                        {SelectUnusedItem, &TCommandStates::SelectUnused},
                        {PaletteFromPictureItem, &TCommandStates::PaletteFromPicture},
                        {SelectConfusableItem, &TCommandStates::SelectConfusable},

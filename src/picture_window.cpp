@@ -83,12 +83,6 @@ void TPictureWindow::PictureChanged() {
   SetCaption("Image preview - " + ExtractName(Document.Pictures().Path()));
   // With banks, every picture, an indexed one too, is drawn tile by tile from its colours.
   const bool banked = !Document.Banks().None();
-  const std::string simulated = VisionStatusText(Document.Commands().View.Vision);
-  Status->SetCaption(IntToStr(picture.Width) + " \u00d7 " + IntToStr(picture.Height) +
-                     (banked              ? ", each tile drawn from one bank"
-                      : picture.Indexed() ? ", indexed: each pixel shows the entry of its index"
-                                          : ", each pixel shows its nearest entry") +
-                     (simulated.empty() ? "" : "; " + simulated));
   ShowTileGrid();
   NamePicture(std::nullopt);
   for (std::size_t i = 0; i < DitherItems.size(); ++i) {
@@ -144,6 +138,21 @@ void TPictureWindow::ColoursChanged() {
     EntriesShown = Document.Pictures().EntriesFound();
   }
   View->SetColours(Document.Pictures().SwatchColours());
+  ShowStatus();
+}
+
+// The picture's size and how it is drawn, the vision simulated, and on a machine of tiles
+// how many tiles it takes of those the map can name.
+void TPictureWindow::ShowStatus() {
+  const TPicture& picture = Document.Pictures().Picture();
+  const std::string simulated = VisionStatusText(Document.Commands().View.Vision);
+  const std::string tiles = Document.Pictures().MachineTilesText();
+  Status->SetCaption(IntToStr(picture.Width) + " \u00d7 " + IntToStr(picture.Height) +
+                     (!Document.Banks().None() ? ", each tile drawn from one bank"
+                      : picture.Indexed() ? ", indexed: each pixel shows the entry of its index"
+                                          : ", each pixel shows its nearest entry") +
+                     (simulated.empty() ? "" : "; " + simulated) +
+                     (tiles.empty() ? "" : "; " + tiles));
 }
 
 void TPictureWindow::PixelClick(int x, int y, TShiftState shift) {

@@ -31,6 +31,7 @@ class TPictureWindow : public TForm {
   void NamePicture(std::optional<std::pair<int, int>> pixel);
   // The tile grid as the menu and the document's tile size say.
   void ShowTileGrid();
+  void ShowStatus();
   // Another dithering, the picture remapped beside the window; Cancel keeps the one shown.
   void Redither(TDither dither);
 

@@ -125,11 +125,7 @@ std::string LayersOf(const std::string& name) {
   }
   if (layers.empty())
     return name + " draws backgrounds and sprites from the same banks: give no --layer";
-  std::string list;
-  for (std::size_t k = 0; k < layers.size(); ++k) {
-    list += (k == 0 ? "" : k + 1 == layers.size() ? " and " : ", ") + layers[k];
-  }
-  return name + " has the layers " + list;
+  return name + " has the layers " + Listed(layers);
 }
 
 int UsageError(const std::string& message) {

@@ -45,3 +45,11 @@ double StrToDistance(const std::string& text) {
   }
   return *distance;
 }
+
+std::string Listed(const std::vector<std::string>& items, const std::string& last) {
+  std::string list;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    list += (k == 0 ? "" : k + 1 == items.size() ? " " + last + " " : ", ") + items[k];
+  }
+  return list;
+}

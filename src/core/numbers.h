@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Text that is not an integer.
 class EConvertError : public std::runtime_error {
@@ -21,3 +22,6 @@ std::optional<double> DecimalNumber(const std::string& text);
 // A distance between colours (OKLab x 100) as the user types it: a decimal, 0 or more.
 // Throws EConvertError "'<text>' is no distance: give a number, 0 or more (5, 2.5)".
 double StrToDistance(const std::string& text);
+
+// Items as a sentence lists them: "a", "a and b", "a, b and c" (or "or" as the last word).
+std::string Listed(const std::vector<std::string>& items, const std::string& last = "and");

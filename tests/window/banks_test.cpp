@@ -115,7 +115,8 @@ TEST_F(BanksInTheWindow, ATickedBankStaysAsItIsAndThePictureIsDrawnATileFromOneB
   EXPECT_NE(Doc().Working(), before);
   ExpectOneBankATile(40, 24, 16, [&](int x, int y) { return *Doc().Pictures().PixelEntry(x, y); });
   const std::string hint = Doc().PixelHintText(3, 3);
-  EXPECT_NE(hint.find("\nBank " + std::to_string(*Doc().Pictures().PixelEntry(3, 3) / 16)), std::string::npos)
+  EXPECT_NE(hint.find("\nBank " + std::to_string(*Doc().Pictures().PixelEntry(3, 3) / 16)),
+            std::string::npos)
       << hint;
 
   const std::string out = Folder / "tiles.png";
@@ -172,7 +173,8 @@ TEST_F(BanksInTheWindow, AMachinesLayerFillsAndDrawsFromItsOwnBanksOnly) {
       << "the backgrounds' entries are untouched";
   EXPECT_NE(Doc().Working(), before);
   for (int y = 0; y < 24; ++y) {
-    for (int x = 0; x < 40; ++x) ASSERT_GE(*Doc().Pictures().PixelEntry(x, y), 129) << x << "," << y;
+    for (int x = 0; x < 40; ++x)
+      ASSERT_GE(*Doc().Pictures().PixelEntry(x, y), 129) << x << "," << y;
   }
   ExpectOneBankATile(40, 24, 16, [&](int x, int y) { return *Doc().Pictures().PixelEntry(x, y); });
 }

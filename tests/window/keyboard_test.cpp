@@ -114,7 +114,8 @@ TEST_F(Keyboard, MenuCommandsHaveTheirStandardShortcuts) {
   EXPECT_EQ(MainForm->RedoItem->ShortCuts(), (std::vector<std::string>{"Ctrl+Shift+Z", "Ctrl+Y"}));
   EXPECT_EQ(MainForm->FileMenu->ItemCaptions(),
             (std::vector<std::string>{"Open", "Save", "-", "Import...", "Export...", "Open Recent",
-                                      "Compare with...", "Export picture...", "-", "Quit"}));
+                                      "Compare with...", "Export picture...",
+                                      "Export for the machine...", "-", "Quit"}));
   EXPECT_EQ(MainForm->EditMenu->ItemCaptions(), (std::vector<std::string>{"Cancel all",
                                                                           "-",
                                                                           "Undo",

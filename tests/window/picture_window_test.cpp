@@ -264,7 +264,8 @@ TEST_F(PicturePreview, PictureCommandsWorkOffTheWindowsThreadAndCancelChangesNot
   EXPECT_EQ(Doc().Pictures().Dither(), TDither::FloydSteinberg);
   const std::uint64_t dithered = Doc().Pictures().EntriesFound();
   EXPECT_EQ(Doc().Pictures().Entries(),
-            RemapPicture(Doc().Pictures().Picture(), Doc().Pictures().Colours(), TDither::FloydSteinberg));
+            RemapPicture(Doc().Pictures().Picture(), Doc().Pictures().Colours(),
+                         TDither::FloydSteinberg));
   EXPECT_EQ(Doc().Pictures().EntriesFound(), dithered);
 }
 

@@ -44,9 +44,9 @@ TEST_F(RecentFiles, OpenedAndSavedFilesAreKeptNewestFirstAcrossRuns) {
   EXPECT_EQ(Doc().Path(), second);
   EXPECT_EQ(MainForm->RecentFiles().front(), second);
 
-  MainForm->ClearRecentItem->Click();
+  MainForm->ClearRecentItem()->Click();
   EXPECT_EQ(MenuCaptions(), (std::vector<std::string>{"-", "Clear list"}));
-  EXPECT_FALSE(MainForm->ClearRecentItem->Enabled());
+  EXPECT_FALSE(MainForm->ClearRecentItem()->Enabled());
   TearDown();
   MainWindowTest::SetUp();
   EXPECT_EQ(MainForm->RecentFiles(), std::vector<std::string>{});

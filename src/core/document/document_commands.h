@@ -51,6 +51,7 @@ struct TCommandStates {
   bool TakeFromOther = false;
   bool ImagePreview = false;
   bool ExportPicture = false;
+  bool ExportForMachine = false;  // a picture, and a machine whose backgrounds are tiles
   bool SelectUnused = false;
   bool PaletteFromPicture = false;
   bool SelectConfusable = false;

@@ -12,6 +12,7 @@
 #include "core/palette_view.h"
 #include "core/path_names.h"
 #include "core/safe_write.h"
+#include "core/tiles/machine_tiles.h"
 
 TPaletteDocument::TPaletteDocument(TImageCodec images) : Images(images), Pictured(images) {}
 
@@ -41,6 +42,8 @@ TCommandStates TPaletteDocument::Commands() const {
   c.TakeFromOther = editable && Comparing() && ticked >= 1;
   c.ImagePreview = Drawn;
   c.ExportPicture = c.SelectUnused = Drawn && HasPicture();
+  c.ExportForMachine =
+      c.ExportPicture && MachineView.Matched() && FindTileFormat(*MachineView.Matched()) != nullptr;
   c.PaletteFromPicture = editable;
   c.SelectConfusable = Drawn && MachineView.Vision != TVision::Normal;
   c.SelectBank = Drawn && !Banks().None() && Banks().BankOf(Focus).has_value();
@@ -375,20 +378,15 @@ void TPaletteDocument::DropColor(int entry, TColor color) {
          [&](TPalette& palette) { palette[entry] = MachineView.FromOutside(color); });
 }
 
+// Undo and Redo draw the palette of the step they move to; neither moves under a preview.
 void TPaletteDocument::Undo() {
-  if (ChannelOpen) return;
-  if (const std::optional<TPalette> palette = Steps.Undo()) {
-    WorkingPalette = *palette;
-    Draw(WorkingPalette);
-  }
+  if (const std::optional<TPalette> palette = ChannelOpen ? std::nullopt : Steps.Undo())
+    Draw(WorkingPalette = *palette);
 }
 
 void TPaletteDocument::Redo() {
-  if (ChannelOpen) return;
-  if (const std::optional<TPalette> palette = Steps.Redo()) {
-    WorkingPalette = *palette;
-    Draw(WorkingPalette);
-  }
+  if (const std::optional<TPalette> palette = ChannelOpen ? std::nullopt : Steps.Redo())
+    Draw(WorkingPalette = *palette);
 }
 
 // ---- The channel panel ----
@@ -551,4 +549,11 @@ std::string TPaletteDocument::TakePictureColours(const TPicturePalette& found) {
 std::optional<TPictureExport> TPaletteDocument::ExportingPicture(const std::string& path) const {
   if (!Drawn || !HasPicture()) return std::nullopt;
   return Pictured.Exporting(path, MachineView.Shown(WorkingPalette));
+}
+
+std::optional<TMachineExport> TPaletteDocument::ExportingForMachine(const std::string& stem) const {
+  if (!Commands().ExportForMachine) return std::nullopt;
+  return TMachineExport{Pictured.Shared(), MachineView.Shown(WorkingPalette),
+                        WorkingPalette,    Pictured.Dither(),
+                        MachineView,       stem};
 }

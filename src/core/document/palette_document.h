@@ -169,19 +169,17 @@ class TPaletteDocument {
   // Nothing when Palette from picture would do nothing.
   std::optional<TPicturePalette> PictureToPalette() const;
   std::string TakePictureColours(const TPicturePalette& found);
-  // The picture as an indexed PNG whose colour table is the working palette (never a
-  // preview) as the file holds it; nothing when there is no picture. The job writes the file.
+  // The picture drawn with the working palette (never a preview), as an indexed PNG, or as
+  // what the view's machine loads beside stem; nothing when that cannot be offered.
   std::optional<TPictureExport> ExportingPicture(const std::string& path) const;
+  std::optional<TMachineExport> ExportingForMachine(const std::string& stem) const;
   // What the pointer tells of a pixel's entry; nothing outside the picture.
   std::string PixelHintText(int x, int y);
   // Ticks the entries that no pixel of the picture uses under the working palette.
   void SelectUnused();
   // The ticked entries (all 256 when none is ticked) take the colours that represent the
-  // picture best as the file's encoding holds them, darkest first: one step of undo. When
-  // the picture has fewer colours than entries, the entries past them keep theirs, and the
-  // note returned says so. An indexed picture's pixels keep showing the entries of their
-  // indices, so its best colours are its own table's: each entry takes the colour of its
-  // index there.
+  // picture best (TPicturePalette, at once): one step of undo; the note says what the user
+  // is to hear of it.
   std::string PaletteFromPicture();
 
   // What a right click and the pointer tell of an entry.
@@ -189,8 +187,8 @@ class TPaletteDocument {
   std::string EntryHintText(int entry) const;
 
  private:
-  // One step of undo named name: edit changes the working palette, which is then drawn. A
-  // change that changes nothing is no step. It changes the working palette, never a preview.
+  // One step of undo (none when nothing changes): edit changes the working palette, never a
+  // preview, which is then drawn.
   void Change(const std::string& name, const std::function<void(TPalette&)>& edit);
   // Draws a palette: the list and swatches show it, every tick is gone.
   void Draw(const TPalette& palette);

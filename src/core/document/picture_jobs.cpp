@@ -9,6 +9,7 @@
 #include "core/picture/quantize.h"
 #include "core/picture/remap.h"
 #include "core/safe_write.h"
+#include "core/tiles/machine_tiles.h"
 
 void TPictureOpening::Run(std::stop_token stop) {
   Opened = ReadPictureFile(Path, Images);
@@ -91,4 +92,20 @@ void TPictureExport::Run(std::stop_token stop) {
       Images.WriteIndexedPng(Picture->Width, Picture->Height, entries, Colours);
   StopIfAsked(stop);
   WriteFileSafely(Path, png);
+}
+
+void TMachineExport::Run(std::stop_token stop) {
+  const TTileFormat& format = TileFormatOf(*View.Matched());
+  const std::vector<std::uint8_t> entries =
+      PixelEntries(*Picture, Colours, View.Banks, View.Tile, Dithering, stop);
+  const TMachineTiles tiles =
+      CutTiles(entries, Picture->Width, Picture->Height, View.Banks, format, {});
+  std::vector<std::vector<std::uint8_t>> files = {TileBytes(tiles, format),
+                                                  MapBytes(tiles, format)};
+  if (format.Kind == TTileMachine::Gbc) files.push_back(AttributeBytes(tiles, format));
+  files.push_back(PaletteBytes(Palette, View.Banks, View.Encoding));
+  StopIfAsked(stop);
+  const std::vector<std::string> paths = MachineExportPaths(Stem, format);
+  for (std::size_t k = 0; k < paths.size(); ++k) WriteFileSafely(paths[k], files[k]);
+  Count = TileCountText(tiles, format);
 }

@@ -30,7 +30,11 @@ struct TPictureOpening {
   void Run(std::stop_token stop);
 };
 
-// Palette from picture: the colours that represent the picture best.
+// Palette from picture: the colours that represent the picture best as the file's encoding
+// holds them, darkest first. When the picture has fewer colours than entries, the entries
+// past them keep theirs, and the note says so. An indexed picture's pixels keep showing the
+// entries of their indices, so its best colours are its own table's: each entry takes the
+// colour of its index there.
 struct TPicturePalette {
   std::shared_ptr<const TPicture> Picture;
   // The ticked entries: without banks those that take colours; with banks, each locks its
@@ -59,6 +63,22 @@ struct TPictureExport {
   TDither Dithering = TDither::None;
   TMachineView View;  // the banks and tiles it is drawn in
   std::string Path;
+  void Run(std::stop_token stop);
+};
+
+// File/Export for the machine: the picture as the preview draws it, cut into what the view's
+// machine loads (core/tiles/machine_tiles.h) and written to MachineExportPaths(Stem): each
+// file whole or not at all, none written when any cannot be made. Run throws EFormatError
+// saying why it cannot.
+struct TMachineExport {
+  std::shared_ptr<const TPicture> Picture;
+  TPalette Colours;  // as the preview shows them
+  TPalette Palette;  // the working palette, whose words go to the palette file
+  TDither Dithering = TDither::None;
+  TMachineView View;
+  std::string Stem;
+  // The result: "884 tiles of 1,024".
+  std::string Count = {};
   void Run(std::stop_token stop);
 };
 

@@ -1,5 +1,8 @@
 #include "core/document/picture_preview.h"
 
+#include "core/io_error.h"
+#include "core/tiles/machine_tiles.h"
+
 void TPicturePreview::Open(TPicture picture, const std::string& path) {
   Shown = std::make_shared<const TPicture>(std::move(picture));
   File = path;
@@ -103,4 +106,23 @@ TPictureExport TPicturePreview::Exporting(const std::string& path, const TPalett
           .Dithering = Dithering,
           .View = View,
           .Path = path};
+}
+
+std::string TPicturePreview::MachineTilesText() {
+  constexpr long long CountedAtOnce = 1 << 21;
+  const TMachine* machine = View.Matched();
+  const TTileFormat* format = machine ? FindTileFormat(*machine) : nullptr;
+  if (!Shown || !format || static_cast<long long>(Shown->Width) * Shown->Height > CountedAtOnce) {
+    return {};
+  }
+  const std::vector<std::uint8_t>& entries = Entries();
+  if (CountedFor && CountedFor->first == Finds && CountedFor->second == View) return Counted;
+  try {
+    Counted = TileCountText(CutTiles(entries, Shown->Width, Shown->Height, View.Banks, *format, {}),
+                            *format);
+  } catch (const EFormatError& error) {
+    Counted = error.what();
+  }
+  CountedFor = std::pair{Finds, View};
+  return Counted;
 }

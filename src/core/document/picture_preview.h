@@ -50,6 +50,10 @@ class TPicturePreview {
   std::uint64_t EntriesFound() const { return Finds; }
   // The entry a pixel shows; nothing outside the picture.
   std::optional<int> PixelEntry(int x, int y);
+  // What the view's machine would load of the picture as drawn: "884 tiles of 1,024", or
+  // why it cannot ("the picture takes 1,100 tiles, more than ..."); nothing where the machine
+  // has no tiles, or for a picture past two megapixels, whose count would hold the window up.
+  std::string MachineTilesText();
   // The entries no pixel uses under colours (the working palette's, which a channel preview
   // on screen may not be).
   std::array<bool, PaletteSize> Unused(const TPalette& colours);
@@ -83,6 +87,9 @@ class TPicturePreview {
   std::optional<std::pair<TPalette, TDither>> RemappedFor;
   std::vector<std::uint8_t> Remapped;
   std::uint64_t Finds = 0;
+  // The machine's tiles counted, for the entries found and the view they were counted in.
+  std::optional<std::pair<std::uint64_t, TMachineView>> CountedFor;
+  std::string Counted;
   // The entries no pixel uses, for the entries above (an indexed picture's once).
   std::optional<std::array<bool, PaletteSize>> UnusedKept;
 };

@@ -7,6 +7,7 @@
 
 #include "core/formats/format_parts.h"
 #include "core/io_error.h"
+#include "core/numbers.h"
 
 namespace {
 
@@ -46,19 +47,17 @@ TTilePixels Flipped(const TTilePixels& tile, bool h, bool v) {
   return out;
 }
 
+std::vector<std::string> DepthNames(const std::vector<int>& depths) {
+  std::vector<std::string> names;
+  for (const int depth : depths) names.push_back(std::to_string(depth));
+  return names;
+}
+
 int DefaultDepth(const TTileFormat& format, const TBankLayout& layout) {
   for (const int depth : format.Depths) {
     if ((1 << depth) >= layout.Colours) return depth;
   }
   return format.Depths.back();
-}
-
-std::string DepthList(const std::vector<int>& depths) {
-  std::string list;
-  for (std::size_t k = 0; k < depths.size(); ++k) {
-    list += (k == 0 ? "" : k + 1 == depths.size() ? " or " : ", ") + std::to_string(depths[k]);
-  }
-  return list;
 }
 
 // The width and height of the map as the machine lays it: whole 32-cell rows where its maps
@@ -120,6 +119,26 @@ void AppendPlanes(std::vector<std::uint8_t>& out, const TTilePixels& tile, int r
 
 }  // namespace
 
+const TTileFormat* FindTileFormat(const TMachine& machine) {
+  try {
+    return &TileFormatOf(machine);
+  } catch (const EFormatError&) {
+    return nullptr;
+  }
+}
+
+std::string TileCountText(const TMachineTiles& tiles, const TTileFormat& format) {
+  return Thousands(static_cast<long long>(tiles.Tiles.size())) + " tiles of " +
+         Thousands(format.MaxTiles);
+}
+
+std::vector<std::string> MachineExportPaths(const std::string& stem, const TTileFormat& format) {
+  std::vector<std::string> paths = {stem + ".chr", stem + ".map"};
+  if (format.Kind == TTileMachine::Gbc) paths.push_back(stem + ".atr");
+  paths.push_back(stem + ".pal");
+  return paths;
+}
+
 const TTileFormat& TileFormatOf(const TMachine& machine) {
   const std::string name = machine.Name;
   if (std::string(machine.Layer) == "sprites") {
@@ -145,8 +164,9 @@ TMachineTiles CutTiles(const std::vector<std::uint8_t>& entries, int width, int 
   TMachineTiles out;
   out.Depth = options.Depth != 0 ? options.Depth : DefaultDepth(format, layout);
   if (std::find(format.Depths.begin(), format.Depths.end(), out.Depth) == format.Depths.end()) {
-    throw EFormatError(std::string(format.Title) + " tiles have " + DepthList(format.Depths) +
-                       " bits a pixel, not " + std::to_string(out.Depth));
+    throw EFormatError(std::string(format.Title) + " tiles have " +
+                       Listed(DepthNames(format.Depths), "or") + " bits a pixel, not " +
+                       std::to_string(out.Depth));
   }
   const bool direct = out.Depth == 8;  // each pixel names its entry, and no palette
   if (!direct && layout.Colours > (1 << out.Depth)) {

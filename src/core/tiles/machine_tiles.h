@@ -31,6 +31,11 @@ struct TTileFormat {
 // The tile format of a machine's backgrounds; throws EFormatError for a machine whose
 // backgrounds are not tiles (the Neo Geo's are sprites) or for its sprites layer.
 const TTileFormat& TileFormatOf(const TMachine& machine);
+// The same, or nothing, without a word.
+const TTileFormat* FindTileFormat(const TMachine& machine);
+// The files a machine's export writes beside each other, named from stem: the tiles (.chr),
+// the map (.map), the Game Boy Color's attribute map (.atr) and the palette words (.pal).
+std::vector<std::string> MachineExportPaths(const std::string& stem, const TTileFormat& format);
 
 struct TTileOptions {
   int Depth = 0;            // bits a pixel; 0: the format's first
@@ -68,6 +73,8 @@ TMachineTiles CutTiles(const std::vector<std::uint8_t>& entries, int width, int 
                        const TBankLayout& layout, const TTileFormat& format,
                        const TTileOptions& options);
 
+// "884 tiles of 1,024": how many tiles were stored of how many the map can name.
+std::string TileCountText(const TMachineTiles& tiles, const TTileFormat& format);
 // The tiles as the machine's video memory holds them.
 std::vector<std::uint8_t> TileBytes(const TMachineTiles& tiles, const TTileFormat& format);
 // The map as the machine reads it: words (or, on the Game Boy Color, tile numbers, with

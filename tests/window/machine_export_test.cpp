@@ -1,0 +1,102 @@
+// File › Export for the machine: the tiles, map and palette words of the Image preview's
+// picture as the view's machine loads them, written beside the tiles' file; and the preview
+// saying how many tiles the picture takes.
+#include <QImage>
+
+#include <filesystem>
+
+#include "core/entry_encoding.h"
+#include "core/tiles/machine_tiles.h"
+#include "window_fixture.h"
+
+namespace {
+
+class MachineExport : public MainWindowTest {
+ protected:
+  // 24 x 16 pixels: the same 8 x 8 pattern three times (once mirrored) over three flat tiles
+  // of one colour.
+  std::string Screen() {
+    QImage image(24, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 24; ++x) {
+        const int tx = x / 8 == 1 ? 7 - x % 8 : x % 8;
+        const bool pattern = y < 8 && (tx + 2 * (y % 8)) % 5 < 2;
+        image.setPixel(
+            x, y, y < 8 ? (pattern ? qRgb(200, 30, 30) : qRgb(20, 20, 120)) : qRgb(30, 160, 60));
+      }
+    }
+    const std::string path = Folder / "screen.png";
+    image.save(QString::fromStdString(path));
+    return path;
+  }
+  TPictureWindow& Preview() {
+    TModalSeam::AnswerOpen(Screen());
+    MainForm->ImagePreviewItem->Click();
+    return *MainForm->PreviewView.Get();
+  }
+  static void Choose(const std::string& caption) {
+    for (TMenuItem* item : MainForm->MachineItems) {
+      if (item->Caption() == caption) item->Click();
+    }
+  }
+};
+
+TEST_F(MachineExport, WritesWhatTheMachineLoadsBesideTheTilesFile) {
+  OpenSample();
+  Choose("SNES backgrounds");
+  TPictureWindow& preview = Preview();
+  EXPECT_TRUE(MainForm->ExportForMachineItem->Enabled());
+  MainForm->PaletteFromPictureItem->Click();
+  // The mirrored pattern is the first tile flipped: 2 tiles stored for the 6 cells.
+  EXPECT_NE(preview.Status->Caption().find("; 2 tiles of 1,024"), std::string::npos)
+      << preview.Status->Caption();
+  TModalSeam::AnswerSave(Folder / "title.chr");
+  MainForm->ExportForMachineItem->Click();
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Text,
+            "Wrote title.chr, title.map and title.pal: 2 tiles of 1,024.");
+  EXPECT_EQ(std::filesystem::file_size(Folder / "title.chr"), 2u * 32);
+  EXPECT_EQ(std::filesystem::file_size(Folder / "title.map"), 32u * 2 * 2);
+  // The palette file: the working palette's eight banks in the SNES's words, entry 0 first.
+  const std::vector<std::uint8_t> pal = ReadBytes(Folder / "title.pal");
+  ASSERT_EQ(pal.size(), 128u * 2);
+  for (int e = 0; e < 128; ++e) {
+    const auto bytes = EntryBytes(Doc().Working()[e], Doc().Encoding());
+    ASSERT_EQ(pal[2 * e], bytes[0]) << e;
+    ASSERT_EQ(pal[2 * e + 1], bytes[1]) << e;
+  }
+  // Written again to the same files: no question; beside another tiles file whose map is
+  // someone's, the question, and a No writes nothing.
+  TModalSeam::AnswerSave(Folder / "title.chr");
+  MainForm->ExportForMachineItem->Click();
+  const std::string theirs = Folder.Write("other.map", {1, 2, 3});
+  TModalSeam::AnswerSave(Folder / "other.chr");
+  TModalSeam::AnswerReplace(false);
+  MainForm->ExportForMachineItem->Click();
+  EXPECT_FALSE(std::filesystem::exists(Folder / "other.chr"));
+  EXPECT_EQ(ReadBytes(theirs), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+// The Game Boy Color's attribute map goes beside its map; a machine without tiles offers no
+// export and its preview counts none.
+TEST_F(MachineExport, FollowsTheMachinesFiles) {
+  OpenSample();
+  Choose("Game Boy Color backgrounds");
+  TPictureWindow& preview = Preview();
+  TModalSeam::AnswerSave(Folder / "gbc.chr");
+  MainForm->ExportForMachineItem->Click();
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Text.rfind("Wrote gbc.chr, gbc.map, gbc.atr and gbc.pal: ", 0),
+            0u)
+      << TModalSeam::Boxes()[0].Text;
+  EXPECT_EQ(std::filesystem::file_size(Folder / "gbc.atr"), 32u * 2);
+  EXPECT_EQ(std::filesystem::file_size(Folder / "gbc.pal"), 32u * 2);
+  for (const std::string machine :
+       {"Neo Geo", "SNES sprites", "Plain 16-bit display (RGB565, no banks)"}) {
+    Choose(machine);
+    EXPECT_FALSE(MainForm->ExportForMachineItem->Enabled()) << machine;
+    EXPECT_EQ(preview.Status->Caption().find("tiles of"), std::string::npos) << machine;
+  }
+}
+
+}  // namespace
