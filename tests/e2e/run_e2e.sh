@@ -214,6 +214,39 @@ scenario_banks_for_a_console() {
   echo "ok: banks drawn, the palette fitted to the tiles, each tile from one bank"
 }
 
+# A title screen for the SNES: View > Machine > SNES backgrounds, Palette from picture fits its
+# banks, and File > Export for the machine writes its tiles, map and palette beside each
+# other, which, decoded by the SNES's own layouts, draw the picture Export picture writes.
+scenario_tiles_for_the_machine() {
+  convert /usr/share/backgrounds/mate/nature/Garden.jpg -resize '64x48!' +dither -colors 14 \
+    "$work/snes.png"
+  cp "$work/sample.col" "$work/snes.col"
+  open_file "$work/snes.col"
+  close_preview
+  view_submenu_item 9 1                        # Machine > SNES backgrounds
+  main_keys ctrl+i                             # View > Image preview...
+  answer_file_dialog "Open" "$work/snes.png"
+  [ -n "$(wait_window "Image preview - snes\.png")" ] || fail "no preview of snes.png"
+  main_keys ctrl+shift+p                       # Edit > Palette from picture...
+  wait_until 300 window_shown 'Tinvar snes\.col\*' || fail "Palette from picture did not finish"
+  main_keys ctrl+shift+e                       # File > Export picture...
+  answer_file_dialog "Save As" "$work/snes-drawn.png"
+  wait_until 60 test -s "$work/snes-drawn.png" || fail "no picture was exported"
+  main_keys ctrl+shift+m                       # File > Export for the machine...
+  answer_file_dialog "Save As" "$work/snes.chr"
+  local box
+  box=$(wait_window "Tinvar snes\.col" || true)
+  [ -n "$box" ] || fail "Export for the machine said nothing"
+  xdotool windowfocus --sync "$box"
+  xdotool key Return
+  /usr/bin/python3 "$here/../cli/machine_tiles.py" snes 16 "$work/snes-drawn.png" "$work/snes.chr" \
+    "$work/snes.map" || fail "the tiles and map exported do not draw the picture"
+  [ "$(stat -c %s "$work/snes.pal")" -eq 256 ] || fail "the SNES palette is not its 128 words"
+  view_submenu_item 9 0                        # Machine > Plain, for whatever comes after
+  save_file "$work/snes.col"
+  echo "ok: the SNES's tiles, map and palette draw the picture as the preview shows it"
+}
+
 # View > Levels > Full range shows a field at full scale (entry 31's red, 248 as the program
 # keeps it, is seen as 255), and a save writes the same bytes as before; back to Shifted.
 scenario_levels_change_what_is_seen_not_the_file() {
@@ -324,6 +357,7 @@ scenario_encoding_for_a_display
 scenario_image_preview_and_export
 scenario_long_picture_work_keeps_the_window_answering
 scenario_banks_for_a_console
+scenario_tiles_for_the_machine
 scenario_levels_change_what_is_seen_not_the_file
 scenario_import_a_picture_then_save
 scenario_quit_with_an_unsaved_edit
