@@ -17,6 +17,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <random>
@@ -25,12 +27,15 @@
 #include <vector>
 
 #include "core/images/picture_file.h"
+#include "core/machines.h"
 #include "core/palette_ops.h"
 #include "core/path_names.h"
 #include "core/picture/bank_quantize.h"
 #include "core/picture/picture_samples.h"
 #include "core/picture/quantize.h"
 #include "core/picture/remap.h"
+#include "core/safe_write.h"
+#include "core/tiles/machine_tiles.h"
 #include "framework/image_codec.h"
 
 namespace {
@@ -187,6 +192,48 @@ std::optional<double> Timed(const TPicture& picture) {
   }
 }
 
+// File › Export for the machine, as the command line's tiles does it: from the PNG to the
+// GBA's tiles, map and palette words written (16 banks of 16, as the layout above); and the
+// time the storing of each tile once takes, from the same cut without it.
+struct TTilesTimes {
+  double Whole = 0;
+  double Dedupe = 0;
+  std::size_t Tiles = 0;
+};
+std::optional<TTilesTimes> TimedTiles(const std::string& path, const std::string& folder) {
+  try {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const TPicture picture = ReadPictureFile(path, QtImageCodec());
+    const TMachine& gba = *MachineNamed("gba");
+    const TTileFormat& format = TileFormatOf(gba);
+    TPalette palette{};
+    palette = PlaceBanks(
+        palette, QuantizeBanks(picture, Tile, gba.Banks, gba.Encoding, palette, {}), gba.Banks);
+    const TPalette shown = ShownColours(palette, gba.Encoding, gba.Levels);
+    const std::vector<std::uint8_t> entries =
+        PixelEntries(picture, shown, gba.Banks, Tile, TDither::None);
+    const auto cutStart = Clock::now();
+    // A sheet is tiles alone, more than one map can name; a screen has its map.
+    const bool sheet = picture.Width * picture.Height > 256 * 256;
+    const TMachineTiles tiles =
+        CutTiles(entries, picture.Width, picture.Height, gba.Banks, format, {.ForMap = !sheet});
+    const std::chrono::duration<double> cut = Clock::now() - cutStart;
+    WriteFileSafely(folder + "/title.chr", TileBytes(tiles, format));
+    if (!sheet) WriteFileSafely(folder + "/title.map", MapBytes(tiles, format));
+    WriteFileSafely(folder + "/title.pal", PaletteBytes(palette, gba.Banks, gba.Encoding));
+    const std::chrono::duration<double> whole = Clock::now() - start;
+    const auto plainStart = Clock::now();
+    CutTiles(entries, picture.Width, picture.Height, gba.Banks, format,
+             {.Flips = false, .Dedupe = false, .ForMap = false});
+    const std::chrono::duration<double> plain = Clock::now() - plainStart;
+    return TTilesTimes{whole.count(), std::max(0.0, cut.count() - plain.count()),
+                       tiles.Tiles.size()};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,5 +355,29 @@ int main(int argc, char** argv) {
     std::printf("%-20s %-12s %8s\n", names[i], size.c_str(), Figure(took).c_str());
     if (!took) failed = true;
   }
+
+  std::printf(
+      "\nMachine tiles, %s (tinvar tiles --machine gba): the PNG to the tiles, map\n"
+      "and palette written (seconds), and the share of storing each tile once\n",
+      MachineCaption(*MachineNamed("gba")).c_str());
+  std::printf("%-20s %8s %8s %8s\n", "picture", "seconds", "tiles", "dedupe");
+  const char* tileNames[2] = {"screen (goal 1 s)", "sheet (goal 10 s)"};
+  char folder[] = "/tmp/tinvar-tiles-bench-XXXXXX";
+  const bool made = mkdtemp(folder) != nullptr;
+  bool tilesGoals = made;
+  for (int i = 0; i < 2; ++i) {
+    const std::optional<TTilesTimes> times = made ? TimedTiles(argv[1 + i], folder) : std::nullopt;
+    const std::optional<double> share =
+        times ? std::optional(times->Dedupe / times->Whole) : std::nullopt;
+    std::printf("%-20s %8s %8s %8s\n", tileNames[i],
+                Figure(times ? std::optional(times->Whole) : std::nullopt).c_str(),
+                times ? std::to_string(times->Tiles).c_str() : "error",
+                share ? (Figure(100 * *share, "%.1f") + "%").c_str() : "error");
+    if (!times) failed = true;
+    tilesGoals = tilesGoals && times && times->Whole <= (i == 0 ? 1.0 : 10.0) && *share < 0.05;
+  }
+  if (made) std::filesystem::remove_all(folder);
+  std::printf("goals: screen under 1 s, sheet under 10 s, dedupe under 5%% of the whole (%s)\n",
+              tilesGoals ? "met" : "missed");
   return failed ? 1 : 0;
 }

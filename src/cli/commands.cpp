@@ -274,8 +274,10 @@ int RunTiles(const TTilesJob& job, const TImageCodec& images, std::ostream& out,
     const TPalette shown = job.View.Shown(palette);
     const std::vector<std::uint8_t> entries =
         PixelEntries(picture, shown, layout, job.View.Tile, job.Dither);
+    TTileOptions options = job.Options;
+    options.ForMap = !job.Map.empty() || !job.Attributes.empty();
     const TMachineTiles tiles =
-        tileOutputs ? CutTiles(entries, picture.Width, picture.Height, layout, *format, job.Options)
+        tileOutputs ? CutTiles(entries, picture.Width, picture.Height, layout, *format, options)
                     : TMachineTiles{};
     if (!tiles.Note.empty()) errors << job.Image << ": " << tiles.Note << '\n';
     // Everything is made, and every refusal said, before anything is written.

@@ -450,6 +450,11 @@ unsigned size(void) { return TITLE_TILES_LENGTH + TITLE_MAP_LENGTH + TITLE_PAL_L
 C
 gcc -std=c99 -pedantic-errors -Wall -Werror -c tiles.c -o tiles.o 2>err.txt || fail "the tiles' headers do not compile: $(cat err.txt)"
 grep -q "static const uint16_t title_map\[TITLE_MAP_LENGTH\]" title_map.h || fail "the map header holds no words"
+# A sheet of tiles alone has any number of them; with a map, no more than the map names.
+convert -seed 3 -size 400x200 plasma:fractal sheet.png
+run 0 "do not fit in 2 banks" tiles --machine gg --tiles sheet.chr sheet.png
+run 1 "more than the 512 that Game Gear maps can name" tiles --machine gg --tiles sheet2.chr --map sheet2.map sheet.png
+[ -e sheet2.chr ] && fail "a refused tiles wrote its tiles"
 # What cannot be is refused with its reason, and nothing is written.
 run 1 "Neo Geo draws no tiles from a map" tiles --machine neogeo --tiles ng.chr screen.png
 [ -e ng.chr ] && fail "a refused tiles wrote its tiles"

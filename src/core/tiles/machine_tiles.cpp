@@ -247,7 +247,7 @@ TMachineTiles CutTiles(const std::vector<std::uint8_t>& entries, int width, int 
       out.Map.push_back(cell);
     }
   }
-  if (static_cast<int>(out.Tiles.size()) > format.MaxTiles) {
+  if (options.ForMap && static_cast<int>(out.Tiles.size()) > format.MaxTiles) {
     throw EFormatError("the picture takes " + Thousands(static_cast<long long>(out.Tiles.size())) +
                        " tiles, more than the " + Thousands(format.MaxTiles) + " that " +
                        format.Title + " maps can name");

@@ -43,6 +43,7 @@ struct TTileOptions {
   bool Dedupe = true;       // a tile equal to one stored is stored once
   bool BlankFirst = false;  // tile 0 all colour 0, kept for the background
   int PaletteOffset = 0;    // the palette the first bank is loaded to
+  bool ForMap = true;       // a map names the tiles, so no more than the machine's map can
 };
 
 using TTilePixels = std::array<std::uint8_t, 64>;  // row by row, each a colour of its palette
@@ -68,7 +69,7 @@ struct TMachineTiles {
 // from the banks of layout. A picture not of whole tiles is padded with colour 0 of its
 // edge tiles' banks, and the note says so. Throws EFormatError naming what cannot be: a
 // depth the machine has not or too small for the banks' colours, more tiles than its map can
-// name (before anything is written), a palette past the last it has.
+// name (for a map: a sheet of tiles alone may have any number), a palette past its last.
 TMachineTiles CutTiles(const std::vector<std::uint8_t>& entries, int width, int height,
                        const TBankLayout& layout, const TTileFormat& format,
                        const TTileOptions& options);

@@ -245,6 +245,12 @@ TEST(MachineTiles, WhatCannotBeIsRefusedWithItsReason) {
          CutTiles(many.Entries, many.Width, many.Height, snes.Banks, format, {.Flips = false});
        },
        "the picture takes 1,056 tiles, more than the 1,024 that SNES maps can name"},
+      {"a sheet of tiles alone, with no map, is not held to the map's limit",
+       [&] {
+         CutTiles(many.Entries, many.Width, many.Height, snes.Banks, format,
+                  {.Flips = false, .ForMap = false});
+       },
+       "no refusal"},
       {"a depth the machine has not",
        [&] { CutTiles(small.Entries, 24, 16, snes.Banks, format, {.Depth = 3}); },
        "SNES tiles have 2, 4 or 8 bits a pixel, not 3"},
