@@ -316,7 +316,7 @@ int RunTiles(const TTilesJob& job, const TImageCodec& images, std::ostream& out,
     }
     for (const auto& [path, bytes] : files) WriteOutput(path, bytes);
     if (!tileOutputs) return;
-    out << tiles.Tiles.size() << " tiles of " << format->MaxTiles << ", a map of " << tiles.Columns
-        << " \u00D7 " << tiles.Rows << '\n';
+    out << TileCountText(tiles, *format) << ", a map of " << tiles.Columns << " \u00D7 "
+        << tiles.Rows << '\n';
   });
 }

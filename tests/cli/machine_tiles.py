@@ -4,8 +4,12 @@ layouts (not by the program's encoder), and checks that every pixel it draws is 
 the --picture PNG holds there. Exits 1 naming the first pixel that differs.
 
 Usage: machine_tiles.py MACHINE K PICTURE.png TILES MAP [ATTRIBUTES]
-  K: colours a bank (the map's palette p draws entries p*K ... p*K+K-1)"""
+  K: colours a bank (the map's palette p draws entries p*K ... p*K+K-1)
+       machine_tiles.py --draw snes COLUMNS ROWS TILES MAP PALETTE OUT.png
+  draws the screen the SNES shows from its tiles, map and BGR555 palette words, as a PNG."""
+import struct
 import sys
+import zlib
 
 import tile_banks
 
@@ -58,7 +62,33 @@ def slot_of(machine, columns, rows, cx, cy):
     return cy * width + cx
 
 
+def draw():
+    machine, columns, cell_rows = sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+    assert machine == "snes", "draws the SNES's screens only"
+    chr_bytes, map_bytes, pal = (open(path, "rb").read() for path in sys.argv[5:8])
+    words = [pal[2 * i] | pal[2 * i + 1] << 8 for i in range(len(pal) // 2)]
+    level = lambda field: field * 255 // 31  # BGR555: red in the low five bits
+    rgb = [(level(w & 31), level((w >> 5) & 31), level((w >> 10) & 31)) for w in words]
+    raw = bytearray()
+    for y in range(cell_rows * 8):
+        raw.append(0)
+        for x in range(columns * 8):
+            tile, palette, h, v = cell(map_bytes, b"", machine,
+                                       slot_of(machine, columns, cell_rows, x // 8, y // 8))
+            value = pixel(chr_bytes, machine, tile, 7 - x % 8 if h else x % 8, 7 - y % 8 if v else y % 8)
+            raw.extend(rgb[palette * 16 + value])
+    chunk = lambda kind, body: (struct.pack(">I", len(body)) + kind + body +
+                                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+    header = struct.pack(">IIBBBBB", columns * 8, cell_rows * 8, 8, 2, 0, 0, 0)
+    with open(sys.argv[8], "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                  chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+    return 0
+
+
 def main():
+    if sys.argv[1] == "--draw":
+        return draw()
     machine, k, picture = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     chr_bytes = open(sys.argv[4], "rb").read()
     map_bytes = open(sys.argv[5], "rb").read()

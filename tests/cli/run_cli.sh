@@ -430,7 +430,7 @@ for m in snes:16 gba:16 gbc:4 md:16 pce:16 gg:16; do
   [ "$name" = gbc ] && attributes=(--attributes "$name.atr")
   run 0 "padded to 48 × 32" tiles --machine "$name" --tiles "$name.chr" --map "$name.map" \
     "${attributes[@]}" --palette "$name.pal" --picture "$name-drawn.png" screen.png
-  grep -qE "^[0-9]+ tiles of [0-9]+, a map of 6 × 4$" out.txt || fail "tiles --machine $name said: $(cat out.txt)"
+  grep -qE "^[0-9]+ tiles of [0-9,]+, a map of 6 × 4$" out.txt || fail "tiles --machine $name said: $(cat out.txt)"
   /usr/bin/python3 "$here/machine_tiles.py" "$name" "$k" "$name-drawn.png" "$name.chr" "$name.map" \
     "${attributes[@]:1}" || fail "tiles --machine $name: the bytes do not draw the picture"
 done
