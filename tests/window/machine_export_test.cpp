@@ -99,4 +99,43 @@ TEST_F(MachineExport, FollowsTheMachinesFiles) {
   }
 }
 
+// A picture of more tiles than the map names: the preview says so, and the export says it in
+// the error box and writes nothing.
+TEST_F(MachineExport, MoreTilesThanTheMapNamesAreSaidAndNothingIsWritten) {
+  OpenSample();
+  Choose("Game Gear backgrounds");
+  QImage noise(256, 160, QImage::Format_RGB32);
+  for (int y = 0; y < 160; ++y) {
+    for (int x = 0; x < 256; ++x)
+      noise.setPixel(x, y, (x * 7919 + y * 104729) % 3 == 0 ? qRgb(250, 250, 250) : qRgb(0, 0, 0));
+  }
+  for (int cell = 0; cell < 640; ++cell) {  // each 8 x 8 cell its number in its first row
+    for (int bit = 0; bit < 8; ++bit) {
+      noise.setPixel(cell % 32 * 8 + bit, cell / 32 * 8,
+                     (cell >> bit) & 1 ? qRgb(250, 250, 250) : qRgb(0, 0, 0));
+    }
+    noise.setPixel(cell % 32 * 8, cell / 32 * 8 + 1,
+                   cell >= 256 ? qRgb(250, 250, 250) : qRgb(0, 0, 0));
+    noise.setPixel(cell % 32 * 8 + 1, cell / 32 * 8 + 1,
+                   cell >= 512 ? qRgb(250, 250, 250) : qRgb(0, 0, 0));
+  }
+  const std::string path = Folder / "noise.png";
+  noise.save(QString::fromStdString(path));
+  TModalSeam::AnswerOpen(path);
+  MainForm->ImagePreviewItem->Click();
+  TPictureWindow& preview = *MainForm->PreviewView.Get();
+  EXPECT_NE(preview.Status->Caption().find("more than the 512 that Game Gear maps can name"),
+            std::string::npos)
+      << preview.Status->Caption();
+  TModalSeam::AnswerSave(Folder / "noise.chr");
+  MainForm->ExportForMachineItem->Click();
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+  EXPECT_NE(TModalSeam::Boxes()[0].Text.find("more than the 512 that Game Gear maps can name"),
+            std::string::npos)
+      << TModalSeam::Boxes()[0].Text;
+  for (const char* name : {"noise.chr", "noise.map", "noise.pal"}) {
+    EXPECT_FALSE(std::filesystem::exists(Folder / name)) << name;
+  }
+}
+
 }  // namespace
