@@ -103,16 +103,18 @@ TPictureOfTiles FlippedAndShared(const TBankLayout& layout) {
 TEST(MachineTiles, TheBytesDecodeBackToEveryPixelOnEachMachine) {
   const struct {
     const char* Machine;
+    int Depth;          // 0: the banks' own
     std::size_t Tiles;  // stored
-  } cases[] = {{"snes", 2}, {"gba", 2}, {"gbc", 2}, {"md", 2}, {"pce", 5}, {"gg", 2}};
+  } cases[] = {{"snes", 0, 2}, {"gba", 0, 2}, {"gbc", 0, 2},  {"md", 0, 2},
+               {"pce", 0, 5},  {"gg", 0, 2},  {"snes", 8, 5}, {"gba", 8, 5}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Machine);
+    SCOPED_TRACE(std::string(c.Machine) + " at " + std::to_string(c.Depth));
     const TMachine& machine = *MachineNamed(c.Machine);
     const TBankLayout& layout = machine.Banks;
     const TTileFormat& format = TileFormatOf(machine);
     const TPictureOfTiles picture = FlippedAndShared(layout);
-    const TMachineTiles tiles =
-        CutTiles(picture.Entries, picture.Width, picture.Height, layout, format, {});
+    const TMachineTiles tiles = CutTiles(picture.Entries, picture.Width, picture.Height, layout,
+                                         format, {.Depth = c.Depth});
     EXPECT_EQ(tiles.Tiles.size(), c.Tiles);
     EXPECT_EQ(tiles.Note, "");
     const std::vector<std::uint8_t> chr = TileBytes(tiles, format);
