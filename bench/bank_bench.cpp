@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <set>
@@ -353,6 +354,32 @@ int main(int argc, char** argv) {
     } catch (const std::exception&) {
     }
     std::printf("%-20s %-12s %8s\n", names[i], size.c_str(), Figure(took).c_str());
+    if (!took) failed = true;
+  }
+
+  // Tiles that each hold 16 of the picture's 256 colours: no 16 banks of 16 can draw them,
+  // and the packer is to see that at once rather than search towards it.
+  {
+    TPicture sixteen;
+    sixteen.Width = sixteen.Height = 1024;
+    std::mt19937 random(5);
+    std::vector<TColor> colours(256);
+    for (TColor& c : colours) c = random() & 0xFFFFFF;
+    sixteen.Pixels.resize(1024 * 1024);
+    std::vector<int> order(256);
+    std::iota(order.begin(), order.end(), 0);
+    for (int ty = 0; ty < 128; ++ty) {
+      for (int tx = 0; tx < 128; ++tx) {
+        std::shuffle(order.begin(), order.end(), random);
+        for (int p = 0; p < 64; ++p) {
+          sixteen.Pixels[static_cast<std::size_t>((ty * 8 + p / 8) * 1024 + tx * 8 + p % 8)] =
+              colours[static_cast<std::size_t>(order[static_cast<std::size_t>(p % 16)])];
+        }
+      }
+    }
+    const std::optional<double> took = Timed(sixteen);
+    std::printf("%-20s %-12s %8s\n", "16-colour tiles (goal 10 s)", "1024 x 1024",
+                Figure(took).c_str());
     if (!took) failed = true;
   }
 

@@ -191,11 +191,25 @@ std::optional<std::vector<TSet>> Pack(std::vector<TSet> sets, int capacity, int 
       kept.push_back(s);
     }
   }
+  // Sets that cannot share a bin two by two (together more colours than a bin holds) each
+  // need one of their own: when more of them are found than mostBins, no packing can do, and
+  // the search is not begun. Found greedily, largest first, and only past half a bin, where
+  // every two of them may conflict; the search stops once it has more than it needs.
+  std::vector<const TSet*> apart;
+  for (const TSet& s : kept) {
+    if (static_cast<int>(s.count()) * 2 <= capacity) break;
+    if (std::all_of(apart.begin(), apart.end(),
+                    [&](const TSet* a) { return static_cast<int>((*a | s).count()) > capacity; })) {
+      apart.push_back(&s);
+      if (static_cast<int>(apart.size()) > mostBins) return std::nullopt;
+    }
+  }
+  const int least = std::max(lowest, static_cast<int>(apart.size()));
   int bins = 0;
   std::vector<int> assigned = BestFit(kept, capacity, bins);
   std::mt19937 random(1);
   long movesLeft = MovesInAll;
-  while (bins > lowest && movesLeft > 0) {
+  while (bins > least && movesLeft > 0) {
     // The bins with the fewest colours are the likeliest to be done without.
     const std::vector<TSet> colours = Binned(kept, assigned, bins);
     std::vector<int> order(static_cast<std::size_t>(bins));

@@ -105,6 +105,22 @@ TEST(BankPacking, NeedsFewerBanksThanFirstFitWhereFirstFitGoesWrong) {
   EXPECT_FALSE(PackColourSets({{1, 2, 3, 4, 5}}, 4, 16));
 }
 
+// Sets that no two can share a bin (each of 9 colours, any two 17 or more together) need a
+// bin each: as many as there are bins pack, one more is refused at once, not searched for.
+TEST(BankPacking, SetsThatCannotShareNeedABinEach) {
+  std::vector<std::vector<int>> sets;
+  for (int s = 0; s < 17; ++s) {
+    std::vector<int>& set = sets.emplace_back();
+    for (int c = 0; c < 9; ++c) set.push_back(s * 9 + c);
+  }
+  EXPECT_FALSE(PackColourSets(sets, 16, 16));
+  sets.pop_back();
+  const auto packed = PackColourSets(sets, 16, 16);
+  ASSERT_TRUE(packed);
+  EXPECT_EQ(packed->size(), 16u);
+  ExpectPacked(sets, *packed, 16);
+}
+
 // Every tile's entries lie in one bank, drawn ones only; the bank of each tile as TileBanks
 // says.
 void ExpectEachTileOneBank(const TPicture& picture, const std::vector<std::uint8_t>& entries,
