@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QTimer>
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/progress.h"
 #include "framework/dialogs.h"
 
 namespace {
@@ -20,6 +22,8 @@ constexpr int ProgressDelayMs = 500;
 constexpr int TitleBarButtonsWidth = 160;
 // A second way out of a wait, should the work's word that it ended come between two loops.
 constexpr int LookAgainMs = 50;
+// How often the progress window reads what the work says of itself.
+constexpr int ProgressReadMs = 100;
 
 // The stops of the work running, the innermost last, and what is to run once all has ended.
 std::vector<std::stop_source*> Running;
@@ -59,6 +63,7 @@ bool RunOffWindowThread(const std::string& caption,
   std::atomic<bool> done = false;
   std::exception_ptr failure;
   std::stop_source stop;
+  TProgress said;
   if (TModalSeam::TakeCancelWork(caption)) stop.request_stop();
   const TRunningWork running(stop);
   QEventLoop* waiting = nullptr;
@@ -79,6 +84,7 @@ bool RunOffWindowThread(const std::string& caption,
   // not reach what the work reads.
   if (const std::function<void()> during = TModalSeam::TakeDuringWork()) during();
   std::thread worker([&] {
+    const TProgressScope saying(said);
     try {
       work(stop.get_token());
     } catch (...) {
@@ -114,6 +120,21 @@ bool RunOffWindowThread(const std::string& caption,
       stop.request_stop();
       progress.setLabelText(QObject::tr("Cancelling..."));
     });
+    // What the work does and how far it is ("Choosing banks: 40%"), where it knows its size.
+    // The bar is set directly: the dialog's own setValue runs the event loop inside it.
+    auto* bar = new QProgressBar(&progress);
+    bar->setRange(0, 0);
+    progress.setBar(bar);
+    QTimer reading;
+    QObject::connect(&reading, &QTimer::timeout, &progress, [&] {
+      if (stop.stop_requested()) return;
+      const int permille = said.Permille.load(std::memory_order_relaxed);
+      progress.setLabelText(QString::fromStdString(
+          ProgressText(caption, said.Stage.load(std::memory_order_relaxed), permille)));
+      bar->setRange(0, permille < 0 ? 0 : 1000);
+      if (permille >= 0) bar->setValue(permille);
+    });
+    reading.start(ProgressReadMs);
     progress.show();
     QEventLoop second;
     wait(second, QEventLoop::AllEvents);

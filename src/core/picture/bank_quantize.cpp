@@ -14,6 +14,7 @@
 #include "core/cancel.h"
 #include "core/picture/oklab_search.h"
 #include "core/picture/quantize.h"
+#include "core/progress.h"
 
 namespace {
 
@@ -385,6 +386,7 @@ class TTileClusters {
     std::vector<double> keptBest = Best;
     for (int round = 0; round < rounds; ++round) {
       StopIfAsked(Stop);
+      ReportProgress("Choosing banks", round, rounds);
       for (std::size_t b = 0; b < Palettes.size(); ++b) {
         if (Fixed[b]) continue;
         std::vector<TColor> colours =
@@ -552,6 +554,7 @@ class TTileClusters {
         pixels.insert(pixels.end(), Tiles[t].begin(), Tiles[t].end());
       }
     }
+    const TProgressMuted step;
     return DarkestFirst(QuantizeColours(pixels, Colours, Encoding, Stop));
   }
 
@@ -651,6 +654,7 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
                            const TEntryEncoding& encoding, const TPalette& current,
                            const std::vector<bool>& locked, std::stop_token stop) {
   StopIfAsked(stop);
+  ReportProgress("Reading the tiles' colours");
   const int drawn = layout.Drawn();
   // Where colour 0 is transparent, clear pixels take it and need no colour: a tile is its
   // opaque pixels, and a tile of none needs nothing.
@@ -726,6 +730,7 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
     packable = packable && fits;
   }
   StopIfAsked(stop);
+  ReportProgress("Packing the tiles' colours into banks");
   if (packable) {
     if (const auto bins = Pack(openSets, drawn, static_cast<int>(freeBanks.size()), stop)) {
       for (std::size_t i = 0; i < bins->size(); ++i) {
@@ -743,6 +748,7 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
   }
   std::vector<std::size_t> everyTile(tiles.size());
   std::iota(everyTile.begin(), everyTile.end(), std::size_t{0});
+  ReportProgress("Grouping the tiles");
   const std::vector<TKind> kinds = KindsOf(tiles, lockedCount > 0 ? everyTile : open);
   const auto started = [&] {
     auto clusters = std::make_unique<TTileClusters>(tiles, kinds, drawn, encoding, stop);

@@ -9,6 +9,7 @@
 #include "core/cancel.h"
 #include "core/palette_ops.h"
 #include "core/picture/oklab_search.h"
+#include "core/progress.h"
 
 namespace {
 
@@ -440,6 +441,7 @@ std::vector<TColor> QuantizeColours(std::span<const TColor> pixels, int count,
   }
   for (int round = 0; round < MostRounds; ++round) {
     StopIfAsked(stop);
+    ReportProgress("Choosing colours", round, MostRounds);
     const std::vector<TColor> palette = Snap(centres, weights, grid);
     const double total = Assign(points, LabsOf(palette), owner, cost, moved);
     if (total < bestCost) {

@@ -8,6 +8,7 @@
 
 #include "core/cancel.h"
 #include "core/palette_ops.h"
+#include "core/progress.h"
 
 // The OKLab colours of an RGB565 cell (its 8 x 4 x 8 colours) as a linear function of the
 // colour's offset from the cell's middle: the middle's colour, the slope along each channel,
@@ -180,6 +181,7 @@ class TTileLookup {
     std::vector<TColor> raw;
     for (int ty = 0; ty < down; ++ty) {
       StopIfAsked(stop);
+      ReportProgress("Choosing each tile's bank", ty, down);
       for (int tx = 0; tx < Across; ++tx) {
         pixels.clear();
         raw.clear();
@@ -223,6 +225,7 @@ std::vector<std::uint8_t> Plain(const TPicture& picture, const TLookup& lookup,
   std::vector<std::uint8_t> indices(picture.Pixels.size());
   for (int y = 0; y < picture.Height; ++y) {
     StopIfAsked(stop);
+    ReportProgress("Drawing the picture", y, picture.Height);
     const std::size_t row = static_cast<std::size_t>(y) * picture.Width;
     for (int x = 0; x < picture.Width; ++x) {
       indices[row + x] = lookup(x, y, picture.Pixels[row + x]);
@@ -244,6 +247,7 @@ std::vector<std::uint8_t> FloydSteinberg(const TPicture& picture, const TPalette
   std::vector<std::array<double, 3>> below(here.size());
   for (int y = 0; y < picture.Height; ++y) {
     StopIfAsked(stop);
+    ReportProgress("Drawing the picture", y, picture.Height);
     const bool forwards = y % 2 == 0;
     const int step = forwards ? 1 : -1;
     for (int k = 0; k < width; ++k) {
@@ -304,6 +308,7 @@ std::vector<std::uint8_t> Bayer(const TPicture& picture, const TLookup& lookup, 
   std::vector<std::uint8_t> indices(picture.Pixels.size());
   for (int y = 0; y < picture.Height; ++y) {
     StopIfAsked(stop);
+    ReportProgress("Drawing the picture", y, picture.Height);
     for (int x = 0; x < picture.Width; ++x) {
       const std::size_t at = static_cast<std::size_t>(y) * picture.Width + x;
       const TColor pixel = picture.Pixels[at];
