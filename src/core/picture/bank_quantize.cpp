@@ -283,6 +283,20 @@ struct TKind {
   std::vector<std::size_t> Tiles;
 };
 
+// A large picture's banks are chosen from a sample of its kinds of tile, and every tile is
+// drawn from them after: the search's time stops growing with the picture past the sample.
+// A screen (896 tiles of 8 x 8) has far fewer kinds than that, and is searched whole.
+constexpr std::size_t MostKindsSearched = 2048;
+
+// Evenly through the picture, in the order its tiles are read, each kind with its own weight.
+std::vector<TKind> Sampled(std::vector<TKind> kinds, std::size_t most) {
+  if (kinds.size() <= most) return kinds;
+  std::vector<TKind> kept;
+  kept.reserve(most);
+  for (std::size_t k = 0; k < most; ++k) kept.push_back(std::move(kinds[k * kinds.size() / most]));
+  return kept;
+}
+
 std::vector<TKind> KindsOf(const std::vector<std::vector<TColor>>& tiles,
                            const std::vector<std::size_t>& which) {
   std::map<std::vector<std::pair<TColor, std::uint32_t>>, std::size_t> seen;
@@ -749,7 +763,8 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
   std::vector<std::size_t> everyTile(tiles.size());
   std::iota(everyTile.begin(), everyTile.end(), std::size_t{0});
   ReportProgress("Grouping the tiles");
-  const std::vector<TKind> kinds = KindsOf(tiles, lockedCount > 0 ? everyTile : open);
+  const std::vector<TKind> kinds =
+      Sampled(KindsOf(tiles, lockedCount > 0 ? everyTile : open), MostKindsSearched);
   const auto started = [&] {
     auto clusters = std::make_unique<TTileClusters>(tiles, kinds, drawn, encoding, stop);
     for (int b = 0; b < layout.Banks; ++b) {
