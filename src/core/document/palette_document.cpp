@@ -529,17 +529,18 @@ std::string TPaletteDocument::PaletteFromPicture() {
 
 std::optional<TPicturePalette> TPaletteDocument::PictureToPalette() const {
   if (!Editable() || !HasPicture()) return std::nullopt;
-  TPicturePalette job;
-  job.Picture = Pictured.Shared();
-  job.Entries = TPicturePalette::EntriesFor(TickedEntries(), Banks(),
-                                            [this](int bank) { return BankLocked(bank); });
-  job.View = MachineView;
-  job.Current = FileColours(WorkingPalette, MachineView.Encoding);
-  return job;
+  const auto locked = [this](int bank) { return BankLocked(bank); };
+  return TPicturePalette{.Picture = Pictured.Shared(),
+                         .Entries = TPicturePalette::EntriesFor(TickedEntries(), Banks(), locked),
+                         .View = MachineView,
+                         .Working = WorkingPalette,
+                         .Dithering = Pictured.Dither()};
 }
 
 std::string TPaletteDocument::TakePictureColours(const TPicturePalette& found) {
   if (!Editable() || !HasPicture()) return {};
+  // Drawn in the job with the colours taken, the picture is remapped on no thread here.
+  Pictured.TakeEntries(found.Picture, found.Colours, found.Dithering, found.View, found.Drawn);
   Change("Palette from picture", [&](TPalette& palette) {
     for (const auto& [entry, colour] : found.Takes) palette[entry] = colour;
   });

@@ -38,6 +38,24 @@ std::vector<int> TPicturePalette::EntriesFor(std::vector<int> ticked, const TBan
 }
 
 void TPicturePalette::Run(std::stop_token stop) {
+  Choose(stop);
+  DrawTaken(stop);
+}
+
+// The preview shows the working palette as drawn (as the file holds it where file colours
+// are shown), at the view's levels.
+void TPicturePalette::DrawTaken(std::stop_token stop) {
+  TPalette drawn = Working;
+  for (const auto& [entry, colour] : Takes) drawn[static_cast<std::size_t>(entry)] = colour;
+  if (View.FileColours) drawn = FileColours(drawn, View.Encoding);
+  Colours = View.Shown(drawn);
+  Drawn.clear();
+  if (!Picture->Indexed() || !View.Banks.None()) {
+    Drawn = RemapTiles(*Picture, Colours, View.Banks, View.Tile, Dithering, stop);
+  }
+}
+
+void TPicturePalette::Choose(std::stop_token stop) {
   Takes.clear();
   Note.clear();
   if (!View.Banks.None()) {
@@ -66,6 +84,7 @@ void TPicturePalette::Run(std::stop_token stop) {
 // With banks, a bank with a ticked entry is locked: the others are fitted around it, so art
 // added later never moves colours that other art already uses.
 void TPicturePalette::RunBanks(std::stop_token stop) {
+  const TPalette current = FileColours(Working, View.Encoding);  // as the file holds them
   const TBankLayout& layout = View.Banks;
   std::vector<bool> locked(static_cast<std::size_t>(layout.Banks), false);
   for (const int e : Entries) {
@@ -73,10 +92,10 @@ void TPicturePalette::RunBanks(std::stop_token stop) {
       locked[static_cast<std::size_t>(*bank)] = true;
   }
   const TBankColours banks =
-      QuantizeBanks(*Picture, View.Tile, layout, View.Encoding, Current, locked, stop);
-  const TPalette placed = PlaceBanks(Current, banks, layout);
+      QuantizeBanks(*Picture, View.Tile, layout, View.Encoding, current, locked, stop);
+  const TPalette placed = PlaceBanks(current, banks, layout);
   for (int e = 0; e < PaletteSize; ++e) {
-    if (placed[static_cast<std::size_t>(e)] != Current[static_cast<std::size_t>(e)])
+    if (placed[static_cast<std::size_t>(e)] != current[static_cast<std::size_t>(e)])
       Takes.emplace_back(e, placed[static_cast<std::size_t>(e)]);
   }
   if (!banks.Packed) {

@@ -40,11 +40,16 @@ struct TPicturePalette {
   // The ticked entries: without banks those that take colours; with banks, each locks its
   // bank.
   std::vector<int> Entries;
-  TMachineView View;  // the encoding of the colours, the banks and tiles they fit
-  TPalette Current;
-  // The result: each entry that changes, with its new colour, and what the user is told.
-  std::vector<std::pair<int, TColor>> Takes;
-  std::string Note;
+  TMachineView View;      // the encoding of the colours, the banks and tiles they fit
+  TPalette Working = {};  // the working palette, which the preview draws once it takes them
+  TDither Dithering = TDither::None;
+  // The result: each entry that changes, with its new colour, and what the user is told; and
+  // the picture drawn in the colours the preview then shows, so that taking the colours
+  // remaps nothing on the window's thread (no entries: its own indices).
+  std::vector<std::pair<int, TColor>> Takes = {};
+  std::string Note = {};
+  TPalette Colours = {};
+  std::vector<std::uint8_t> Drawn = {};
   void Run(std::stop_token stop);
   // The entries a Palette from picture takes: the ticked ones (all without banks when none
   // is); with banks, one entry of each locked bank besides, which keeps it as a tick would.
@@ -52,7 +57,9 @@ struct TPicturePalette {
                                      const std::function<bool(int bank)>& locked);
 
  private:
+  void Choose(std::stop_token stop);
   void RunBanks(std::stop_token stop);
+  void DrawTaken(std::stop_token stop);
 };
 
 // Export picture: the picture as an indexed PNG of the colours, written to Path.

@@ -67,6 +67,18 @@ class TPicturePreview {
   std::optional<TPictureDithering> Redithered(TDither dither) const;
   // False when the entries found are of a picture no longer shown.
   bool TakeDithering(TPictureDithering&& dithering);
+  // Entries found elsewhere for picture in colours (which the preview is to show from now
+  // on), the dithering and the view: kept while those are the preview's.
+  void TakeEntries(const std::shared_ptr<const TPicture>& picture, const TPalette& colours,
+                   TDither dither, const TMachineView& view, std::vector<std::uint8_t> entries) {
+    if (picture != Shown || entries.empty()) return;
+    SetColours(colours);
+    KeepEntries(colours, dither, view, std::move(entries));
+  }
+  // Whether the entries of the colours shown are found, so that Entries() costs nothing.
+  bool EntriesCurrent() const {
+    return Shown && (OwnIndices() || RemappedFor == std::pair{Drawn, Dithering});
+  }
   // The picture as an indexed PNG of colours, written to path.
   TPictureExport Exporting(const std::string& path, const TPalette& colours) const;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/document/palette_document.h"
+#include "core/machine_view.h"
 #include "core/palette_file.h"
 #include "core/picture/picture_samples.h"
 #include "temp_folder.h"
@@ -47,6 +48,33 @@ TEST_F(PictureDocument, IndexedPictureFollowsTheShownColoursAndTruecolourTheNear
   Doc.PreviewChannel(TChannel::Red, 50);
   EXPECT_EQ(Doc.Pictures().Colours(), FileColours(Doc.Shown(), OwnEncoding));
   EXPECT_NE(Doc.Pictures().Colours(), FileColours(Doc.Working(), OwnEncoding));
+}
+
+// Palette from picture draws the picture in the colours it makes: taking them, the preview's
+// entries are found already, as a remap would find them, in banks and without, with the file
+// colours shown too.
+TEST_F(PictureDocument, TakingThePicturesColoursRemapsNothing) {
+  TPicture photo = Truecolour(16, 8, std::vector<TColor>(128));
+  for (std::uint8_t p = 0; p < 128; ++p) {
+    photo.Pixels[p] =
+        JoinColor({static_cast<std::uint8_t>(p * 2), static_cast<std::uint8_t>(255 - p),
+                   static_cast<std::uint8_t>(p % 7 * 30)});
+  }
+  Doc.SetPicture(photo, "photo.png");
+  for (const TMachineView& view :
+       {TMachineView{}, TMachineView{}.On(*MachineNamed("snes")),
+        TMachineView{.Encoding = *EncodingNamed("bgr444be"), .FileColours = true}}) {
+    Doc.SetView(view);
+    std::optional<TPicturePalette> found = Doc.PictureToPalette();
+    ASSERT_TRUE(found);
+    found->Run({});
+    Doc.TakePictureColours(*found);
+    EXPECT_TRUE(Doc.Pictures().EntriesCurrent()) << EncodingName(view.Encoding);
+    const TPalette colours = Doc.View().Shown(Doc.Shown());
+    EXPECT_EQ(Doc.Pictures().Colours(), colours);
+    EXPECT_EQ(Doc.Pictures().Entries(),
+              RemapTiles(photo, colours, Doc.Banks(), Doc.View().Tile, TDither::None));
+  }
 }
 
 TEST_F(PictureDocument, SelectUnusedAndPaletteFromPicture) {
