@@ -240,6 +240,47 @@ int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream
   });
 }
 
+namespace {
+
+// The files a tiles command writes but its picture, each raw or, named .h, a C header; the
+// tiles, map and attributes only where there is a format of tiles.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> MachineFiles(
+    const TTilesJob& job, const TMachineTiles& tiles, const TTileFormat* format,
+    const TPalette& palette) {
+  const auto made = [&](const std::string& path, const std::vector<std::uint8_t>& bytes, bool words,
+                        bool wordsBigEndian, const std::string& what) {
+    if (ExtensionOf(path) != ".h") return bytes;
+    const std::string text = TileHeader(path, bytes, words, wordsBigEndian, what);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+  };
+  const std::string machine = job.View.Machine->Title;
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+  if (format != nullptr && !job.Tiles.empty()) {
+    files.emplace_back(job.Tiles,
+                       made(job.Tiles, TileBytes(tiles, *format), false, false,
+                            machine + " tiles, " + std::to_string(tiles.Depth) + " bits a pixel"));
+  }
+  if (format != nullptr && !job.Map.empty()) {
+    files.emplace_back(job.Map,
+                       made(job.Map, MapBytes(tiles, *format), format->Kind != TTileMachine::Gbc,
+                            MapWordsBigEndian(*format), machine + " map"));
+  }
+  if (format != nullptr && !job.Attributes.empty()) {
+    files.emplace_back(job.Attributes, made(job.Attributes, AttributeBytes(tiles, *format), false,
+                                            false, machine + " attribute map"));
+  }
+  if (!job.Palette.empty()) {
+    const TEntryEncoding& encoding = job.View.Encoding;
+    files.emplace_back(job.Palette,
+                       made(job.Palette, PaletteBytes(palette, job.View.Banks, encoding), true,
+                            encoding.Bytes == TByteOrder::HighFirst,
+                            machine + " palette words, " + EncodingTitle(encoding)));
+  }
+  return files;
+}
+
+}  // namespace
+
 int RunTiles(const TTilesJob& job, const TImageCodec& images, std::ostream& out,
              std::ostream& errors) {
   return Reported(job.Image, "make tiles of", errors, [&] {
@@ -281,35 +322,8 @@ int RunTiles(const TTilesJob& job, const TImageCodec& images, std::ostream& out,
                     : TMachineTiles{};
     if (!tiles.Note.empty()) errors << job.Image << ": " << tiles.Note << '\n';
     // Everything is made, and every refusal said, before anything is written.
-    const bool bigEndian = job.View.Encoding.Bytes == TByteOrder::HighFirst;
-    const auto made = [&](const std::string& path, const std::vector<std::uint8_t>& bytes,
-                          bool words, bool wordsBigEndian, const std::string& what) {
-      if (ExtensionOf(path) != ".h") return bytes;
-      const std::string text = TileHeader(path, bytes, words, wordsBigEndian, what);
-      return std::vector<std::uint8_t>(text.begin(), text.end());
-    };
-    const std::string machine = job.View.Machine->Title;
-    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
-    if (!job.Tiles.empty()) {
-      files.emplace_back(
-          job.Tiles, made(job.Tiles, TileBytes(tiles, *format), false, false,
-                          machine + " tiles, " + std::to_string(tiles.Depth) + " bits a pixel"));
-    }
-    if (!job.Map.empty()) {
-      const bool byteMap = format->Kind == TTileMachine::Gbc;
-      files.emplace_back(job.Map, made(job.Map, MapBytes(tiles, *format), !byteMap,
-                                       MapWordsBigEndian(*format), machine + " map"));
-    }
-    if (!job.Attributes.empty()) {
-      files.emplace_back(job.Attributes, made(job.Attributes, AttributeBytes(tiles, *format), false,
-                                              false, machine + " attribute map"));
-    }
-    if (!job.Palette.empty()) {
-      files.emplace_back(
-          job.Palette,
-          made(job.Palette, PaletteBytes(palette, layout, job.View.Encoding), true, bigEndian,
-               machine + " palette words, " + EncodingTitle(job.View.Encoding)));
-    }
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files =
+        MachineFiles(job, tiles, format, palette);
     if (!job.Picture.empty()) {
       files.emplace_back(job.Picture,
                          images.WriteIndexedPng(picture.Width, picture.Height, entries, shown));
