@@ -89,7 +89,7 @@ void TPictureWindow::PictureChanged() {
     DitherItems[i]->SetEnabled(!picture.Indexed() || banked);
     DitherItems[i]->SetChecked(DitherChoices[i] == Document.Pictures().Dither());
   }
-  View->SetPicture(picture.Width, picture.Height, Document.Pictures().Entries());
+  View->SetPicture(picture.Width, picture.Height, Document.Pictures().ShownEntries());
   EntriesShown = Document.Pictures().EntriesFound();
   // A new picture larger than the view opens whole, at Fit; a new dithering keeps the zoom.
   if (Document.Pictures().Path() != ShownPath ||
@@ -113,7 +113,7 @@ void TPictureWindow::NamePicture(std::optional<std::pair<int, int>> pixel) {
   std::string name = "Picture " + ExtractName(Document.Pictures().Path()) + ", " +
                      IntToStr(picture.Width) + " \u00d7 " + IntToStr(picture.Height);
   const std::optional<int> entry =
-      pixel ? Document.Pictures().PixelEntry(pixel->first, pixel->second) : std::nullopt;
+      pixel ? Document.Pictures().ShownPixelEntry(pixel->first, pixel->second) : std::nullopt;
   if (entry) {
     name += "; pixel " + IntToStr(pixel->first) + ", " + IntToStr(pixel->second) + ": entry #" +
             IntToStr(*entry) + ", " + ChannelsText(Document.Pictures().Colours()[*entry]) +
@@ -130,15 +130,28 @@ void TPictureWindow::ShowTileGrid() {
 
 void TPictureWindow::ColoursChanged() {
   if (!Document.HasPicture()) return;
-  // An indexed picture keeps its pixels; any other picture's nearest entries may change.
-  const std::vector<std::uint8_t>& entries = Document.Pictures().Entries();
-  if (EntriesShown != Document.Pictures().EntriesFound()) {
-    const TPicture& picture = Document.Pictures().Picture();
+  // An indexed picture keeps its pixels; any other picture's nearest entries may change. A
+  // large picture shows the entries found last, in the new colours, until its remap beside
+  // the window brings the new ones.
+  TPicturePreview& pictures = Document.Pictures();
+  const std::vector<std::uint8_t>& entries = pictures.ShownEntries();
+  if (EntriesShown != pictures.EntriesFound()) {
+    const TPicture& picture = pictures.Picture();
     View->SetPicture(picture.Width, picture.Height, entries);
-    EntriesShown = Document.Pictures().EntriesFound();
+    EntriesShown = pictures.EntriesFound();
   }
-  View->SetColours(Document.Pictures().SwatchColours());
+  View->SetColours(pictures.SwatchColours());
   ShowStatus();
+  RemapBeside();
+}
+
+// The latest remap wins: an edit while one runs stops it and starts its own.
+void TPictureWindow::RemapBeside() {
+  std::optional<TPictureDithering> remap = Document.Pictures().Remapping();
+  if (!remap || !Document.Pictures().RemapsBeside()) return;
+  auto job = std::make_shared<TPictureDithering>(std::move(*remap));
+  Remaps.Start([job](std::stop_token stop) { job->Run(std::move(stop)); },
+               [this, job] { Document.TakeDithering(std::move(*job)); });
 }
 
 // The picture's size and how it is drawn, the vision simulated, and on a machine of tiles
@@ -156,7 +169,7 @@ void TPictureWindow::ShowStatus() {
 }
 
 void TPictureWindow::PixelClick(int x, int y, TShiftState shift) {
-  const std::optional<int> entry = Document.Pictures().PixelEntry(x, y);
+  const std::optional<int> entry = Document.Pictures().ShownPixelEntry(x, y);
   if (!entry) return;
   Document.FocusEntry(*entry);
   if (shift.Ctrl) Document.ToggleTick(*entry);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/document/palette_document.h"
+#include "framework/background.h"
 #include "framework/forms.h"
 #include "framework/picture_view.h"
 
@@ -32,12 +33,16 @@ class TPictureWindow : public TForm {
   // The tile grid as the menu and the document's tile size say.
   void ShowTileGrid();
   void ShowStatus();
+  // A large picture's remap for the colours shown, beside the window.
+  void RemapBeside();
   // Another dithering, the picture remapped beside the window; Cancel keeps the one shown.
   void Redither(TDither dither);
 
   TPaletteDocument& Document;
   // The document's count of entries found when the view last took them.
   std::optional<std::uint64_t> EntriesShown;
+  // The remap of a large picture running beside the window; the latest wins.
+  TLatestWork Remaps;
   // The picture shown, to tell a new one.
   std::string ShownPath;
   std::pair<int, int> ShownSize;

@@ -4,9 +4,12 @@
 // input itself). Tests answer the progress window through TModalSeam (AnswerCancelWork).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <stop_token>
 #include <string>
+#include <thread>
 
 // Runs work on a thread of its own and waits for it with the window's event loop running.
 // False when the user cancelled: stop was asked for, and whatever the work made is to be
@@ -20,3 +23,27 @@ bool WorkRunning();
 // has gone on: a window closed during the work (Quit among them) closes then, and nothing the
 // work reads goes while it runs.
 void StopWorkThen(std::function<void()> then);
+
+// Work beside the window that nothing waits for, of which the latest started wins: Start
+// asks the work still running to stop (and waits the moment it takes to), then runs work on
+// a thread of its own; once that ends unstopped, then runs in the window's loop, unless later
+// work was started meanwhile. Work that throws is dropped. Going, it stops its work and
+// waits for it, and a then still on its way never runs.
+class TLatestWork {
+ public:
+  TLatestWork();
+  ~TLatestWork();
+  TLatestWork(const TLatestWork&) = delete;
+  TLatestWork& operator=(const TLatestWork&) = delete;
+
+  void Start(std::function<void(std::stop_token)> work, std::function<void()> then);
+  // Whether work was started whose then has not run.
+  bool Pending() const { return Waiting; }
+
+ private:
+  struct TContext;
+  std::unique_ptr<TContext> Context;  // where then reaches the window's loop
+  std::jthread Worker;
+  std::uint64_t Started = 0;
+  bool Waiting = false;
+};

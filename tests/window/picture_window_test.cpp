@@ -567,3 +567,50 @@ TEST_F(PicturePreview, ThePictureAreaIsNamedWithThePixelsEntryColourAndTick) {
 }
 
 }  // namespace
+
+namespace {
+
+// A large picture (past a megapixel) is remapped beside the window: right after an edit the
+// preview still shows the pixels found last, in the new colours; the latest of two edits
+// wins, and its pixels arrive; closing the preview while a remap runs stops it.
+class LargePicture : public PicturePreview {
+ protected:
+  std::string Large() {
+    QImage image(1200, 1000, QImage::Format_RGB32);
+    for (int y = 0; y < 1000; ++y) {
+      for (int x = 0; x < 1200; ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+    }
+    const std::string path = Folder / "large.png";
+    image.save(QString::fromStdString(path));
+    return path;
+  }
+};
+
+TEST_F(LargePicture, EditsRemapBesideTheWindowAndTheLatestWins) {
+  OpenSample();
+  TPictureWindow& preview = Preview(Large());
+  TPicturePreview& pictures = Doc().Pictures();
+  ASSERT_TRUE(pictures.RemapsBeside());
+  ASSERT_TRUE(pictures.EntriesCurrent()) << "the opening found them";
+  Doc().EditEntry(100, JoinColor({250, 0, 0}));
+  EXPECT_FALSE(pictures.EntriesCurrent()) << "not remapped on the window's thread";
+  Doc().EditEntry(101, JoinColor({0, 250, 0}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pictures.EntriesCurrent(); }, 60000));
+  EXPECT_EQ(pictures.Colours(), Doc().View().Shown(Doc().Shown())) << "the second edit's";
+  EXPECT_EQ(pictures.Entries(),
+            RemapTiles(pictures.Picture(), pictures.Colours(), NoBanks, {}, TDither::None));
+  EXPECT_EQ(preview.View->PictureWidth(), 1200);
+}
+
+TEST_F(LargePicture, ClosingThePreviewDuringARemapStopsIt) {
+  OpenSample();
+  Preview(Large());
+  Doc().EditEntry(100, JoinColor({250, 0, 0}));
+  MainForm->PreviewView->Close();
+  QApplication::processEvents();
+  Doc().EditEntry(101, JoinColor({0, 250, 0}));
+  QTest::qWait(50);
+  EXPECT_TRUE(MainForm->PreviewView.IsNull());
+}
+
+}  // namespace

@@ -509,7 +509,7 @@ void TPaletteDocument::TakeDithering(TPictureDithering&& dithering) {
 }
 
 std::string TPaletteDocument::PixelHintText(int x, int y) {
-  const std::optional<int> entry = Pictured.PixelEntry(x, y);
+  const std::optional<int> entry = Pictured.ShownPixelEntry(x, y);
   return entry ? EntryHintText(*entry) : std::string();
 }
 

@@ -115,6 +115,7 @@ std::string TPicturePreview::MachineTilesText() {
   if (!Shown || !format || static_cast<long long>(Shown->Width) * Shown->Height > CountedAtOnce) {
     return {};
   }
+  if (RemapsBeside() && !EntriesCurrent()) return Counted;  // counted when they are found
   const std::vector<std::uint8_t>& entries = Entries();
   if (CountedFor && CountedFor->first == Finds && CountedFor->second == View) return Counted;
   try {

@@ -75,6 +75,29 @@ class TPicturePreview {
     SetColours(colours);
     KeepEntries(colours, dither, view, std::move(entries));
   }
+  // Whether the picture is large enough that its remaps go beside the window (a megapixel:
+  // one takes some 30 ms here), the window showing the entries found last until then.
+  bool RemapsBeside() const {
+    return Shown && static_cast<long long>(Shown->Width) * Shown->Height > (1 << 20);
+  }
+  // The remap of the colours and dithering shown, to run beside the window; nothing when
+  // the entries are found already.
+  std::optional<TPictureDithering> Remapping() const {
+    if (!Shown || EntriesCurrent()) return std::nullopt;
+    return TPictureDithering{
+        .Picture = Shown, .Colours = Drawn, .Dithering = Dithering, .View = View};
+  }
+  // The entries found last, whatever colours they were found for: what a large picture shows
+  // while its remap runs beside the window. Those of the colours shown where it is small.
+  const std::vector<std::uint8_t>& ShownEntries() {
+    if (!RemapsBeside() || EntriesCurrent() || Remapped.empty()) return Entries();
+    return Remapped;
+  }
+  // The entry a pixel shows now, in ShownEntries(); nothing outside the picture.
+  std::optional<int> ShownPixelEntry(int x, int y) {
+    if (!Shown || x < 0 || y < 0 || x >= Shown->Width || y >= Shown->Height) return std::nullopt;
+    return ShownEntries()[static_cast<std::size_t>(y) * Shown->Width + x];
+  }
   // Whether the entries of the colours shown are found, so that Entries() costs nothing.
   bool EntriesCurrent() const {
     return Shown && (OwnIndices() || RemappedFor == std::pair{Drawn, Dithering});
