@@ -600,7 +600,8 @@ void Picture_SelectUnusedFirst(benchmark::State& state) {
 }
 void Floor_ScanEntries1080p(benchmark::State& state) {
   TPreviewOpen preview;
-  const std::vector<std::uint8_t>& entries = preview.open.Window.Document().Pictures().Picture().Indices;
+  const std::vector<std::uint8_t>& entries =
+      preview.open.Window.Document().Pictures().Picture().Indices;
   for (auto _ : state) {
     std::array<bool, PaletteSize> used{};
     for (const std::uint8_t e : entries) used[e] = true;
@@ -732,6 +733,59 @@ void Gap_PaletteFromPicture18MP(benchmark::State& state) {
     WatchLoop(state, [&] { open.Window.PaletteFromPictureItem->Click(); });
     open.Window.UndoItem->Click();
   }
+}
+
+// A command with the Image preview of an 18-megapixel photograph open, the loop watched
+// until the preview shows the new pixels (its remap beside the window done) and has drawn.
+void WatchPreviewEdit(benchmark::State& state, const std::function<void(TMainWindow&)>& command,
+                      const std::function<void(TMainWindow&)>& undo) {
+  TOpenWindow open;
+  open.Window.Show();
+  const auto [width, height] = GapPhotoSize();
+  TModalSeam::AnswerOpen(PhotoFile(width, height));
+  open.Window.ImagePreviewItem->Click();
+  TPicturePreview& pictures = open.Window.Document().Pictures();
+  for (auto _ : state) {
+    TLoopGaps gaps;
+    const auto start = std::chrono::steady_clock::now();
+    command(open.Window);
+    if (!QTest::qWaitFor([&] { return pictures.EntriesCurrent(); }, 120000)) {
+      state.SkipWithError("the preview's pixels never arrived");
+      return;
+    }
+    QTest::qWait(300);  // the new pixels are drawn
+    const auto work = std::chrono::steady_clock::now() - start - std::chrono::milliseconds(300);
+    state.SetIterationTime(gaps.LongestSeconds());
+    state.counters["work_us"] = std::chrono::duration<double, std::micro>(work).count();
+    undo(open.Window);
+    if (!QTest::qWaitFor([&] { return pictures.EntriesCurrent(); }, 120000)) return;
+  }
+}
+
+// One colour edited, a bank layout chosen, and an undo.
+void Gap_EditColour18MP(benchmark::State& state) {
+  WatchPreviewEdit(
+      state,
+      [](TMainWindow& w) {
+        w.Document().EditEntry(100, JoinColor({250, 10, 10}));
+      },
+      [](TMainWindow& w) { w.UndoItem->Click(); });
+}
+
+void Gap_BankLayout18MP(benchmark::State& state) {
+  WatchPreviewEdit(
+      state, [](TMainWindow& w) { w.BankItems[1]->Click(); },
+      [](TMainWindow& w) { w.BankItems[0]->Click(); });
+}
+
+void Gap_Undo18MP(benchmark::State& state) {
+  WatchPreviewEdit(
+      state,
+      [](TMainWindow& w) {
+        w.Document().EditEntry(100, JoinColor({250, 10, 10}));
+        w.UndoItem->Click();
+      },
+      [](TMainWindow&) {});
 }
 
 // The Image preview of an 18-megapixel photograph: read, remapped and shown at Fit.
@@ -904,6 +958,21 @@ BENCHMARK(Gap_ImagePreview18MP)
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Gap_EditColour18MP)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Gap_BankLayout18MP)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Gap_Undo18MP)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_Pngquant640)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Convert_ThousandPalettes)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Floor_ReadAndWriteThousand)->Unit(benchmark::kMicrosecond);
@@ -959,7 +1028,8 @@ bool PrintGaps(const TRatioReporter& runs) {
   constexpr double GoalUs = 50000;
   std::printf("\n%-38s %12s %12s %12s\n", "while", "gap (us)", "work (us)", "goal (us)");
   bool measured = true;
-  for (const char* name : {"Gap_PaletteFromPicture18MP", "Gap_ImagePreview18MP"}) {
+  for (const char* name : {"Gap_PaletteFromPicture18MP", "Gap_ImagePreview18MP",
+                           "Gap_EditColour18MP", "Gap_BankLayout18MP", "Gap_Undo18MP"}) {
     if (!runs.Times.count(name) || !runs.Work.count(name)) {
       std::printf("%-38s %12s %12s %12.0f\n", name, "error", "error", GoalUs);
       measured = false;
