@@ -36,6 +36,7 @@
 #include <string>
 
 #include "core/formats/formats.h"
+#include "core/numbers.h"
 #include "core/picture/remap.h"
 #include "framework/application.h"
 #include "framework/dialogs.h"
@@ -788,6 +789,43 @@ void Gap_Undo18MP(benchmark::State& state) {
       [](TMainWindow&) {});
 }
 
+// RED's arrow held for 3 s with every entry ticked and a picture of width x height in the
+// preview: the arrow repeats every 100 ms after 300 ms, as a held button does, each step
+// when the window's loop comes to it. The row's time is the longest gap in the loop, and the
+// percentage reached a counter: a busy loop repeats the arrow less often.
+void HeldArrow(benchmark::State& state, int width, int height) {
+  TOpenWindow open;
+  open.Window.Show();
+  TModalSeam::AnswerOpen(PhotoFile(width, height));
+  open.Window.ImagePreviewItem->Click();
+  open.TickAll();
+  for (auto _ : state) {
+    open.Window.ChannelClick();  // opens at 0 %
+    TLoopGaps gaps;
+    QTimer repeat;
+    QObject::connect(&repeat, &QTimer::timeout, [&] {
+      open.Window.RedUpDown->Step(TUpDownDirection::Up);
+      repeat.setInterval(100);
+    });
+    repeat.start(300);
+    QTest::qWait(3000);
+    repeat.stop();
+    state.SetIterationTime(gaps.LongestSeconds());
+    state.counters["percent"] = StrToInt(open.Window.RedPercentEdit->Text());
+    open.Window.ChannelCancelButton->Click();
+    open.TickAll();
+  }
+}
+
+void Gap_HeldArrow18MP(benchmark::State& state) {
+  const auto [width, height] = GapPhotoSize();
+  HeldArrow(state, width, height);
+}
+
+void Gap_HeldArrowScreen(benchmark::State& state) {
+  HeldArrow(state, 256, 224);
+}
+
 // The Image preview of an 18-megapixel photograph: read, remapped and shown at Fit.
 void Gap_ImagePreview18MP(benchmark::State& state) {
   TOpenWindow open;
@@ -973,6 +1011,16 @@ BENCHMARK(Gap_Undo18MP)
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Gap_HeldArrow18MP)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Gap_HeldArrowScreen)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_Pngquant640)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Convert_ThousandPalettes)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Floor_ReadAndWriteThousand)->Unit(benchmark::kMicrosecond);
@@ -1015,11 +1063,15 @@ class TRatioReporter : public benchmark::ConsoleReporter {
         if (const auto work = run.counters.find("work_us"); work != run.counters.end()) {
           Work[name.substr(0, name.find('/'))] = work->second.value;
         }
+        if (const auto reached = run.counters.find("percent"); reached != run.counters.end()) {
+          Percent[name.substr(0, name.find('/'))] = reached->second.value;
+        }
       }
     }
   }
   std::map<std::string, double> Times;
   std::map<std::string, double> Work;
+  std::map<std::string, double> Percent;  // how far a held arrow took its channel
   std::set<std::string> Failed;
 };
 
@@ -1028,16 +1080,34 @@ bool PrintGaps(const TRatioReporter& runs) {
   constexpr double GoalUs = 50000;
   std::printf("\n%-38s %12s %12s %12s\n", "while", "gap (us)", "work (us)", "goal (us)");
   bool measured = true;
-  for (const char* name : {"Gap_PaletteFromPicture18MP", "Gap_ImagePreview18MP",
-                           "Gap_EditColour18MP", "Gap_BankLayout18MP", "Gap_Undo18MP"}) {
-    if (!runs.Times.count(name) || !runs.Work.count(name)) {
+  for (const char* name :
+       {"Gap_PaletteFromPicture18MP", "Gap_ImagePreview18MP", "Gap_EditColour18MP",
+        "Gap_BankLayout18MP", "Gap_Undo18MP", "Gap_HeldArrow18MP"}) {
+    const bool work = runs.Work.count(name) != 0 || runs.Percent.count(name) != 0;
+    if (!runs.Times.count(name) || !work) {
       std::printf("%-38s %12s %12s %12.0f\n", name, "error", "error", GoalUs);
       measured = false;
       continue;
     }
     const double gap = runs.Times.at(name);
-    std::printf("%-38s %12.1f %12.1f %12.0f %s\n", name, gap, runs.Work.at(name), GoalUs,
+    char done[32] = "-";  // a held arrow's work is how far it went, printed below
+    if (runs.Work.count(name) != 0) std::snprintf(done, sizeof done, "%.1f", runs.Work.at(name));
+    std::printf("%-38s %12.1f %12s %12.0f %s\n", name, gap, done, GoalUs,
                 gap < GoalUs ? "" : "over");
+  }
+  // The held arrow goes as far with the large picture as with a screen's: within 10%.
+  const auto reached = [&](const char* name) {
+    return runs.Percent.count(name) != 0 ? std::optional(runs.Percent.at(name)) : std::nullopt;
+  };
+  const std::optional<double> large = reached("Gap_HeldArrow18MP");
+  const std::optional<double> screen = reached("Gap_HeldArrowScreen");
+  if (large && screen && *screen > 0) {
+    std::printf("%-38s %11.0f%% %11.0f%% %12s %s\n", "RED held 3 s: 18 MP, 256 x 224", *large,
+                *screen, "within 10%", *large >= 0.9 * *screen ? "" : "over");
+  } else {
+    std::printf("%-38s %12s %12s %12s\n", "RED held 3 s: 18 MP, 256 x 224", "error", "error",
+                "within 10%");
+    measured = false;
   }
   return measured;
 }
