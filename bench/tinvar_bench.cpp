@@ -779,6 +779,12 @@ void Gap_BankLayout18MP(benchmark::State& state) {
       [](TMainWindow& w) { w.BankItems[0]->Click(); });
 }
 
+void Gap_Dithering18MP(benchmark::State& state) {
+  WatchPreviewEdit(
+      state, [](TMainWindow& w) { w.PreviewView->DitherItems[1]->Click(); },
+      [](TMainWindow& w) { w.PreviewView->DitherItems[0]->Click(); });
+}
+
 void Gap_Undo18MP(benchmark::State& state) {
   WatchPreviewEdit(
       state,
@@ -1006,6 +1012,11 @@ BENCHMARK(Gap_BankLayout18MP)
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Gap_Dithering18MP)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(Gap_Undo18MP)
     ->UseManualTime()
     ->Iterations(1)
@@ -1082,7 +1093,7 @@ bool PrintGaps(const TRatioReporter& runs) {
   bool measured = true;
   for (const char* name :
        {"Gap_PaletteFromPicture18MP", "Gap_ImagePreview18MP", "Gap_EditColour18MP",
-        "Gap_BankLayout18MP", "Gap_Undo18MP", "Gap_HeldArrow18MP"}) {
+        "Gap_BankLayout18MP", "Gap_Dithering18MP", "Gap_Undo18MP", "Gap_HeldArrow18MP"}) {
     const bool work = runs.Work.count(name) != 0 || runs.Percent.count(name) != 0;
     if (!runs.Times.count(name) || !work) {
       std::printf("%-38s %12s %12s %12.0f\n", name, "error", "error", GoalUs);
