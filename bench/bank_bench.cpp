@@ -24,9 +24,12 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/cancel.h"
 #include "core/images/picture_file.h"
 #include "core/machines.h"
 #include "core/palette_ops.h"
@@ -381,6 +384,38 @@ int main(int argc, char** argv) {
     std::printf("%-20s %-12s %8s\n", "16-colour tiles (goal 10 s)", "1024 x 1024",
                 Figure(took).c_str());
     if (!took) failed = true;
+  }
+
+  // Cancel: the bank search on an 18-megapixel photograph asked to stop at moments through
+  // its work, and how long it takes to end after each ask (goal: 0.2 s).
+  {
+    const TPicture photo = PictureSamples::Photo(5200, 3464, 7);
+    double longest = 0;
+    bool measuredCancel = true;
+    for (const double after : {0.05, 0.3, 0.8, 1.5, 2.5, 4.0}) {
+      std::stop_source stop;
+      std::chrono::steady_clock::time_point ended;
+      std::thread search([&] {
+        try {
+          QuantizeBanks(photo, Tile, Snes, OwnEncoding, TPalette{}, {}, stop.get_token());
+        } catch (const ECancelled&) {
+        } catch (const std::exception&) {
+          measuredCancel = false;
+        }
+        ended = std::chrono::steady_clock::now();
+      });
+      std::this_thread::sleep_for(std::chrono::duration<double>(after));
+      const auto asked = std::chrono::steady_clock::now();
+      stop.request_stop();
+      search.join();
+      longest = std::max(longest, std::chrono::duration<double>(ended - asked).count());
+      if (std::getenv("TINVAR_CANCEL_EACH"))
+        std::printf("  after %.2f s: %.3f s\n", after,
+                    std::chrono::duration<double>(ended - asked).count());
+    }
+    std::printf("%-20s %-12s %8s\n", "cancel (goal 0.2 s)", "5200 x 3464",
+                Figure(measuredCancel ? std::optional(longest) : std::nullopt).c_str());
+    if (!measuredCancel) failed = true;
   }
 
   std::printf(

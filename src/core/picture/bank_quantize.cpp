@@ -298,11 +298,12 @@ std::vector<TKind> Sampled(std::vector<TKind> kinds, std::size_t most) {
 }
 
 std::vector<TKind> KindsOf(const std::vector<std::vector<TColor>>& tiles,
-                           const std::vector<std::size_t>& which) {
+                           const std::vector<std::size_t>& which, const std::stop_token& stop) {
   std::map<std::vector<std::pair<TColor, std::uint32_t>>, std::size_t> seen;
   std::vector<TKind> kinds;
   std::vector<TColor> sorted;
   for (const std::size_t t : which) {
+    if (t % 1024 == 0) StopIfAsked(stop);
     sorted = tiles[t];
     std::sort(sorted.begin(), sorted.end());
     std::vector<std::pair<TColor, std::uint32_t>> key;
@@ -402,6 +403,7 @@ class TTileClusters {
       StopIfAsked(Stop);
       ReportProgress("Choosing banks", round, rounds);
       for (std::size_t b = 0; b < Palettes.size(); ++b) {
+        StopIfAsked(Stop);
         if (Fixed[b]) continue;
         std::vector<TColor> colours =
             Quantized([&](std::size_t k) { return Owner[k] == static_cast<int>(b); });
@@ -593,12 +595,13 @@ namespace {
 // Each tile's values of one per-pixel vector of the picture, in the order of TilePixels.
 template <class T>
 std::vector<std::vector<T>> ByTile(const TPicture& picture, TTileSize tile,
-                                   const std::vector<T>& values) {
+                                   const std::vector<T>& values, const std::stop_token& stop) {
   const int across = (picture.Width + tile.Width - 1) / tile.Width;
   const int down = (picture.Height + tile.Height - 1) / tile.Height;
   std::vector<std::vector<T>> tiles(static_cast<std::size_t>(across) *
                                     static_cast<std::size_t>(down));
   for (int y = 0; y < picture.Height; ++y) {
+    if (y % 64 == 0) StopIfAsked(stop);
     for (int x = 0; x < picture.Width; ++x) {
       tiles[static_cast<std::size_t>((y / tile.Height) * across + x / tile.Width)].push_back(
           values[static_cast<std::size_t>(y) * picture.Width + x]);
@@ -607,14 +610,16 @@ std::vector<std::vector<T>> ByTile(const TPicture& picture, TTileSize tile,
   return tiles;
 }
 
-std::vector<std::vector<std::uint8_t>> TileClear(const TPicture& picture, TTileSize tile) {
-  return ByTile(picture, tile, picture.Clear);
+std::vector<std::vector<std::uint8_t>> TileClear(const TPicture& picture, TTileSize tile,
+                                                 const std::stop_token& stop) {
+  return ByTile(picture, tile, picture.Clear, stop);
 }
 
 }  // namespace
 
-std::vector<std::vector<TColor>> TilePixels(const TPicture& picture, TTileSize tile) {
-  return ByTile(picture, tile, picture.Pixels);
+std::vector<std::vector<TColor>> TilePixels(const TPicture& picture, TTileSize tile,
+                                            std::stop_token stop) {
+  return ByTile(picture, tile, picture.Pixels, stop);
 }
 
 std::optional<std::vector<std::vector<int>>> PackColourSets(
@@ -672,9 +677,9 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
   const int drawn = layout.Drawn();
   // Where colour 0 is transparent, clear pixels take it and need no colour: a tile is its
   // opaque pixels, and a tile of none needs nothing.
-  std::vector<std::vector<TColor>> tiles = TilePixels(picture, tile);
+  std::vector<std::vector<TColor>> tiles = TilePixels(picture, tile, stop);
   if (layout.ReserveZero && !picture.Clear.empty()) {
-    const std::vector<std::vector<std::uint8_t>> clear = TileClear(picture, tile);
+    const std::vector<std::vector<std::uint8_t>> clear = TileClear(picture, tile, stop);
     std::vector<std::vector<TColor>> opaque;
     for (std::size_t t = 0; t < tiles.size(); ++t) {
       std::vector<TColor> kept;
@@ -725,6 +730,7 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
   std::vector<TSet> openSets;
   bool packable = true;
   for (std::size_t t = 0; t < tiles.size(); ++t) {
+    if (t % 1024 == 0) StopIfAsked(stop);
     TSet set;
     bool fits = true;
     for (const TColor c : tiles[t]) {
@@ -764,7 +770,7 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
   std::iota(everyTile.begin(), everyTile.end(), std::size_t{0});
   ReportProgress("Grouping the tiles");
   const std::vector<TKind> kinds =
-      Sampled(KindsOf(tiles, lockedCount > 0 ? everyTile : open), MostKindsSearched);
+      Sampled(KindsOf(tiles, lockedCount > 0 ? everyTile : open, stop), MostKindsSearched);
   const auto started = [&] {
     auto clusters = std::make_unique<TTileClusters>(tiles, kinds, drawn, encoding, stop);
     for (int b = 0; b < layout.Banks; ++b) {

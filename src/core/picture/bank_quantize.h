@@ -44,7 +44,8 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
                            const TEntryEncoding& encoding, const TPalette& current,
                            const std::vector<bool>& locked, std::stop_token stop = {});
 // The pixels of each tile, tiles row by row; the last column and row may be cut short.
-std::vector<std::vector<TColor>> TilePixels(const TPicture& picture, TTileSize tile);
+std::vector<std::vector<TColor>> TilePixels(const TPicture& picture, TTileSize tile,
+                                            std::stop_token stop = {});
 // current with each bank's new colours in the entries it draws with; the rest kept.
 TPalette PlaceBanks(TPalette current, const TBankColours& banks, const TBankLayout& layout);
 
