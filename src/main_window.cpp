@@ -410,7 +410,7 @@ void TMainWindow::SwatchGridDropColor(int x, int y, TColor color) {
 
 bool TMainWindow::OpenPicture() {
   if (!PictureDialog.Execute()) return false;
-  TPictureOpening opening = Doc.Pictures().Opening(PictureDialog.FileName);
+  TPictureOpening opening = Doc.OpeningPicture(PictureDialog.FileName);
   if (!RunOffWindowThread("Opening the picture",
                           [&](std::stop_token stop) { opening.Run(std::move(stop)); })) {
     return false;

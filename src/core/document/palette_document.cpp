@@ -68,7 +68,7 @@ void TPaletteDocument::Draw(const TPalette& palette) {
     changed[i] = !Drawn || ClearedSinceDraw || ShownPalette[i] != shown[i];
   }
   ShownPalette = shown;
-  Pictured.SetColours(MachineView.Shown(shown));  // the preview shows the palette drawn
+  if (HasPicture()) Pictured.SetColours(MachineView.Shown(shown));  // the palette drawn
   TickMarks = {};
   Drawn = true;
   ClearedSinceDraw = false;
@@ -183,7 +183,7 @@ void TPaletteDocument::SetView(const TMachineView& view) {
   const bool banksChanged = view.Banks != was.Banks;
   if (banksChanged) LockedBanks.reset();  // a lock is of a bank of the layout it was made in
   Pictured.SetView(view);
-  Pictured.SetColours(MachineView.Shown(ShownPalette));
+  if (HasPicture()) Pictured.SetColours(MachineView.Shown(ShownPalette));
   const bool swatchesAnew = banksChanged || view.Levels != was.Levels ||
                             view.Vision != was.Vision ||
                             (encodingChanged && view.Levels != TLevels::Shifted);
@@ -485,6 +485,7 @@ std::string TPaletteDocument::EntryHintText(int entry) const {
 }
 
 void TPaletteDocument::TakeOpenedPicture(TPictureOpening&& opening) {
+  Pictured.SetColours(MachineView.Shown(ShownPalette));  // its entries kept if of these
   Pictured.TakeOpened(std::move(opening));
   CommandsChanged();
   if (Observer) Observer->PictureChanged();
@@ -492,6 +493,7 @@ void TPaletteDocument::TakeOpenedPicture(TPictureOpening&& opening) {
 
 void TPaletteDocument::SetPicture(TPicture picture, const std::string& path) {
   Pictured.Open(std::move(picture), path);
+  Pictured.SetColours(MachineView.Shown(ShownPalette));
   CommandsChanged();
   if (Observer) Observer->PictureChanged();
 }

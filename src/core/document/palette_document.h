@@ -1,7 +1,5 @@
 // The palette document: everything the editor knows of the palette and every command on it,
-// with no window. The main window turns control events into these commands and draws what
-// the document tells it; the core tests drive the same commands as tables.
-//
+// with no window; the main window turns control events into them and draws what it tells.
 // The state: the palette as loaded, the working palette the commands change, the channel
 // panel's preview, the palette last drawn (Shown), the ticks, the focus, the file, how the
 // palette is seen (TMachineView) and the undo history. Every change of colours is one step
@@ -40,7 +38,6 @@ class TPaletteDocument {
 
   void SetObserver(TDocumentObserver* observer) { Observer = observer; }
 
-  // The state.
   const TPalette& Loaded() const { return LoadedPalette; }
   const TPalette& Working() const { return WorkingPalette; }
   const TPalette& Preview() const { return PreviewPalette; }
@@ -106,8 +103,7 @@ class TPaletteDocument {
   }
   void ToggleCaptionPath();
 
-  // Ticks.
-  // The user ticked lines of the list: the highlight pass follows.
+  // Ticks. The user ticked lines of the list: the highlight pass follows.
   void SetTicks(const TTicks& ticks);
   void ToggleTick(int entry);
   // Select all, or Deselect all; the button names what it does next.
@@ -162,6 +158,9 @@ class TPaletteDocument {
   TPicturePreview& Pictures() { return Pictured; }
   const TPicturePreview& Pictures() const { return Pictured; }
   bool HasPicture() const { return Pictured.IsOpen(); }
+  TPictureOpening OpeningPicture(const std::string& path) const {
+    return Pictured.Opening(path, MachineView.Shown(ShownPalette));
+  }
   void SetPicture(TPicture picture, const std::string& path);
   void TakeOpenedPicture(TPictureOpening&& opening);
   void TakeDithering(TPictureDithering&& dithering);
@@ -187,8 +186,7 @@ class TPaletteDocument {
   std::string EntryHintText(int entry) const;
 
  private:
-  // One step of undo (none when nothing changes): edit changes the working palette, never a
-  // preview, which is then drawn.
+  // One step of undo (none when nothing changes) of the working palette, then drawn.
   void Change(const std::string& name, const std::function<void(TPalette&)>& edit);
   // Draws a palette: the list and swatches show it, every tick is gone.
   void Draw(const TPalette& palette);

@@ -78,8 +78,8 @@ TPalette TPicturePreview::SwatchColours() const {
   return seen;
 }
 
-TPictureOpening TPicturePreview::Opening(const std::string& path) const {
-  return {.Path = path, .Images = Images, .Colours = Drawn, .Dithering = Dithering, .View = View};
+TPictureOpening TPicturePreview::Opening(const std::string& path, const TPalette& colours) const {
+  return {.Path = path, .Images = Images, .Colours = colours, .Dithering = Dithering, .View = View};
 }
 
 void TPicturePreview::TakeOpened(TPictureOpening&& opening) {

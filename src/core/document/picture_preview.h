@@ -61,7 +61,7 @@ class TPicturePreview {
   // The jobs, made from what the preview shows now, and the steps that take their results.
   // Reading and remapping a picture, under the colours it will be shown in; its Run throws
   // EFormatError naming the file.
-  TPictureOpening Opening(const std::string& path) const;
+  TPictureOpening Opening(const std::string& path, const TPalette& colours) const;
   void TakeOpened(TPictureOpening&& opening);
   // The picture remapped with another dithering; nothing when there is none to change.
   std::optional<TPictureDithering> Redithered(TDither dither) const;
