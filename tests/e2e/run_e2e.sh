@@ -183,6 +183,20 @@ close_preview() {
   wait_until 10 window_gone "Image preview - .*" || fail "the preview did not close"
 }
 
+# With NAME.col open: View > Image preview of NAME.png, Edit > Palette from picture fits the
+# palette to it, and File > Export picture writes it to OUT.
+fit_and_export() {
+  local name=$1 out=$2
+  main_keys ctrl+i                             # View > Image preview...
+  answer_file_dialog "Open" "$work/$name.png"
+  [ -n "$(wait_window "Image preview - $name\.png")" ] || fail "no preview of $name.png"
+  main_keys ctrl+shift+p                       # Edit > Palette from picture...
+  wait_until 300 window_shown "Tinvar $name\.col\*" || fail "Palette from picture did not finish"
+  main_keys ctrl+shift+e                       # File > Export picture...
+  answer_file_dialog "Save As" "$out"
+  wait_until 60 test -s "$out" || fail "no picture was exported"
+}
+
 # A title screen for a console: View > Banks > 16 banks of 16 colours draws the banks'
 # bounds on the swatches; Palette from picture fits the banks to the picture's 8 x 8 tiles;
 # Export picture writes a PNG whose every tile uses the indices of one bank.
@@ -200,14 +214,7 @@ scenario_banks_for_a_console() {
       od -An -tx1 | tr -d ' \n')" = 000000ffffff ]
   }
   wait_until 10 bound_drawn || fail "the swatches show no bound between banks 0 and 1"
-  main_keys ctrl+i                             # View > Image preview...
-  answer_file_dialog "Open" "$work/title.png"
-  [ -n "$(wait_window "Image preview - title\.png")" ] || fail "no preview of title.png"
-  main_keys ctrl+shift+p                       # Edit > Palette from picture...
-  wait_until 300 window_shown 'Tinvar title\.col\*' || fail "Palette from picture did not finish"
-  main_keys ctrl+shift+e                       # File > Export picture...
-  answer_file_dialog "Save As" "$work/title-tiles.png"
-  wait_until 60 test -s "$work/title-tiles.png" || fail "no picture was exported"
+  fit_and_export title "$work/title-tiles.png"
   /usr/bin/python3 "$here/../cli/tile_banks.py" "$work/title-tiles.png" 8 8 16 ||
     fail "the exported picture draws a tile from two banks"
   save_file "$work/title.col"
@@ -224,14 +231,7 @@ scenario_tiles_for_the_machine() {
   open_file "$work/snes.col"
   close_preview
   view_submenu_item 9 1                        # Machine > SNES backgrounds
-  main_keys ctrl+i                             # View > Image preview...
-  answer_file_dialog "Open" "$work/snes.png"
-  [ -n "$(wait_window "Image preview - snes\.png")" ] || fail "no preview of snes.png"
-  main_keys ctrl+shift+p                       # Edit > Palette from picture...
-  wait_until 300 window_shown 'Tinvar snes\.col\*' || fail "Palette from picture did not finish"
-  main_keys ctrl+shift+e                       # File > Export picture...
-  answer_file_dialog "Save As" "$work/snes-drawn.png"
-  wait_until 60 test -s "$work/snes-drawn.png" || fail "no picture was exported"
+  fit_and_export snes "$work/snes-drawn.png"
   main_keys ctrl+shift+m                       # File > Export for the machine...
   answer_file_dialog "Save As" "$work/snes.chr"
   local box
