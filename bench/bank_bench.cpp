@@ -389,10 +389,12 @@ int main(int argc, char** argv) {
   // Cancel: the bank search on an 18-megapixel photograph asked to stop at moments through
   // its work, and how long it takes to end after each ask (goal: 0.2 s).
   {
-    const TPicture photo = PictureSamples::Photo(5200, 3464, 7);
+    const bool smoke = std::getenv("TINVAR_BENCH_SMOKE") != nullptr;  // the row only runs
+    const TPicture photo = PictureSamples::Photo(smoke ? 320 : 5200, smoke ? 200 : 3464, 7);
     double longest = 0;
     bool measuredCancel = true;
     for (const double after : {0.05, 0.3, 0.8, 1.5, 2.5, 4.0}) {
+      if (smoke && after > 0.3) break;
       std::stop_source stop;
       std::chrono::steady_clock::time_point ended;
       std::thread search([&] {
@@ -409,11 +411,9 @@ int main(int argc, char** argv) {
       stop.request_stop();
       search.join();
       longest = std::max(longest, std::chrono::duration<double>(ended - asked).count());
-      if (std::getenv("TINVAR_CANCEL_EACH"))
-        std::printf("  after %.2f s: %.3f s\n", after,
-                    std::chrono::duration<double>(ended - asked).count());
     }
-    std::printf("%-20s %-12s %8s\n", "cancel (goal 0.2 s)", "5200 x 3464",
+    std::printf("%-20s %-12s %8s\n", "cancel (goal 0.2 s)",
+                (std::to_string(photo.Width) + " x " + std::to_string(photo.Height)).c_str(),
                 Figure(measuredCancel ? std::optional(longest) : std::nullopt).c_str());
     if (!measuredCancel) failed = true;
   }

@@ -9,6 +9,7 @@ work=$(mktemp -d /tmp/tinvar-bank-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 pictures=()
 if [ "${2:-}" = "--smoke" ]; then
+  export TINVAR_BENCH_SMOKE=1  # the rows of pictures made here are small too
   convert -size 64x48 gradient:red-blue "$work/gradient.png"
   convert -size 64x48 radial-gradient:yellow-navy "$work/radial.png"
   pictures=("$work/gradient.png" "$work/radial.png")
