@@ -48,7 +48,8 @@ wait_window() {
 
 # How many windows of the program are on screen: the main window, plus any open menu or
 # dialog.
-program_windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l; }
+# None found is a count of 0, not a failure that would end the script (pipefail).
+program_windows() { { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true; } | wc -l; }
 more_windows_than() { [ "$(program_windows)" -gt "$1" ]; }
 
 program_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
