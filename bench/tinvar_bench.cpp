@@ -846,6 +846,15 @@ void Gap_ImagePreview18MP(benchmark::State& state) {
   }
 }
 
+// A row of the window's loop: one run a repetition, timed by the longest gap; a held arrow
+// (3 s a run) is run once.
+void LoopRow(benchmark::internal::Benchmark* row) {
+  row->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+}
+void LoopRowOnce(benchmark::internal::Benchmark* row) {
+  row->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMicrosecond);
+}
+
 void StartUp_MainWindow(benchmark::State& state) {
   for (auto _ : state) {
     TMainWindow window;
@@ -992,46 +1001,14 @@ BENCHMARK(Picture_ExportPicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor_WritePng1080p)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Picture_PaletteFromPicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Picture_PaletteFromPictureBanks)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Gap_PaletteFromPicture18MP)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(Gap_ImagePreview18MP)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(Gap_EditColour18MP)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(Gap_BankLayout18MP)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(Gap_Dithering18MP)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(Gap_Undo18MP)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(Gap_HeldArrow18MP)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(1)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(Gap_HeldArrowScreen)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(1)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Gap_PaletteFromPicture18MP)->Apply(LoopRow);
+BENCHMARK(Gap_ImagePreview18MP)->Apply(LoopRow);
+BENCHMARK(Gap_EditColour18MP)->Apply(LoopRow);
+BENCHMARK(Gap_BankLayout18MP)->Apply(LoopRow);
+BENCHMARK(Gap_Dithering18MP)->Apply(LoopRow);
+BENCHMARK(Gap_Undo18MP)->Apply(LoopRow);
+BENCHMARK(Gap_HeldArrow18MP)->Apply(LoopRowOnce);
+BENCHMARK(Gap_HeldArrowScreen)->Apply(LoopRowOnce);
 BENCHMARK(Floor_Pngquant640)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Convert_ThousandPalettes)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(Floor_ReadAndWriteThousand)->Unit(benchmark::kMicrosecond);

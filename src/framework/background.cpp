@@ -164,23 +164,19 @@ void TLatestWork::Start(std::function<void(std::stop_token)> work, std::function
     Worker.join();
   }
   const std::uint64_t started = ++Started;
-  Waiting = true;
   QObject* receiver = &Context->Receiver;
   Worker = std::jthread([this, receiver, started, work = std::move(work),
                          then = std::move(then)](std::stop_token stop) {
-    bool done = true;
     try {
       work(stop);
     } catch (...) {
-      done = false;  // stopped (ECancelled), or failed: the window keeps what it shows
+      return;  // stopped (ECancelled), or failed: the window keeps what it shows
     }
     if (stop.stop_requested()) return;  // later work, or the end, asked it to
     QMetaObject::invokeMethod(
         receiver,
-        [this, started, done, then] {
-          if (started != Started) return;
-          Waiting = false;
-          if (done) then();
+        [this, started, then] {
+          if (started == Started) then();
         },
         Qt::QueuedConnection);
   });

@@ -37,13 +37,10 @@ class TLatestWork {
   TLatestWork& operator=(const TLatestWork&) = delete;
 
   void Start(std::function<void(std::stop_token)> work, std::function<void()> then);
-  // Whether work was started whose then has not run.
-  bool Pending() const { return Waiting; }
 
  private:
   struct TContext;
   std::unique_ptr<TContext> Context;  // where then reaches the window's loop
   std::jthread Worker;
   std::uint64_t Started = 0;
-  bool Waiting = false;
 };

@@ -119,14 +119,6 @@ void AppendPlanes(std::vector<std::uint8_t>& out, const TTilePixels& tile, int r
 
 }  // namespace
 
-const TTileFormat* FindTileFormat(const TMachine& machine) {
-  try {
-    return &TileFormatOf(machine);
-  } catch (const EFormatError&) {
-    return nullptr;
-  }
-}
-
 std::string TileCountText(const TMachineTiles& tiles, const TTileFormat& format) {
   return Thousands(static_cast<long long>(tiles.Tiles.size())) + " tiles of " +
          Thousands(format.MaxTiles);
@@ -139,19 +131,25 @@ std::vector<std::string> MachineExportPaths(const std::string& stem, const TTile
   return paths;
 }
 
-const TTileFormat& TileFormatOf(const TMachine& machine) {
-  const std::string name = machine.Name;
-  if (std::string(machine.Layer) == "sprites") {
-    throw EFormatError(std::string(machine.Title) +
-                       " sprites are placed by the program, not by a map: tiles are for its "
-                       "backgrounds");
-  }
+// A lookup, as Commands() asks it at every change of what the window offers.
+const TTileFormat* FindTileFormat(const TMachine& machine) {
+  if (std::string(machine.Layer) == "sprites") return nullptr;
   const std::pair<const char*, TTileMachine> kinds[] = {
       {"snes", TTileMachine::Snes},    {"gba", TTileMachine::Gba},
       {"gbc", TTileMachine::Gbc},      {"md", TTileMachine::MegaDrive},
       {"pce", TTileMachine::PcEngine}, {"gg", TTileMachine::GameGear}};
   for (const auto& [known, kind] : kinds) {
-    if (name == known) return TileFormats[static_cast<std::size_t>(kind)];
+    if (std::string(machine.Name) == known) return &TileFormats[static_cast<std::size_t>(kind)];
+  }
+  return nullptr;
+}
+
+const TTileFormat& TileFormatOf(const TMachine& machine) {
+  if (const TTileFormat* format = FindTileFormat(machine)) return *format;
+  if (std::string(machine.Layer) == "sprites") {
+    throw EFormatError(std::string(machine.Title) +
+                       " sprites are placed by the program, not by a map: tiles are for its "
+                       "backgrounds");
   }
   throw EFormatError(std::string(machine.Title) +
                      " draws no tiles from a map (its backgrounds are sprites): only its "
