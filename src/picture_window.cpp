@@ -130,9 +130,9 @@ void TPictureWindow::ShowTileGrid() {
 
 void TPictureWindow::ColoursChanged() {
   if (!Document.HasPicture()) return;
-  // An indexed picture keeps its pixels; any other picture's nearest entries may change. A
-  // large picture shows the entries found last, in the new colours, until its remap beside
-  // the window brings the new ones.
+  // An indexed picture keeps its pixels; any other picture's nearest entries may change: it
+  // shows the entries found last, in the new colours, until its remap beside the window
+  // brings the new ones.
   TPicturePreview& pictures = Document.Pictures();
   const std::vector<std::uint8_t>& entries = pictures.ShownEntries();
   if (EntriesShown != pictures.EntriesFound()) {
@@ -145,13 +145,16 @@ void TPictureWindow::ColoursChanged() {
   RemapBeside();
 }
 
-// The latest remap wins: an edit while one runs stops it and starts its own.
+// Every remap runs beside the window and the latest wins: an edit, or another dithering,
+// while one runs stops it and starts its own.
 void TPictureWindow::RemapBeside() {
   std::optional<TPictureDithering> remap = Document.Pictures().Remapping();
-  if (!remap || !Document.Pictures().RemapsBeside()) return;
+  if (!remap) return;
   auto job = std::make_shared<TPictureDithering>(std::move(*remap));
   Remaps.Start([job](std::stop_token stop) { job->Run(std::move(stop)); },
-               [this, job] { Document.TakeDithering(std::move(*job)); });
+               [this, job] {
+                 if (Document.Pictures().TakeRemap(std::move(*job))) PictureChanged();
+               });
 }
 
 // The picture's size and how it is drawn, the vision simulated, and on a machine of tiles
@@ -175,13 +178,9 @@ void TPictureWindow::PixelClick(int x, int y, TShiftState shift) {
   if (shift.Ctrl) Document.ToggleTick(*entry);
 }
 
+// The dithering is the preview's alone: nothing of the palette or its commands depends on it.
 void TPictureWindow::Redither(TDither dither) {
-  std::optional<TPictureDithering> dithering = Document.Pictures().Redithered(dither);
-  if (!dithering) return;
-  if (RunOffWindowThread("Dithering the picture",
-                         [&](std::stop_token stop) { dithering->Run(std::move(stop)); })) {
-    Document.TakeDithering(std::move(*dithering));
-  } else {
-    PictureChanged();  // the menu shows the dithering kept
-  }
+  if (!Document.HasPicture() || dither == Document.Pictures().Dither()) return;
+  Document.Pictures().SetDither(dither);
+  PictureChanged();
 }

@@ -33,15 +33,15 @@ class TPictureWindow : public TForm {
   // The tile grid as the menu and the document's tile size say.
   void ShowTileGrid();
   void ShowStatus();
-  // A large picture's remap for the colours shown, beside the window.
+  // The picture's remap for the colours and dithering shown, beside the window.
   void RemapBeside();
-  // Another dithering, the picture remapped beside the window; Cancel keeps the one shown.
+  // Another dithering, checked at once, the picture remapped beside the window.
   void Redither(TDither dither);
 
   TPaletteDocument& Document;
   // The document's count of entries found when the view last took them.
   std::optional<std::uint64_t> EntriesShown;
-  // The remap of a large picture running beside the window; the latest wins.
+  // The picture's remap running beside the window; the latest wins.
   TLatestWork Remaps;
   // The picture shown, to tell a new one.
   std::string ShownPath;

@@ -159,13 +159,21 @@ TEST_F(PicturePreview, ATruecolourPictureShowsItsNearestEntriesDitheredAsChosen)
   EXPECT_EQ(Doc().Pictures().PixelEntry(0, 0), 20);
   EXPECT_EQ(Doc().Pictures().PixelEntry(1, 0), 21);
   EXPECT_EQ(preview.View->PixelColor(1, 0), Doc().Working()[21]);
-  // Entry 21 turned black: its pixel goes to another entry, the nearest now.
+  // Entry 21 turned black: at once its pixel shows entry 21 in its new colour; the remap
+  // beside the window then brings the nearest entry now.
   MainForm->Document().DropColor(21, 0);
-  EXPECT_NE(Doc().Pictures().PixelEntry(1, 0), 21);
-  EXPECT_EQ(preview.View->PixelColor(1, 0), Doc().Working()[*Doc().Pictures().PixelEntry(1, 0)]);
+  EXPECT_EQ(preview.View->PixelColor(1, 0), 0u);
+  const std::vector<std::uint8_t> nearest =
+      RemapPicture(Doc().Pictures().Picture(), Doc().Pictures().Colours(), TDither::None);
+  ASSERT_NE(nearest[1], 21);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return preview.View->PixelColor(1, 0) == Doc().Working()[nearest[1]]; }, 5000));
+  EXPECT_EQ(Doc().Pictures().PixelEntry(1, 0), nearest[1]);
+  // Another dithering is checked at once, with no progress window.
   preview.DitherItems[2]->Click();
   EXPECT_EQ(Doc().Pictures().Dither(), TDither::Bayer);
   EXPECT_TRUE(preview.DitherItems[2]->Checked());
+  EXPECT_TRUE(TModalSeam::Boxes().empty());
 }
 
 TEST_F(PicturePreview, PaletteFromPictureFillsTheTickedEntriesAsOneStep) {
@@ -235,13 +243,7 @@ TEST_F(PicturePreview, PictureCommandsWorkOffTheWindowsThreadAndCancelChangesNot
   MainForm->ExportPictureItem->Click();
   EXPECT_FALSE(std::filesystem::exists(Folder / "wide-out.png"));
   TPictureWindow& preview = *MainForm->PreviewView.Get();
-  const std::uint64_t found = Doc().Pictures().EntriesFound();
-  TModalSeam::AnswerCancelWork();
-  preview.DitherItems[1]->Click();
-  EXPECT_EQ(Doc().Pictures().Dither(), TDither::None);
-  EXPECT_TRUE(preview.DitherItems[0]->Checked());
-  EXPECT_EQ(Doc().Pictures().EntriesFound(), found);
-  ASSERT_EQ(TModalSeam::Boxes().size(), 4u);
+  ASSERT_EQ(TModalSeam::Boxes().size(), 3u);
   for (const TShownBox& box : TModalSeam::Boxes()) EXPECT_EQ(box.Kind, TModalKind::Progress);
   EXPECT_EQ(TModalSeam::Boxes()[1].Caption, "Making the palette from the picture");
 
@@ -259,9 +261,11 @@ TEST_F(PicturePreview, PictureCommandsWorkOffTheWindowsThreadAndCancelChangesNot
   MainForm->UndoItem->Click();
   Doc().PaletteFromPicture();
   EXPECT_EQ(Doc().Working(), made) << "the same colours as made on the window's thread";
-  // A dithering left to finish is found beside the window and kept: no second remap.
+  // A dithering is found beside the window and kept: no second remap when asked.
   preview.DitherItems[1]->Click();
   EXPECT_EQ(Doc().Pictures().Dither(), TDither::FloydSteinberg);
+  EXPECT_FALSE(Doc().Pictures().EntriesCurrent()) << "not on the window's thread";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Doc().Pictures().EntriesCurrent(); }, 10000));
   const std::uint64_t dithered = Doc().Pictures().EntriesFound();
   EXPECT_EQ(Doc().Pictures().Entries(),
             RemapPicture(Doc().Pictures().Picture(), Doc().Pictures().Colours(),
@@ -570,9 +574,9 @@ TEST_F(PicturePreview, ThePictureAreaIsNamedWithThePixelsEntryColourAndTick) {
 
 namespace {
 
-// A large picture (past a megapixel) is remapped beside the window: right after an edit the
-// preview still shows the pixels found last, in the new colours; the latest of two edits
-// wins, and its pixels arrive; closing the preview while a remap runs stops it.
+// A large picture is remapped beside the window: right after an edit the preview still shows
+// the pixels found last, in the new colours; the latest of two edits and a dithering wins,
+// and its pixels arrive; closing the preview while a remap runs stops it.
 class LargePicture : public PicturePreview {
  protected:
   std::string Large() {
@@ -595,10 +599,12 @@ TEST_F(LargePicture, EditsRemapBesideTheWindowAndTheLatestWins) {
   Doc().EditEntry(100, JoinColor({250, 0, 0}));
   EXPECT_FALSE(pictures.EntriesCurrent()) << "not remapped on the window's thread";
   Doc().EditEntry(101, JoinColor({0, 250, 0}));
+  preview.DitherItems[2]->Click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return pictures.EntriesCurrent(); }, 60000));
   EXPECT_EQ(pictures.Colours(), Doc().View().Shown(Doc().Shown())) << "the second edit's";
   EXPECT_EQ(pictures.Entries(),
-            RemapTiles(pictures.Picture(), pictures.Colours(), NoBanks, {}, TDither::None));
+            RemapTiles(pictures.Picture(), pictures.Colours(), NoBanks, {}, TDither::Bayer))
+      << "in the dithering chosen last";
   EXPECT_EQ(preview.View->PictureWidth(), 1200);
 }
 

@@ -487,27 +487,24 @@ std::string TPaletteDocument::EntryHintText(int entry) const {
 void TPaletteDocument::TakeOpenedPicture(TPictureOpening&& opening) {
   Pictured.SetColours(MachineView.Shown(ShownPalette));  // its entries kept if of these
   Pictured.TakeOpened(std::move(opening));
-  CommandsChanged();
-  if (Observer) Observer->PictureChanged();
+  PictureShownChanged();
 }
 
 void TPaletteDocument::SetPicture(TPicture picture, const std::string& path) {
   Pictured.Open(std::move(picture), path);
   Pictured.SetColours(MachineView.Shown(ShownPalette));
-  CommandsChanged();
-  if (Observer) Observer->PictureChanged();
+  PictureShownChanged();
 }
 
 void TPaletteDocument::ClosePicture() {
   if (!HasPicture()) return;
   Pictured.Close();
-  CommandsChanged();
-  if (Observer) Observer->PictureChanged();
+  PictureShownChanged();
 }
 
-// Entries found for a picture the preview no longer shows are of no use to it.
-void TPaletteDocument::TakeDithering(TPictureDithering&& dithering) {
-  if (Pictured.TakeDithering(std::move(dithering)) && Observer) Observer->PictureChanged();
+void TPaletteDocument::PictureShownChanged() {
+  CommandsChanged();
+  if (Observer) Observer->PictureChanged();
 }
 
 std::string TPaletteDocument::PixelHintText(int x, int y) {

@@ -163,7 +163,6 @@ class TPaletteDocument {
   }
   void SetPicture(TPicture picture, const std::string& path);
   void TakeOpenedPicture(TPictureOpening&& opening);
-  void TakeDithering(TPictureDithering&& dithering);
   void ClosePicture();
   // Nothing when Palette from picture would do nothing.
   std::optional<TPicturePalette> PictureToPalette() const;
@@ -188,6 +187,8 @@ class TPaletteDocument {
  private:
   // One step of undo (none when nothing changes) of the working palette, then drawn.
   void Change(const std::string& name, const std::function<void(TPalette&)>& edit);
+  // The picture, or how it is drawn, changed: its commands and the preview follow.
+  void PictureShownChanged();
   // Draws a palette: the list and swatches show it, every tick is gone.
   void Draw(const TPalette& palette);
   // A command set the ticks: the list's marks follow, then the highlight pass.

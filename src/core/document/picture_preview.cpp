@@ -87,16 +87,11 @@ void TPicturePreview::TakeOpened(TPictureOpening&& opening) {
   KeepEntries(opening.Colours, opening.Dithering, opening.View, std::move(opening.Entries));
 }
 
-std::optional<TPictureDithering> TPicturePreview::Redithered(TDither dither) const {
-  if (!Shown || dither == Dithering) return std::nullopt;
-  return TPictureDithering{.Picture = Shown, .Colours = Drawn, .Dithering = dither, .View = View};
-}
-
-bool TPicturePreview::TakeDithering(TPictureDithering&& dithering) {
-  if (!Shown || dithering.Picture != Shown) return false;
-  Dithering = dithering.Dithering;
-  KeepEntries(dithering.Colours, dithering.Dithering, dithering.View, std::move(dithering.Entries));
-  return true;
+bool TPicturePreview::TakeRemap(TPictureDithering&& remap) {
+  if (!Shown || remap.Picture != Shown) return false;
+  const std::uint64_t finds = Finds;
+  KeepEntries(remap.Colours, remap.Dithering, remap.View, std::move(remap.Entries));
+  return Finds != finds;
 }
 
 TPictureExport TPicturePreview::Exporting(const std::string& path, const TPalette& colours) const {

@@ -63,10 +63,9 @@ class TPicturePreview {
   // EFormatError naming the file.
   TPictureOpening Opening(const std::string& path, const TPalette& colours) const;
   void TakeOpened(TPictureOpening&& opening);
-  // The picture remapped with another dithering; nothing when there is none to change.
-  std::optional<TPictureDithering> Redithered(TDither dither) const;
-  // False when the entries found are of a picture no longer shown.
-  bool TakeDithering(TPictureDithering&& dithering);
+  // A remap run beside the window for what the preview showed when it began: its entries are
+  // kept only while the picture, colours, dithering and tiles are still those. False when not.
+  bool TakeRemap(TPictureDithering&& remap);
   // Entries found elsewhere for picture in colours (which the preview is to show from now
   // on), the dithering and the view: kept while those are the preview's.
   void TakeEntries(const std::shared_ptr<const TPicture>& picture, const TPalette& colours,
@@ -75,11 +74,10 @@ class TPicturePreview {
     SetColours(colours);
     KeepEntries(colours, dither, view, std::move(entries));
   }
-  // Whether the picture is large enough that its remaps go beside the window (a megapixel:
-  // one takes some 30 ms here), the window showing the entries found last until then.
-  bool RemapsBeside() const {
-    return Shown && static_cast<long long>(Shown->Width) * Shown->Height > (1 << 20);
-  }
+  // Whether the window remaps the picture beside its thread, showing the entries found last
+  // until then: any picture whose pixels are not their own indices. Only the core's own
+  // callers, which have no loop to wait in, find them at once through Entries().
+  bool RemapsBeside() const { return Shown && !OwnIndices(); }
   // The remap of the colours and dithering shown, to run beside the window; nothing when
   // the entries are found already.
   std::optional<TPictureDithering> Remapping() const {
@@ -87,8 +85,8 @@ class TPicturePreview {
     return TPictureDithering{
         .Picture = Shown, .Colours = Drawn, .Dithering = Dithering, .View = View};
   }
-  // The entries found last, whatever colours they were found for: what a large picture shows
-  // while its remap runs beside the window. Those of the colours shown where it is small.
+  // The entries found last, whatever colours they were found for: what the picture shows
+  // while its remap runs beside the window; found at once only when none are found yet.
   const std::vector<std::uint8_t>& ShownEntries() {
     if (!RemapsBeside() || EntriesCurrent() || Remapped.empty()) return Entries();
     return Remapped;
