@@ -117,7 +117,7 @@ std::vector<TColor> PlainKMeans(const std::vector<TColor>& pixels, int count) {
 // palette for each cluster made by perBank, each tile then drawn by the bank that draws it
 // best.
 TPalette Straightforward(
-    const TPicture& picture,
+    const TPicture& picture, const TBankLayout& layout,
     const std::function<std::vector<TColor>(const std::vector<TColor>&)>& perBank) {
   const std::vector<std::vector<TColor>> tiles = TilePixels(picture, Tile);
   std::vector<TLab> means;
@@ -132,7 +132,7 @@ TPalette Straightforward(
     const auto n = static_cast<float>(tile.size());
     means.push_back({sum.L / n, sum.A / n, sum.B / n});
   }
-  const auto k = static_cast<std::size_t>(Snes.Banks);
+  const auto k = static_cast<std::size_t>(layout.Banks);
   std::vector<TLab> centres;
   for (std::size_t i = 0; i < k; ++i) centres.push_back(means[i * means.size() / k]);
   std::vector<std::size_t> owner(tiles.size());
@@ -166,9 +166,24 @@ TPalette Straightforward(
     }
     const std::vector<TColor> colours = perBank(pixels);
     std::copy(colours.begin(), colours.end(),
-              palette.begin() + Snes.FirstDrawn(static_cast<int>(c)));
+              palette.begin() + layout.FirstDrawn(static_cast<int>(c)));
   }
   return palette;
+}
+
+// The error of (a') in a layout.
+double OwnPerBank(const TPicture& picture, const TBankLayout& layout) {
+  const TPalette palette = Straightforward(picture, layout, [&](const std::vector<TColor>& pixels) {
+    return QuantizeColours(pixels, layout.Drawn(), OwnEncoding);
+  });
+  return MeanError(picture, palette, RemapTiles(picture, palette, layout, Tile, TDither::None));
+}
+
+// Tinvar's error in a layout.
+double Searched(const TPicture& picture, const TBankLayout& layout) {
+  const TBankColours banks = QuantizeBanks(picture, Tile, layout, OwnEncoding, TPalette{}, {});
+  const TPalette palette = PlaceBanks(TPalette{}, banks, layout);
+  return MeanError(picture, palette, RemapTiles(picture, palette, layout, Tile, TDither::None));
 }
 
 // (b) Each tile with a bank of its own: no set of banks can draw the picture better.
@@ -304,17 +319,12 @@ int main(int argc, char** argv) {
     std::optional<double> bound;
     try {
       const TPicture picture = ReadPictureFile(argv[i], QtImageCodec());
-      const TBankColours banks = QuantizeBanks(picture, Tile, Snes, OwnEncoding, TPalette{}, {});
-      const TPalette palette = PlaceBanks(TPalette{}, banks, Snes);
-      ours = MeanError(picture, palette, RemapTiles(picture, palette, Snes, Tile, TDither::None));
-      const TPalette simple = Straightforward(picture, [](const std::vector<TColor>& pixels) {
+      ours = Searched(picture, Snes);
+      const TPalette simple = Straightforward(picture, Snes, [](const std::vector<TColor>& pixels) {
         return PlainKMeans(pixels, Snes.Drawn());
       });
       plain = MeanError(picture, simple, RemapTiles(picture, simple, Snes, Tile, TDither::None));
-      const TPalette better = Straightforward(picture, [](const std::vector<TColor>& pixels) {
-        return QuantizeColours(pixels, Snes.Drawn(), OwnEncoding);
-      });
-      own = MeanError(picture, better, RemapTiles(picture, better, Snes, Tile, TDither::None));
+      own = OwnPerBank(picture, Snes);
       bound = PerTileBound(picture);
     } catch (const std::exception&) {
     }
@@ -344,6 +354,44 @@ int main(int argc, char** argv) {
               toBound);
   std::printf("goals: at most 0.85 of (a) (%s); within 1.5 x (b) (%s)\n\n",
               toPlain <= 0.85 ? "met" : "missed", toBound <= 1.5 ? "met" : "missed");
+
+  // Against (a') in each layout: the search is to earn its time on every picture.
+  std::printf(
+      "Tinvar / (a') in each layout, over the real pictures: geometric mean and the worst\n"
+      "picture (goals: mean at most 0.85, no picture above 1.0)\n");
+  std::printf("%-44s %8s %8s  %s\n", "layout", "mean", "worst", "worst picture");
+  const TBankLayout layouts[] = {{16, 16, false}, {16, 16, true}, {8, 4, false}, {4, 16, false}};
+  bool againstOwnGoals = true;
+  for (const TBankLayout& layout : layouts) {
+    double logs = 0;
+    int counted = 0;
+    std::optional<double> worst;
+    std::string worstName;
+    bool measured = true;
+    for (int i = 3; i < argc; ++i) {
+      try {
+        const TPicture picture = ReadPictureFile(argv[i], QtImageCodec());
+        const double own = OwnPerBank(picture, layout);
+        const double ratio = own > 0 ? Searched(picture, layout) / own : 1.0;
+        logs += std::log(ratio);
+        ++counted;
+        if (!worst || ratio > *worst) {
+          worst = ratio;
+          worstName = ExtractName(argv[i]);
+        }
+      } catch (const std::exception&) {
+        measured = false;
+      }
+    }
+    const std::optional<double> mean =
+        measured && counted > 0 ? std::optional(std::exp(logs / counted)) : std::nullopt;
+    std::printf("%-44s %8s %8s  %s\n", BankLayoutTitle(layout).c_str(), Figure(mean).c_str(),
+                Figure(measured ? worst : std::nullopt).c_str(), worstName.c_str());
+    std::fflush(stdout);
+    if (!mean) failed = true;
+    againstOwnGoals &= mean && *mean <= 0.85 && *worst <= 1.0;
+  }
+  std::printf("goals: %s\n\n", againstOwnGoals ? "met" : "missed");
 
   std::printf("Time, palette and mapped picture, %s (seconds)\n", BankLayoutTitle(Snes).c_str());
   const char* names[2] = {"screen (goal 1 s)", "sheet (goal 10 s)"};

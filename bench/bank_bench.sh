@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The bank benchmark's inputs, then the benchmark (bench/bank_bench.cpp): Debian's
-# mate-backgrounds photographs cut to a 256 x 224 screen, each also posterised to 24 colours
-# as pixel art is, and one photograph at 1024 x 1024 as a sheet.
+# mate-backgrounds photographs cut to a 256 x 224 screen, each also posterised to 24 colours,
+# game art of supertux-data and pingus-data cut (not scaled, but for a painted map) to the same
+# screen on a flat backdrop, and one photograph at 1024 x 1024 as a sheet.
 # Usage: bank_bench.sh BUILD_DIR [--smoke]. With --smoke small generated pictures stand in.
 set -euo pipefail
 build=$(realpath "$1")
@@ -24,6 +25,27 @@ else
     convert "$work/$name.png" +dither -colors 24 "PNG24:$work/$name-24.png"
     pictures+=("$work/$name.png" "$work/$name-24.png")
   done
+  games=/usr/share/games
+  [ -d "$games/supertux2" ] && [ -d "$games/pingus" ] || {
+    echo "no game art in $games: run scripts/setup.sh" >&2
+    exit 1
+  }
+  # name, file, and how it is brought to 256 x 224
+  while read -r name file fit; do
+    [ "$fit" = scaled ] && resize=(-resize '256x224^') || resize=()
+    convert "$games/$file" -background '#203048' -flatten "${resize[@]}" -gravity center \
+      -extent 256x224 "PNG24:$work/$name.png"
+    pictures+=("$work/$name.png")
+  done <<'EOF'
+retro-snow supertux2/images/tiles/retro_snow/retro_snow.png cut
+castle-wall supertux2/images/tiles/castle/castle_wall.png cut
+crystal-cave supertux2/images/tiles/crystalcave/ground.png cut
+snow-mountain supertux2/images/tiles/snowmountain/ground3.png cut
+forest-tiles supertux2/images/tiles/forest/foresttiles-12.png cut
+pingus-engine pingus/data/images/hotspots/space/engine.png cut
+pingus-story pingus/data/images/story/story1.png cut
+pingus-map pingus/data/images/worldmaps/tutorial_layer0.jpg scaled
+EOF
   screen="${pictures[0]}"
   sheet="$work/sheet.png"
   convert "$source/Dune.jpg" -resize '1024x1024^' -gravity center -extent 1024x1024 "$sheet"

@@ -15,6 +15,7 @@ packages=(
   weston  # a headless Wayland compositor for the test of a start without X
   python3-colorspacious  # an independent colour-vision simulation the tests compare with
   pngquant mate-backgrounds  # the picture benchmark's peer and its photographs
+  supertux-data pingus-data  # game art for the bank benchmark, beside the photographs
   fonts-dejavu-core fonts-dejavu-extra
 )
 
