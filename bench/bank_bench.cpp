@@ -34,6 +34,7 @@
 #include "core/machines.h"
 #include "core/palette_ops.h"
 #include "core/path_names.h"
+#include "core/picture/bank_packing.h"
 #include "core/picture/bank_quantize.h"
 #include "core/picture/picture_samples.h"
 #include "core/picture/quantize.h"

@@ -1,12 +1,7 @@
 // A palette for a picture drawn in tiles, each tile from one bank (core/banks.h).
 //
-// When the tiles' colours can be packed into the banks, the result is exact: every tile finds
-// each of its colours (as the encoding holds them) in one bank. Packing colour sets into banks
-// is NP-hard; the packer takes the sets largest first, each into the bank it adds the fewest
-// colours to, and then tries to do with one bank fewer by overload and remove: the sets of one
-// bank go where they add least even past the bank's size, and a search moves sets out of
-// overfull banks (the move that leaves the least overflow, a set never moved straight back)
-// until none is overfull or the search runs out of moves.
+// When the tiles' colours can be packed into the banks (core/picture/bank_packing.h), the
+// result is exact: every tile finds each of its colours (as the encoding holds them) in one bank.
 //
 // When they cannot be packed, tiles and banks are chosen together, in OKLab, from two starts,
 // the better kept: tiles grouped by k-means on the mean colours of their darker and lighter
@@ -48,12 +43,3 @@ std::vector<std::vector<TColor>> TilePixels(const TPicture& picture, TTileSize t
                                             std::stop_token stop = {});
 // current with each bank's new colours in the entries it draws with; the rest kept.
 TPalette PlaceBanks(TPalette current, const TBankColours& banks, const TBankLayout& layout);
-
-// Packs sets of colour numbers (each at most capacity) into as few bins of capacity as the
-// search finds: each bin's set, or nothing when more than mostBins would be needed. Exposed for
-// its tests.
-std::optional<std::vector<std::vector<int>>> PackColourSets(
-    const std::vector<std::vector<int>>& sets, int capacity, int mostBins,
-    std::stop_token stop = {});
-// The bins that first-fit needs for the same sets, in the order given: what the tests compare.
-int FirstFitBins(const std::vector<std::vector<int>>& sets, int capacity);

@@ -3,6 +3,7 @@
 // keep a locked bank as it was.
 #include <gtest/gtest.h>
 
+#include "core/picture/bank_packing.h"
 #include "core/picture/bank_quantize.h"
 
 #include <set>
