@@ -358,14 +358,17 @@ int main(int argc, char** argv) {
 
   // Against (a') in each layout: the search is to earn its time on every picture.
   std::printf(
-      "Tinvar / (a') in each layout, over the real pictures: geometric mean and the worst\n"
-      "picture (goals: mean at most 0.85, no picture above 1.0)\n");
-  std::printf("%-44s %8s %8s  %s\n", "layout", "mean", "worst", "worst picture");
+      "Tinvar / (a') in each layout, over the real pictures: geometric mean, the same without\n"
+      "the posterised copies (where (a') is within 1%% of (b) already), and the worst picture\n"
+      "(goals: mean at most 0.85, no picture above 1.0)\n");
+  std::printf("%-44s %8s %8s %8s  %s\n", "layout", "mean", "unposter", "worst", "worst picture");
   const TBankLayout layouts[] = {{16, 16, false}, {16, 16, true}, {8, 4, false}, {4, 16, false}};
   bool againstOwnGoals = true;
   for (const TBankLayout& layout : layouts) {
     double logs = 0;
     int counted = 0;
+    double unposterisedLogs = 0;
+    int unposterised = 0;
     std::optional<double> worst;
     std::string worstName;
     bool measured = true;
@@ -376,6 +379,10 @@ int main(int argc, char** argv) {
         const double ratio = own > 0 ? Searched(picture, layout) / own : 1.0;
         logs += std::log(ratio);
         ++counted;
+        if (!ExtractName(argv[i]).ends_with("-24.png")) {
+          unposterisedLogs += std::log(ratio);
+          ++unposterised;
+        }
         if (!worst || ratio > *worst) {
           worst = ratio;
           worstName = ExtractName(argv[i]);
@@ -386,8 +393,12 @@ int main(int argc, char** argv) {
     }
     const std::optional<double> mean =
         measured && counted > 0 ? std::optional(std::exp(logs / counted)) : std::nullopt;
-    std::printf("%-44s %8s %8s  %s\n", BankLayoutTitle(layout).c_str(), Figure(mean).c_str(),
-                Figure(measured ? worst : std::nullopt).c_str(), worstName.c_str());
+    const std::optional<double> unposterisedMean =
+        measured && unposterised > 0 ? std::optional(std::exp(unposterisedLogs / unposterised))
+                                     : std::nullopt;
+    std::printf("%-44s %8s %8s %8s  %s\n", BankLayoutTitle(layout).c_str(), Figure(mean).c_str(),
+                Figure(unposterisedMean).c_str(), Figure(measured ? worst : std::nullopt).c_str(),
+                worstName.c_str());
     std::fflush(stdout);
     if (!mean) failed = true;
     againstOwnGoals &= mean && *mean <= 0.85 && *worst <= 1.0;

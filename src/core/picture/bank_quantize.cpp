@@ -4,6 +4,8 @@
 #include <array>
 #include <bitset>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <map>
 #include <memory>
@@ -22,7 +24,9 @@ namespace {
 // ---- Tiles ------------------------------------------------------------------------------
 
 // The colour of the encoding nearest to a colour in OKLab: among the field values around
-// its own, one step up or down in each channel.
+// its own, one step down, none or one up in each channel. A field widens by repeating its top
+// bits, so the colour of the field a channel falls in may lie above it and the field below be
+// the nearer.
 TColor NearestHeld(TColor color, const TEntryEncoding& encoding) {
   const TColor own = EncodedColor(color, encoding);
   if (own == color) return own;
@@ -30,13 +34,13 @@ TColor NearestHeld(TColor color, const TEntryEncoding& encoding) {
   const TLab want = LabOf(color);
   TColor best = own;
   float bestDistance = SquaredDistance(LabOf(own), want);
-  for (int step = 1; step < 8; ++step) {
+  for (int steps = 0; steps < 27; ++steps) {
     TColor moved = color;
-    for (int c = 0; c < 3; ++c) {
-      if ((step >> c & 1) == 0) continue;
+    for (int c = 0, rest = steps; c < 3; ++c, rest /= 3) {
       const int shift = 8 * c;
-      const int channel = static_cast<int>((color >> shift) & 0xFF) + (1 << (8 - bits[c]));
-      moved = (moved & ~(TColor{0xFF} << shift)) | static_cast<TColor>(std::min(channel, 255))
+      const int channel =
+          static_cast<int>((color >> shift) & 0xFF) + (rest % 3 - 1) * (1 << (8 - bits[c]));
+      moved = (moved & ~(TColor{0xFF} << shift)) | static_cast<TColor>(std::clamp(channel, 0, 255))
                                                        << shift;
     }
     const TColor candidate = EncodedColor(moved, encoding);
@@ -130,24 +134,29 @@ std::vector<TLab> LabsOf(const std::vector<TColor>& colours) {
   return labs;
 }
 
+// The least share of the error a round of the search is to save for the search to go on.
+constexpr double MinimumGain = 0.001;
+
 class TTileClusters {
  public:
-  TTileClusters(const std::vector<std::vector<TColor>>& tiles, std::vector<TKind> kinds,
-                int colours, const TEntryEncoding& encoding, const std::stop_token& stop)
+  // Every bank is there from the start, empty and fixed until it is added: a start may find
+  // fewer groups of tiles than banks, and a move may then seed any of them.
+  TTileClusters(const std::vector<std::vector<TColor>>& tiles, const std::vector<TKind>& kinds,
+                int banks, int colours, const TEntryEncoding& encoding, const std::stop_token& stop)
       : Tiles(tiles),
-        Kinds(std::move(kinds)),
+        Kinds(kinds),
         Colours(colours),
         Encoding(encoding),
         Stop(stop),
         Owner(Kinds.size(), -1),
-        Best(Kinds.size(), INFINITY) {}
+        Best(Kinds.size(), INFINITY),
+        Palettes(static_cast<std::size_t>(banks)),
+        Labs(Palettes.size()),
+        Fixed(Palettes.size(), true),
+        MadeFrom(Palettes.size()),
+        MadeColours(Palettes.size()) {}
 
   void AddBank(int bank, std::vector<TColor> colours, bool fixed) {
-    if (Palettes.size() <= static_cast<std::size_t>(bank)) {
-      Palettes.resize(static_cast<std::size_t>(bank) + 1);
-      Labs.resize(Palettes.size());
-      Fixed.resize(Palettes.size(), true);
-    }
     Labs[static_cast<std::size_t>(bank)] = LabsOf(colours);
     Palettes[static_cast<std::size_t>(bank)] = std::move(colours);
     Fixed[static_cast<std::size_t>(bank)] = fixed;
@@ -184,14 +193,14 @@ class TTileClusters {
     std::vector<std::vector<TColor>> kept = Palettes;
     std::vector<int> keptOwner = Owner;
     std::vector<double> keptBest = Best;
+    int idle = 0;
     for (int round = 0; round < rounds; ++round) {
       StopIfAsked(Stop);
       ReportProgress("Choosing banks", round, rounds);
       for (std::size_t b = 0; b < Palettes.size(); ++b) {
         StopIfAsked(Stop);
         if (Fixed[b]) continue;
-        std::vector<TColor> colours =
-            Quantized([&](std::size_t k) { return Owner[k] == static_cast<int>(b); });
+        std::vector<TColor> colours = OwnColours(b);
         if (colours.empty()) {
           if (const auto worst = FromWorst()) colours = *worst;
         }
@@ -199,32 +208,99 @@ class TTileClusters {
         Labs[b] = LabsOf(Palettes[b]);
       }
       const std::vector<int> before = Owner;
-      // Each tile's bank of the round before is measured first: it is most often the best
-      // still, and its cost bounds the others'.
-      for (std::size_t k = 0; k < Kinds.size(); ++k) {
-        Best[k] =
-            Owner[k] >= 0 ? Cost(Kinds[k], Labs[static_cast<std::size_t>(Owner[k])]) : INFINITY;
-        for (std::size_t b = 0; b < Palettes.size(); ++b) {
-          if (static_cast<int>(b) == Owner[k]) continue;
-          const double cost = Cost(Kinds[k], Labs[b], Best[k]);
-          if (cost < Best[k]) {
-            Best[k] = cost;
-            Owner[k] = static_cast<int>(b);
-          }
-        }
-      }
+      AssignTiles();
       const double total = Total();
+      // The banks' palettes are made afresh each round, not moved downhill, so the rounds
+      // wander about their best rather than settle: two rounds without a gain of 0.1% end it.
+      idle = total < bestTotal * (1 - MinimumGain) ? 0 : idle + 1;
       if (total < bestTotal) {
         bestTotal = total;
         kept = Palettes;
         keptOwner = Owner;
         keptBest = Best;
       }
-      if (Owner == before) break;
+      if (Owner == before || idle == 2) break;
     }
     Palettes = std::move(kept);
     Owner = std::move(keptOwner);
     Best = std::move(keptBest);
+  }
+
+  // The free banks' palettes made again from their tiles, with the quantiser's full effort,
+  // each tile then in its best bank: kept when the picture is drawn better.
+  void Finish() {
+    const double before = Total();
+    const std::vector<std::vector<TColor>> kept = Palettes;
+    const std::vector<int> keptOwner = Owner;
+    const std::vector<double> keptBest = Best;
+    for (std::size_t b = 0; b < Palettes.size(); ++b) {
+      StopIfAsked(Stop);
+      if (Fixed[b]) continue;
+      std::vector<TColor> colours = Quantized(
+          [&](std::size_t k) { return Owner[k] == static_cast<int>(b); }, TQuantizeEffort::Full);
+      if (colours.empty()) continue;
+      Palettes[b] = Filled(std::move(colours), static_cast<int>(b));
+      Labs[b] = LabsOf(Palettes[b]);
+    }
+    AssignTiles();
+    if (Total() >= before) {
+      Palettes = kept;
+      for (std::size_t b = 0; b < Palettes.size(); ++b) Labs[b] = LabsOf(Palettes[b]);
+      Owner = keptOwner;
+      Best = keptBest;
+    }
+    GiveUnusedColours();
+  }
+
+  // A colour that no pixel of its bank's tiles is drawn with becomes the colour (as the
+  // encoding holds it) of the pixel the bank draws worst, one by one: the bank's tiles can only
+  // be drawn better, and others may come to it.
+  void GiveUnusedColours() {
+    for (std::size_t b = 0; b < Palettes.size(); ++b) {
+      StopIfAsked(Stop);
+      if (Fixed[b] || Palettes[b].empty()) continue;
+      std::vector<std::pair<std::size_t, std::size_t>> points;  // each kind and colour of it
+      for (std::size_t k = 0; k < Kinds.size(); ++k) {
+        if (Owner[k] != static_cast<int>(b)) continue;
+        for (std::size_t i = 0; i < Kinds[k].Labs.size(); ++i) points.emplace_back(k, i);
+      }
+      bool changed = false;
+      while (!points.empty()) {
+        std::vector<bool> used(Labs[b].size(), false);
+        double worst = 0;
+        TColor worstColour = 0;
+        for (const auto& [k, i] : points) {
+          std::size_t nearest = 0;
+          float least = INFINITY;
+          for (std::size_t c = 0; c < Labs[b].size(); ++c) {
+            const float d = SquaredDistance(Kinds[k].Labs[i], Labs[b][c]);
+            if (d < least) {
+              least = d;
+              nearest = c;
+            }
+          }
+          used[nearest] = true;
+          const double weighed = Kinds[k].Counts[i] * static_cast<double>(Kinds[k].Tiles.size()) *
+                                 std::sqrt(static_cast<double>(least));
+          if (weighed > worst) {
+            worst = weighed;
+            worstColour = Kinds[k].Colours[i];
+          }
+        }
+        const auto unused = std::find(used.begin(), used.end(), false);
+        if (unused == used.end() || worst == 0) break;
+        const TColor held = NearestHeld(worstColour, Encoding);
+        if (std::find(Palettes[b].begin(), Palettes[b].end(), held) != Palettes[b].end()) break;
+        const auto c = static_cast<std::size_t>(unused - used.begin());
+        Palettes[b][c] = held;
+        Labs[b][c] = LabOf(held);
+        changed = true;
+      }
+      if (!changed) continue;
+      Palettes[b] = DarkestFirst(std::move(Palettes[b]));
+      Labs[b] = LabsOf(Palettes[b]);
+    }
+    AssignTiles();
   }
 
   // Tiles grouped by k-means (from the tiles farthest apart) on what they look like: the mean
@@ -299,6 +375,191 @@ class TTileClusters {
     }
   }
 
+  // Tiles grouped by k-means on their mean colour, seeded with tiles evenly through the
+  // picture, each free bank then the palette of one group: with the quantiser's full effort,
+  // the grouping a first try makes, sums and all in the same order, so that the search starts
+  // from exactly it and is never worse.
+  void SeedByMeans(const std::vector<int>& banks, TQuantizeEffort effort) {
+    if (banks.empty() || Kinds.empty()) return;
+    std::vector<TLab> means;
+    std::vector<std::pair<std::size_t, std::size_t>> inOrder;  // each tile and its kind
+    for (std::size_t k = 0; k < Kinds.size(); ++k) {
+      TLab sum;
+      const std::vector<TColor>& pixels = Tiles[Kinds[k].Tiles.front()];
+      for (const TColor c : pixels) {
+        const TLab lab = LabOf(c);
+        sum.L += lab.L;
+        sum.A += lab.A;
+        sum.B += lab.B;
+      }
+      const auto n = static_cast<float>(pixels.size());
+      means.push_back({sum.L / n, sum.A / n, sum.B / n});
+      for (const std::size_t t : Kinds[k].Tiles) inOrder.emplace_back(t, k);
+    }
+    std::sort(inOrder.begin(), inOrder.end());
+    const std::size_t n = banks.size();
+    std::vector<TLab> centres;
+    for (std::size_t c = 0; c < n; ++c) {
+      centres.push_back(means[inOrder[c * inOrder.size() / n].second]);
+    }
+    std::vector<std::size_t> group(Kinds.size(), 0);
+    for (int round = 0; round < 20; ++round) {
+      for (std::size_t k = 0; k < Kinds.size(); ++k) {
+        group[k] = 0;
+        for (std::size_t c = 1; c < n; ++c) {
+          if (SquaredDistance(means[k], centres[c]) < SquaredDistance(means[k], centres[group[k]]))
+            group[k] = c;
+        }
+      }
+      std::vector<TLab> sums(n);
+      std::vector<float> counts(n);
+      for (const auto& [t, k] : inOrder) {
+        sums[group[k]].L += means[k].L;
+        sums[group[k]].A += means[k].A;
+        sums[group[k]].B += means[k].B;
+        counts[group[k]] += 1;
+      }
+      for (std::size_t c = 0; c < n; ++c) {
+        if (counts[c] > 0)
+          centres[c] = {sums[c].L / counts[c], sums[c].A / counts[c], sums[c].B / counts[c]};
+      }
+    }
+    for (std::size_t c = 0; c < n; ++c) {
+      StopIfAsked(Stop);
+      AddBank(banks[c], Quantized([&](std::size_t k) { return group[k] == c; }, effort), false);
+    }
+  }
+
+  // Tiles grouped finely first (by their mean colour, four groups a bank, settled a little),
+  // then the two groups whose tiles lose least when one's are drawn with the other's palette
+  // merged, again and again, until there is a group a bank; each free bank then takes the
+  // palette of one group.
+  void SeedByMerging(const std::vector<int>& banks) {
+    const std::size_t fine = std::min(Kinds.size(), banks.size() * 4);
+    if (fine <= banks.size()) {
+      SeedByMeans(banks, TQuantizeEffort::Quick);
+      return;
+    }
+    TTileClusters finer(Tiles, Kinds, static_cast<int>(fine), Colours, Encoding, Stop);
+    std::vector<int> groups(fine);
+    std::iota(groups.begin(), groups.end(), 0);
+    finer.SeedByMeans(groups, TQuantizeEffort::Quick);
+    finer.Settle(2);
+    // finer's tiles' banks are the groups' from here on, merged ones too.
+    std::vector<std::vector<std::size_t>> members(fine);
+    for (std::size_t k = 0; k < Kinds.size(); ++k) {
+      if (finer.Owner[k] >= 0) members[static_cast<std::size_t>(finer.Owner[k])].push_back(k);
+    }
+    std::vector<std::vector<TLab>> labs = finer.Labs;
+    std::vector<bool> alive(fine);
+    for (std::size_t g = 0; g < fine; ++g) alive[g] = !members[g].empty() && !labs[g].empty();
+    // drawn[a][b]: group b's tiles drawn with group a's palette.
+    std::vector<std::vector<double>> drawn(fine, std::vector<double>(fine, 0));
+    const auto drawnWith = [&](std::size_t a, std::size_t b) {
+      double total = 0;
+      for (const std::size_t k : members[b]) {
+        total += Cost(Kinds[k], labs[a]) * static_cast<double>(Kinds[k].Tiles.size());
+      }
+      return total;
+    };
+    for (std::size_t a = 0; a < fine; ++a) {
+      StopIfAsked(Stop);
+      for (std::size_t b = 0; b < fine; ++b) {
+        if (alive[a] && alive[b]) drawn[a][b] = drawnWith(a, b);
+      }
+    }
+    const auto groupPalette = [&](std::size_t g) {
+      return Quantized([&](std::size_t k) { return finer.Owner[k] == static_cast<int>(g); });
+    };
+    std::size_t left = static_cast<std::size_t>(std::count(alive.begin(), alive.end(), true));
+    while (left > banks.size()) {
+      StopIfAsked(Stop);
+      std::size_t into = 0;
+      std::size_t gone = 0;
+      double least = INFINITY;
+      for (std::size_t a = 0; a < fine; ++a) {
+        for (std::size_t b = 0; b < fine && alive[a]; ++b) {
+          if (b == a || !alive[b]) continue;
+          const double loss = drawn[a][b] - drawn[b][b];
+          if (loss < least) {
+            least = loss;
+            into = a;
+            gone = b;
+          }
+        }
+      }
+      for (const std::size_t k : members[gone]) finer.Owner[k] = static_cast<int>(into);
+      members[into].insert(members[into].end(), members[gone].begin(), members[gone].end());
+      members[gone].clear();
+      alive[gone] = false;
+      --left;
+      labs[into] = LabsOf(groupPalette(into));
+      for (std::size_t x = 0; x < fine; ++x) {
+        if (!alive[x]) continue;
+        drawn[into][x] = drawnWith(into, x);
+        drawn[x][into] = drawnWith(x, into);
+      }
+    }
+    std::size_t next = 0;
+    for (std::size_t g = 0; g < fine && next < banks.size(); ++g) {
+      if (alive[g]) AddBank(banks[next++], groupPalette(g), false);
+    }
+  }
+
+  // The free banks, those whose tiles would lose least by going to their next best bank first:
+  // the likeliest to do more good elsewhere.
+  std::vector<int> LeastUseful(const std::vector<int>& banks) const {
+    std::vector<double> loss(Palettes.size(), 0);
+    for (std::size_t k = 0; k < Kinds.size(); ++k) {
+      if (Owner[k] < 0) continue;
+      double next = INFINITY;
+      for (std::size_t b = 0; b < Palettes.size(); ++b) {
+        if (static_cast<int>(b) != Owner[k]) next = std::min(next, Cost(Kinds[k], Labs[b], next));
+      }
+      if (std::isfinite(next)) {
+        loss[static_cast<std::size_t>(Owner[k])] +=
+            (next - Best[k]) * static_cast<double>(Kinds[k].Tiles.size());
+      } else {
+        loss[static_cast<std::size_t>(Owner[k])] = INFINITY;
+      }
+    }
+    std::vector<int> order(banks);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      return loss[static_cast<std::size_t>(a)] < loss[static_cast<std::size_t>(b)];
+    });
+    return order;
+  }
+
+  // The bank seeded afresh with the palette of the tile drawn worst, each tile then in the
+  // bank that draws it best; false when every tile is drawn exactly.
+  bool Reseed(int bank) {
+    const std::optional<std::vector<TColor>> worst = FromWorst();
+    if (!worst) return false;
+    const auto b = static_cast<std::size_t>(bank);
+    Palettes[b] = *worst;
+    Labs[b] = LabsOf(Palettes[b]);
+    Fixed[b] = false;
+    for (std::size_t k = 0; k < Kinds.size(); ++k) {
+      if (Owner[k] == bank) {
+        Best[k] = INFINITY;
+        for (std::size_t o = 0; o < Palettes.size(); ++o) {
+          const double cost = Cost(Kinds[k], Labs[o], Best[k]);
+          if (cost < Best[k]) {
+            Best[k] = cost;
+            Owner[k] = static_cast<int>(o);
+          }
+        }
+        continue;
+      }
+      const double cost = Cost(Kinds[k], Labs[b], Best[k]);
+      if (cost < Best[k]) {
+        Best[k] = cost;
+        Owner[k] = bank;
+      }
+    }
+    return true;
+  }
+
   double Total() const {
     double total = 0;
     for (std::size_t k = 0; k < Kinds.size(); ++k) {
@@ -346,8 +607,40 @@ class TTileClusters {
     return DarkestFirst(std::move(colours));
   }
 
+  // Each tile in the bank that draws it best. Its bank of before is measured first: it is most
+  // often the best still, and its cost bounds the others'.
+  void AssignTiles() {
+    for (std::size_t k = 0; k < Kinds.size(); ++k) {
+      Best[k] = Owner[k] >= 0 ? Cost(Kinds[k], Labs[static_cast<std::size_t>(Owner[k])]) : INFINITY;
+      for (std::size_t b = 0; b < Palettes.size(); ++b) {
+        if (static_cast<int>(b) == Owner[k]) continue;
+        const double cost = Cost(Kinds[k], Labs[b], Best[k]);
+        if (cost < Best[k]) {
+          Best[k] = cost;
+          Owner[k] = static_cast<int>(b);
+        }
+      }
+    }
+  }
+
+  // The palette of the bank's own tiles. Most banks keep their tiles from one round to the
+  // next, and their palettes are kept with the tiles they were made from.
+  std::vector<TColor> OwnColours(std::size_t bank) {
+    std::vector<std::size_t> own;
+    for (std::size_t k = 0; k < Kinds.size(); ++k) {
+      if (Owner[k] == static_cast<int>(bank)) own.push_back(k);
+    }
+    if (!MadeFrom[bank] || *MadeFrom[bank] != own) {
+      MadeColours[bank] =
+          Quantized([&](std::size_t k) { return Owner[k] == static_cast<int>(bank); });
+      MadeFrom[bank] = std::move(own);
+    }
+    return MadeColours[bank];
+  }
+
   template <class TTaken>
-  std::vector<TColor> Quantized(const TTaken& taken) const {
+  std::vector<TColor> Quantized(const TTaken& taken,
+                                TQuantizeEffort effort = TQuantizeEffort::Quick) const {
     std::vector<TColor> pixels;
     for (std::size_t k = 0; k < Kinds.size(); ++k) {
       if (!taken(k)) continue;
@@ -356,11 +649,11 @@ class TTileClusters {
       }
     }
     const TProgressMuted step;
-    return DarkestFirst(QuantizeColours(pixels, Colours, Encoding, Stop));
+    return DarkestFirst(QuantizeColours(pixels, Colours, Encoding, Stop, effort));
   }
 
   const std::vector<std::vector<TColor>>& Tiles;
-  std::vector<TKind> Kinds;
+  const std::vector<TKind>& Kinds;
   int Colours;
   const TEntryEncoding& Encoding;
   const std::stop_token& Stop;
@@ -369,9 +662,41 @@ class TTileClusters {
   std::vector<std::vector<TColor>> Palettes;
   std::vector<std::vector<TLab>> Labs;
   std::vector<bool> Fixed;
+  std::vector<std::optional<std::vector<std::size_t>>> MadeFrom;
+  std::vector<std::vector<TColor>> MadeColours;
 };
 
 constexpr int LloydRounds = 16;
+
+// Rounds of moves from the best banks found: in each, the banks whose tiles lose least without
+// them are each seeded afresh from the tile drawn worst and everything settled again, side by
+// side; the best of those is kept while it gains at least 0.1%.
+void Improve(std::unique_ptr<TTileClusters>& best, const std::vector<int>& freeBanks,
+             const std::stop_token& stop) {
+  constexpr int MostRounds = 8;
+  constexpr std::size_t TriesARound = 6;
+  for (int round = 0; round < MostRounds && best->Total() > 0; ++round) {
+    StopIfAsked(stop);
+    ReportProgress("Choosing banks", round, MostRounds);
+    std::vector<int> banks = best->LeastUseful(freeBanks);
+    banks.resize(std::min(banks.size(), TriesARound));
+    std::vector<std::unique_ptr<TTileClusters>> tries;
+    std::vector<std::future<void>> running;
+    for (const int bank : banks) {
+      TTileClusters* tried = tries.emplace_back(std::make_unique<TTileClusters>(*best)).get();
+      running.push_back(std::async(std::launch::async, [tried, bank] {
+        if (tried->Reseed(bank)) tried->Settle(LloydRounds);
+      }));
+    }
+    for (std::future<void>& run : running) run.get();
+    std::unique_ptr<TTileClusters>* chosen = nullptr;
+    for (std::unique_ptr<TTileClusters>& tried : tries) {
+      if (!chosen || tried->Total() < (*chosen)->Total()) chosen = &tried;
+    }
+    if (!chosen || (*chosen)->Total() >= best->Total() * (1 - MinimumGain)) break;
+    best = std::move(*chosen);
+  }
+}
 
 }  // namespace
 
@@ -510,7 +835,8 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
   const std::vector<TKind> kinds =
       Sampled(KindsOf(tiles, lockedCount > 0 ? everyTile : open, stop), MostKindsSearched);
   const auto started = [&] {
-    auto clusters = std::make_unique<TTileClusters>(tiles, kinds, drawn, encoding, stop);
+    auto clusters =
+        std::make_unique<TTileClusters>(tiles, kinds, layout.Banks, drawn, encoding, stop);
     for (int b = 0; b < layout.Banks; ++b) {
       if (!isLocked(b)) continue;
       const auto first = current.begin() + layout.FirstDrawn(b);
@@ -518,13 +844,24 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
     }
     return clusters;
   };
-  // Two starts, each settled: tiles grouped by mean colour, and banks seeded one by one from
-  // the tile drawn worst so far. The better is kept;
-  // the two run side by side.
+  // Four starts, settled side by side, the best kept: tiles grouped by their mean colour (as a
+  // first try groups them), by their looks, by merging fine groups, and banks seeded one by
+  // one from the tile drawn worst so far. The best is then improved by moves, and its banks
+  // made again with the quantiser's full effort.
   std::unique_ptr<TTileClusters> byMeans = started();
   std::future<void> meansSettled = std::async(std::launch::async, [&] {
-    byMeans->SeedByLooks(freeBanks);
+    byMeans->SeedByMeans(freeBanks, TQuantizeEffort::Full);
     byMeans->Settle(LloydRounds);
+  });
+  std::unique_ptr<TTileClusters> byLooks = started();
+  std::future<void> looksSettled = std::async(std::launch::async, [&] {
+    byLooks->SeedByLooks(freeBanks);
+    byLooks->Settle(LloydRounds);
+  });
+  std::unique_ptr<TTileClusters> byMerging = started();
+  std::future<void> mergingSettled = std::async(std::launch::async, [&] {
+    byMerging->SeedByMerging(freeBanks);
+    byMerging->Settle(LloydRounds);
   });
   std::unique_ptr<TTileClusters> byWorst = started();
   for (const int b : freeBanks) {
@@ -539,7 +876,15 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
   }
   byWorst->Settle(LloydRounds);
   meansSettled.get();
-  const TTileClusters& clusters = byMeans->Total() <= byWorst->Total() ? *byMeans : *byWorst;
+  looksSettled.get();
+  mergingSettled.get();
+  std::unique_ptr<TTileClusters> best = std::move(byMeans);
+  for (std::unique_ptr<TTileClusters>* other : {&byLooks, &byWorst, &byMerging}) {
+    if ((*other)->Total() < best->Total()) best = std::move(*other);
+  }
+  Improve(best, freeBanks, stop);
+  best->Finish();
+  const TTileClusters& clusters = *best;
   const std::vector<bool> used = clusters.Used();
   for (std::size_t b = 0; b < clusters.Banks().size(); ++b) {
     if (used[b]) ++result.BanksUsed;

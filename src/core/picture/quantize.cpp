@@ -311,6 +311,8 @@ TStart Start(std::span<const TColor> pixels, int count, const TEntryEncoding& en
 constexpr int FreeRounds = 20;
 constexpr int MostRounds = 24;
 constexpr int MostRefinements = 8;
+constexpr int QuickFreeRounds = 6;
+constexpr int QuickRounds = 3;
 
 // Each cell's nearest colour and its cost there (weight x distance); the total.
 double Assign(const std::vector<TPoint>& points, const std::vector<TLab>& labs,
@@ -419,7 +421,9 @@ std::vector<TColor> StartingColours(std::span<const TColor> pixels, int count,
 }
 
 std::vector<TColor> QuantizeColours(std::span<const TColor> pixels, int count,
-                                    const TEntryEncoding& encoding, std::stop_token stop) {
+                                    const TEntryEncoding& encoding, std::stop_token stop,
+                                    TQuantizeEffort effort) {
+  const bool quick = effort == TQuantizeEffort::Quick;
   StopIfAsked(stop);
   TStart start = Start(pixels, count, encoding);
   const TFieldGrid grid(encoding);
@@ -433,13 +437,13 @@ std::vector<TColor> QuantizeColours(std::span<const TColor> pixels, int count,
   // The starting palette is the first one measured, so the result is never worse.
   std::vector<TColor> best = Snap(centres, weights, grid);
   double bestCost = Assign(points, LabsOf(best), owner, cost, moved);
-  for (int round = 0; round < FreeRounds; ++round) {
+  for (int round = 0; round < (quick ? QuickFreeRounds : FreeRounds); ++round) {
     StopIfAsked(stop);
     Assign(points, centres, owner, cost, moved);
     if (!moved) break;
     MoveCentres(points, owner, cost, centres, weights);
   }
-  for (int round = 0; round < MostRounds; ++round) {
+  for (int round = 0; round < (quick ? QuickRounds : MostRounds); ++round) {
     StopIfAsked(stop);
     ReportProgress("Choosing colours", round, MostRounds);
     const std::vector<TColor> palette = Snap(centres, weights, grid);
@@ -452,7 +456,7 @@ std::vector<TColor> QuantizeColours(std::span<const TColor> pixels, int count,
     MoveCentres(points, owner, cost, centres, weights);
   }
   StopIfAsked(stop);
-  Refine(points, grid, best);
+  if (!quick) Refine(points, grid, best);
   return DarkestFirst(best);
 }
 

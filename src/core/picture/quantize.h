@@ -22,8 +22,12 @@
 // At most count colours (fewer when the picture has fewer distinct cells), darkest first:
 // the picture's colours come first wherever a caller fills the rest. Throws ECancelled once
 // stop is asked for.
+// Quick is for a search that quantises many times over, each time a step on its way: fewer
+// rounds of k-means, and no colour moved to its neighbours after; its last pass is in full.
+enum class TQuantizeEffort { Full, Quick };
 std::vector<TColor> QuantizeColours(std::span<const TColor> pixels, int count,
-                                    const TEntryEncoding& encoding, std::stop_token stop = {});
+                                    const TEntryEncoding& encoding, std::stop_token stop = {},
+                                    TQuantizeEffort effort = TQuantizeEffort::Full);
 // The boxes' colours that k-means starts from, moved to the encoding as it moves them.
 std::vector<TColor> StartingColours(std::span<const TColor> pixels, int count,
                                     const TEntryEncoding& encoding);
