@@ -393,9 +393,8 @@ int main(int argc, char** argv) {
     }
     const std::optional<double> mean =
         measured && counted > 0 ? std::optional(std::exp(logs / counted)) : std::nullopt;
-    const std::optional<double> unposterisedMean =
-        measured && unposterised > 0 ? std::optional(std::exp(unposterisedLogs / unposterised))
-                                     : std::nullopt;
+    std::optional<double> unposterisedMean;
+    if (measured && unposterised > 0) unposterisedMean = std::exp(unposterisedLogs / unposterised);
     std::printf("%-44s %8s %8s %8s  %s\n", BankLayoutTitle(layout).c_str(), Figure(mean).c_str(),
                 Figure(unposterisedMean).c_str(), Figure(measured ? worst : std::nullopt).c_str(),
                 worstName.c_str());
