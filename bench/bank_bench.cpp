@@ -7,13 +7,16 @@
 // colour its tile's bank draws it with (no dithering), beside (a) the approach any engineer
 // would write first: tiles clustered by their mean colour with k-means, plain k-means for each
 // cluster's bank, each tile then drawn by its best bank; (a') the same with Tinvar's quantiser
-// for each bank; and (b) the lower bound of each tile quantised alone to a bank's colours. Then the
-// time of a 256 x 224 screen and a 1024 x 1024 sheet. The converters that know banks (rgbgfx,
+// for each bank; and (b) the lower bound of each tile quantised alone to a bank's colours; the
+// search beside (a') in four layouts; each dithering within the banks, by the error after a
+// blur that mixes its patterns as the eye does. Then the time of a 256 x 224 screen and a
+// 1024 x 1024 sheet. The converters that know banks (rgbgfx,
 // superfamiconv) are not in Debian 12 and give up where the colours do not pack, so they have no
 // row. Every row prints; one that cannot be measured reads "error", and the run then exits 1.
 //
 // Usage: tinvar_bank_bench SCREEN.png SHEET.png PICTURE.png...
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -64,6 +67,44 @@ double MeanError(const TPicture& picture, const TPalette& palette,
         static_cast<double>(SquaredDistance(LabOf(picture.Pixels[p]), LabOf(palette[entries[p]]))));
   }
   return 100 * total / static_cast<double>(entries.size());
+}
+
+// The mean distance x 100 between the picture and its pixels' entries' colours, each first
+// blurred with its eight neighbours (a 3 x 3 box, the picture's edge repeated) in linear light:
+// what a dithering's pattern looks like from a little way off, where the eye mixes it.
+double BlurredError(const TPicture& picture, const TPalette& palette,
+                    const std::vector<std::uint8_t>& entries) {
+  const int w = picture.Width;
+  const int h = picture.Height;
+  const auto linear = [](TColor c, int channel) {
+    return ChannelToLinear(static_cast<double>((c >> (8 * channel)) & 0xFF));
+  };
+  const auto blurred = [&](const auto& colourAt, int x, int y) {
+    std::array<double, 3> sum{};
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const TColor c = colourAt(std::clamp(x + dx, 0, w - 1), std::clamp(y + dy, 0, h - 1));
+        for (int channel = 0; channel < 3; ++channel) sum[channel] += linear(c, channel) / 9;
+      }
+    }
+    return LinearToOkLab(sum[0], sum[1], sum[2]);
+  };
+  const auto original = [&](int x, int y) {
+    return picture.Pixels[static_cast<std::size_t>(y) * w + x];
+  };
+  const auto shown = [&](int x, int y) {
+    return palette[entries[static_cast<std::size_t>(y) * w + x]];
+  };
+  double total = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const TOkLab a = blurred(original, x, y);
+      const TOkLab b = blurred(shown, x, y);
+      total += std::sqrt((a.L - b.L) * (a.L - b.L) + (a.A - b.A) * (a.A - b.A) +
+                         (a.B - b.B) * (a.B - b.B));
+    }
+  }
+  return 100 * total / (static_cast<double>(w) * h);
 }
 
 // Plain k-means in OKLab, as an engineer would write it first: k-means++ seeds (a fixed
@@ -403,6 +444,56 @@ int main(int argc, char** argv) {
     againstOwnGoals &= mean && *mean <= 0.85 && *worst <= 1.0;
   }
   std::printf("goals: %s\n\n", againstOwnGoals ? "met" : "missed");
+
+  // Each dithering within the banks, judged as a viewer sees it from a little way off.
+  std::printf(
+      "Dithering within the banks, %s, over the real pictures: the mean OKLab distance x 100\n"
+      "after a 3 x 3 blur in linear light of both pictures, and without; the remap's time on\n"
+      "the screen (seconds)\n",
+      BankLayoutTitle(Snes).c_str());
+  std::printf("%-12s %8s %8s %8s\n", "dithering", "blurred", "plain", "screen");
+  {
+    std::vector<TPicture> pictures;
+    std::vector<TPalette> palettes;
+    bool read = true;
+    for (int i = 3; i < argc; ++i) {
+      try {
+        pictures.push_back(ReadPictureFile(argv[i], QtImageCodec()));
+        palettes.push_back(PlaceBanks(
+            TPalette{}, QuantizeBanks(pictures.back(), Tile, Snes, OwnEncoding, TPalette{}, {}),
+            Snes));
+      } catch (const std::exception&) {
+        read = false;
+      }
+    }
+    for (const TDither dither : EveryDither) {
+      std::optional<double> blurred;
+      std::optional<double> plain;
+      std::optional<double> took;
+      if (read && !pictures.empty()) {
+        try {
+          double blurSum = 0;
+          double plainSum = 0;
+          for (std::size_t p = 0; p < pictures.size(); ++p) {
+            const auto start = std::chrono::steady_clock::now();
+            const std::vector<std::uint8_t> entries =
+                RemapTiles(pictures[p], palettes[p], Snes, Tile, dither);
+            const std::chrono::duration<double> remap = std::chrono::steady_clock::now() - start;
+            if (p == 0) took = remap.count();
+            blurSum += BlurredError(pictures[p], palettes[p], entries);
+            plainSum += MeanError(pictures[p], palettes[p], entries);
+          }
+          blurred = blurSum / static_cast<double>(pictures.size());
+          plain = plainSum / static_cast<double>(pictures.size());
+        } catch (const std::exception&) {
+        }
+      }
+      std::printf("%-12s %8s %8s %8s\n", DitherName(dither).c_str(), Figure(blurred).c_str(),
+                  Figure(plain).c_str(), Figure(took).c_str());
+      if (!blurred || !took) failed = true;
+    }
+  }
+  std::printf("\n");
 
   std::printf("Time, palette and mapped picture, %s (seconds)\n", BankLayoutTitle(Snes).c_str());
   const char* names[2] = {"screen (goal 1 s)", "sheet (goal 10 s)"};

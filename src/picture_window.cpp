@@ -12,7 +12,8 @@ constexpr int PreviewWidth = 660;
 constexpr int PreviewHeight = 500;
 constexpr int StatusHeight = 22;
 
-const TDither DitherChoices[] = {TDither::None, TDither::FloydSteinberg, TDither::Bayer};
+const TDither DitherChoices[] = {TDither::None, TDither::FloydSteinberg, TDither::Bayer,
+                                 TDither::Pattern};
 // The zoom of each item of the Zoom menu, in order; 0 fits.
 const int ZoomChoices[] = {1, 2, 4, 8, 0};
 
@@ -58,7 +59,8 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
   TileGridItem->SetShortCuts({"Ctrl+T"});
   TileGridItem->OnClick = [this] { ShowTileGrid(); };
   DitherMenu = AddMenu("Dithering", 'D');
-  for (const char* caption : {"None", "Floyd\u2013Steinberg", "Ordered (8 \u00d7 8 Bayer)"}) {
+  for (const char* caption : {"None", "Floyd\u2013Steinberg", "Ordered (8 \u00d7 8 Bayer)",
+                              "Pattern (2 \u00d7 2, two entries)"}) {
     TMenuItem* item = DitherMenu->AddRadioItem(caption);
     const TDither dither = DitherChoices[DitherItems.size()];
     item->OnClick = [this, dither] { Redither(dither); };

@@ -30,7 +30,7 @@ const char* Usage =
     "  tinvar diff [--from F] [--threshold D] A B\n"
     "                                         entries whose colours differ; status 0 same,\n"
     "                                         1 different, 2 trouble\n"
-    "  tinvar remap [--from F] [--encoding E] [--levels L] [--dither none|fs|bayer] [BANKS]\n"
+    "  tinvar remap [--from F] [--encoding E] [--levels L] [--dither D] [BANKS]\n"
     "               IMAGE PALETTE OUT.png     IMAGE as an indexed PNG of PALETTE's colours as\n"
     "                                         E (rgb565le unless raw) holds them\n"
     "  tinvar quantize [--colours N | BANKS] [--to F] [--picture OUT.png [--dither D]] IMAGE\n"
@@ -52,6 +52,8 @@ const char* Usage =
     "                                         banks of K entries (index = bank x K + i), colour\n"
     "                                         0 of each bank left alone with --reserve-zero\n"
     "  L: shifted (31 -> 248, the default), full (31 -> 255) or measured (the Mega Drive's)\n"
+    "  D: none (the default), fs (Floyd-Steinberg), bayer (ordered, 8x8) or pattern (a 2x2\n"
+    "                                         pattern of two entries of the tile's bank)\n"
     "  --machine NAME [--layer bg|sprites]    any command as on that machine, on the layer\n"
     "                                         named or its first (see the list below): its\n"
     "                                         palette files (.col, .pl), raw files (.bin) and\n"
@@ -168,7 +170,7 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
     return UsageError(command + " takes no --output-dir nor --threshold");
   }
   const std::optional<TDither> dither = DitherNamed(arguments.Value("dither"));
-  if (arguments.IsSet("dither") && !dither) return UsageError("--dither takes none, fs or bayer");
+  if (arguments.IsSet("dither") && !dither) return UsageError("--dither takes none, fs, bayer or pattern");
   if (!arguments.IsSet("banks") && !machine &&
       (arguments.IsSet("tile") || arguments.IsSet("reserve-zero"))) {
     return UsageError("--tile and --reserve-zero go with --banks");
@@ -248,7 +250,7 @@ int RunTilesCommand(const TArguments& arguments, const std::vector<std::string>&
         "--picture");
   }
   const std::optional<TDither> dither = DitherNamed(arguments.Value("dither"));
-  if (arguments.IsSet("dither") && !dither) return UsageError("--dither takes none, fs or bayer");
+  if (arguments.IsSet("dither") && !dither) return UsageError("--dither takes none, fs, bayer or pattern");
   if (dither) job.Dither = *dither;
   try {
     if (arguments.IsSet("tile")) view.Tile = TileSizeNamed(arguments.Value("tile"));

@@ -181,12 +181,13 @@ run 0 "" diff remapped.png sample.col
 [ "$(convert remapped.png rgb:- | md5sum)" = "$(convert sample.png rgb:- | md5sum)" ] ||
   fail "remap changed the colours of the palette's own picture"
 convert -size 96x64 gradient:red-blue photo.png
-for dither in none fs bayer; do
+for dither in none fs bayer pattern; do
   run 0 "" remap --dither "$dither" photo.png sample.col "photo-$dither.png"
   [ "$(identify -format '%wx%h %[type]' "photo-$dither.png")" = "96x64 Palette" ] ||
     fail "remap --dither $dither: $(identify "photo-$dither.png")"
 done
 cmp -s photo-none.png photo-fs.png && fail "Floyd-Steinberg changed nothing"
+cmp -s photo-none.png photo-pattern.png && fail "the pattern dither changed nothing"
 run 0 "" quantize sample.png q.col
 [ "$(stat -c %s q.col)" -eq 512 ] || fail "quantize wrote $(stat -c %s q.col) bytes"
 run 0 "" info q.col
@@ -205,7 +206,7 @@ printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x27\x10\0\0\x27\x10' >huge.png
 run 1 "huge.png: a picture of 100000000 pixels; the largest read is 33554432" quantize huge.png never.col
 run 1 "never.xyz: the name does not tell the format" quantize photo.png never.xyz
 [ -e never.png ] || [ -e never.col ] || [ -e never.xyz ] && fail "a failed command left its output"
-run 2 "--dither takes none, fs or bayer" remap --dither atkinson photo.png sample.col x.png
+run 2 "--dither takes none, fs, bayer or pattern" remap --dither atkinson photo.png sample.col x.png
 run 2 "--colours takes a number from 1 to 256" quantize --colours 0 photo.png x.col
 run 2 "remap takes IMAGE, PALETTE and OUT.png" remap photo.png sample.col
 run 2 "quantize takes IMAGE and OUT" quantize photo.png

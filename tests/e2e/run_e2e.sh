@@ -143,6 +143,37 @@ scenario_image_preview_and_export() {
   echo "ok: image preview, edit, export picture, palette from picture"
 }
 
+# Dithering > Pattern in the preview: a flat grey half way between the palette's black and
+# white is exported as a checker of the two, as a person sees it on the screen.
+scenario_pattern_dither_draws_a_checker() {
+  convert -size 16x16 xc:black xc:white +append "$work/black-white.png"
+  "$binary" quantize --colours 2 "$work/black-white.png" "$work/two.col" ||
+    fail "no palette of black and white"
+  convert -size 16x16 xc:'rgb(188,188,188)' "$work/grey.png"
+  open_file "$work/two.col"
+  main_keys ctrl+i                             # View > Image preview...
+  answer_file_dialog "Open" "$work/grey.png"
+  local preview
+  preview=$(wait_window "Image preview - grey\.png")
+  [ -n "$preview" ] || fail "no preview of grey.png"
+  xdotool windowfocus --sync "$preview"
+  xdotool key alt+d                            # Dithering
+  sleep 0.5
+  xdotool key Up Return                        # its last item: Pattern (2 x 2, two entries)
+  sleep 0.5
+  focus_main
+  file_menu 7                                  # File > Export picture...
+  answer_file_dialog "Save As" "$work/grey-pattern.png"
+  wait_until 10 test -s "$work/grey-pattern.png" || fail "no picture was exported"
+  local pixels
+  pixels=$(convert "$work/grey-pattern.png" -format '%[pixel:p{0,0}] %[pixel:p{1,0}] %[pixel:p{0,1}] %[pixel:p{1,1}]' info:)
+  set -- $pixels
+  [ "$1" = "$4" ] && [ "$2" = "$3" ] && [ "$1" != "$2" ] ||
+    fail "the exported grey is no checker: $pixels"
+  close_preview
+  echo "ok: the pattern dither draws a flat grey as a checker of black and white"
+}
+
 # A picture command on a photograph of 10 megapixels runs beside the window: its progress window shows
 # and answers while the work goes on, Cancel stops it with nothing changed, and left alone
 # it finishes as one edit.
@@ -355,6 +386,7 @@ scenario_file_on_the_command_line
 scenario_menus_from_the_keyboard
 scenario_encoding_for_a_display
 scenario_image_preview_and_export
+scenario_pattern_dither_draws_a_checker
 scenario_long_picture_work_keeps_the_window_answering
 scenario_banks_for_a_console
 scenario_tiles_for_the_machine

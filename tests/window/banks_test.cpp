@@ -151,6 +151,41 @@ TEST_F(BanksInTheWindow, ATickedBankStaysAsItIsAndThePictureIsDrawnATileFromOneB
   EXPECT_TRUE(ticks[32]) << "the locked bank draws nothing of this picture";
 }
 
+// Dithering › Pattern draws a 2 x 2 pattern of two entries of each tile's bank: the preview,
+// once its remap beside the window ends, and Export picture alike.
+TEST_F(BanksInTheWindow, ThePatternDitherDrawsEachTileFromItsBank) {
+  OpenSample();
+  MainForm->BankItems[1]->Click();  // 16 banks of 16 colours
+  TModalSeam::AnswerOpen(Gradient(Folder));
+  MainForm->PaletteFromPictureItem->Click();
+  TPictureWindow& preview = *MainForm->PreviewView.Get();
+  TPicturePreview& pictures = Doc().Pictures();
+  ASSERT_EQ(preview.DitherItems.size(), 4u);
+  EXPECT_EQ(preview.DitherItems[3]->Caption(), "Pattern (2 \u00d7 2, two entries)");
+  preview.DitherItems[3]->Click();
+  EXPECT_TRUE(preview.DitherItems[3]->Checked());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pictures.EntriesCurrent(); }, 10000));
+  const TMachineView& view = Doc().View();
+  const std::vector<std::uint8_t> patterned =
+      RemapTiles(pictures.Picture(), pictures.Colours(), view.Banks, view.Tile, TDither::Pattern);
+  EXPECT_EQ(pictures.Entries(), patterned);
+  EXPECT_NE(patterned, RemapTiles(pictures.Picture(), pictures.Colours(), view.Banks, view.Tile,
+                                  TDither::None))
+      << "the gradient falls between the banks' colours";
+  ExpectOneBankATile(40, 24, 16, [&](int x, int y) { return *pictures.PixelEntry(x, y); });
+
+  const std::string out = Folder / "pattern.png";
+  TModalSeam::AnswerSave(out);
+  MainForm->ExportPictureItem->Click();
+  const QImage written(QString::fromStdString(out));
+  ASSERT_EQ(written.format(), QImage::Format_Indexed8);
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      ASSERT_EQ(written.pixelIndex(x, y), patterned[static_cast<std::size_t>(y * 40 + x)]);
+    }
+  }
+}
+
 // A machine's layer draws from its own banks only: the SNES's sprites fill entries 128-255,
 // the backgrounds' entries keep their colours, and the bound of the first sprite bank is on
 // entry 128.

@@ -325,6 +325,63 @@ std::vector<std::uint8_t> Bayer(const TPicture& picture, const TLookup& lookup, 
   return indices;
 }
 
+// A 2 x 2 ordered pattern between two entries of the pixel's bank: its nearest, and the
+// nearest to a point on the pixel's far side from that one (the nearest's mirror image across
+// the pixel, else twice as far, and so on: the entries may lie far apart). The pixel takes the
+// second where its share of the way from the first to the second, in linear light (as the eye
+// mixes neighbouring pixels), passes the pattern's threshold: half way between them that is a
+// checker. own as for Bayer.
+constexpr double PatternThresholds[2][2] = {{0.125, 0.625}, {0.875, 0.375}};
+
+double LinearChannel(int channel) {
+  static const std::array<double, 256> linear = [] {
+    std::array<double, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = ChannelToLinear(c);
+    return table;
+  }();
+  return linear[static_cast<std::size_t>(channel)];
+}
+
+template <class TLookup, class TOwn>
+std::vector<std::uint8_t> Pattern(const TPicture& picture, const TPalette& colours,
+                                  const TLookup& lookup, const TOwn& own,
+                                  const std::stop_token& stop) {
+  std::vector<std::uint8_t> indices(picture.Pixels.size());
+  for (int y = 0; y < picture.Height; ++y) {
+    StopIfAsked(stop);
+    ReportProgress("Drawing the picture", y, picture.Height);
+    for (int x = 0; x < picture.Width; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * picture.Width + x;
+      const TColor pixel = picture.Pixels[at];
+      if (const int entry = own(x, y, pixel); entry >= 0) {
+        indices[at] = static_cast<std::uint8_t>(entry);
+        continue;
+      }
+      const std::uint8_t first = lookup(x, y, pixel);
+      const TColor near = colours[first];
+      std::uint8_t second = first;
+      for (double reach = 1; second == first && reach <= 16; reach *= 2) {
+        const auto along = [&](int (*channel)(TColor)) {
+          return Channel(channel(pixel) + reach * (channel(pixel) - channel(near)));
+        };
+        second = lookup(x, y, Join(along(Red), along(Green), along(Blue)));
+      }
+      const TColor far = colours[second];
+      double along = 0;
+      double length = 0;
+      for (const auto channel : {Red, Green, Blue}) {
+        const double from = LinearChannel(channel(near));
+        const double way = LinearChannel(channel(far)) - from;
+        along += (LinearChannel(channel(pixel)) - from) * way;
+        length += way * way;
+      }
+      const double share = length > 0 ? along / length : 0;
+      indices[at] = share > PatternThresholds[y % 2][x % 2] ? second : first;
+    }
+  }
+  return indices;
+}
+
 template <class TLookup, class TOwn>
 std::vector<std::uint8_t> Dithered(const TPicture& picture, const TPalette& colours,
                                    const TLookup& lookup, const TOwn& own, TDither dither,
@@ -334,6 +391,8 @@ std::vector<std::uint8_t> Dithered(const TPicture& picture, const TPalette& colo
       return FloydSteinberg(picture, colours, lookup, skipClear, stop);
     case TDither::Bayer:
       return Bayer(picture, lookup, own, stop);
+    case TDither::Pattern:
+      return Pattern(picture, colours, lookup, own, stop);
     case TDither::None:
       break;
   }
@@ -350,12 +409,14 @@ std::string DitherName(TDither dither) {
       return "fs";
     case TDither::Bayer:
       return "bayer";
+    case TDither::Pattern:
+      return "pattern";
   }
   return "none";
 }
 
 std::optional<TDither> DitherNamed(const std::string& name) {
-  for (const TDither d : {TDither::None, TDither::FloydSteinberg, TDither::Bayer}) {
+  for (const TDither d : EveryDither) {
     if (DitherName(d) == name) return d;
   }
   return std::nullopt;
@@ -512,7 +573,9 @@ std::vector<std::uint8_t> RemapPicture(const TPicture& picture, const TPalette& 
                                        TDither dither, std::stop_token stop) {
   const TNearestEntries nearest(colours);
   std::vector<std::int16_t> ownEntries;
-  if (dither == TDither::Bayer) ownEntries = OwnColourEntries(colours);
+  if (dither == TDither::Bayer || dither == TDither::Pattern) {
+    ownEntries = OwnColourEntries(colours);
+  }
   const auto own = [&](int, int, TColor pixel) -> int {
     const std::int16_t entry = ownEntries[TNearestEntries::CellOf(pixel)];
     return entry >= 0 && colours[static_cast<std::size_t>(entry)] == pixel ? entry : -1;

@@ -17,9 +17,11 @@
 
 struct TCellShape;
 
-enum class TDither { None, FloydSteinberg, Bayer };
+enum class TDither { None, FloydSteinberg, Bayer, Pattern };
+inline constexpr TDither EveryDither[] = {TDither::None, TDither::FloydSteinberg, TDither::Bayer,
+                                          TDither::Pattern};
 
-// "none", "fs", "bayer": the names on the command line, and back.
+// "none", "fs", "bayer", "pattern": the names on the command line, and back.
 std::string DitherName(TDither dither);
 std::optional<TDither> DitherNamed(const std::string& name);
 
@@ -91,7 +93,9 @@ class TNearestEntries {
 // The entry of every pixel of a picture, row by row. colours are the palette as the file
 // holds it. Floyd-Steinberg spreads each pixel's error to its neighbours, row by row in
 // alternating directions; ordered dithering adds an 8 x 8 Bayer matrix's threshold to each
-// pixel before its look-up. Throws ECancelled once stop is asked for.
+// pixel before its look-up; the pattern dither draws a 2 x 2 ordered pattern of two entries,
+// the nearest and one on the pixel's far side from it, each as often as the pixel lies near it
+// in linear light (a checker half way between). Throws ECancelled once stop is asked for.
 std::vector<std::uint8_t> RemapPicture(const TPicture& picture, const TPalette& colours,
                                        TDither dither, std::stop_token stop = {});
 

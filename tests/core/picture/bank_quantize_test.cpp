@@ -180,7 +180,7 @@ TEST(BanksFromPicture, APhotographGetsValidBanksNoWorseThanOneBankAndEveryDither
     EXPECT_EQ(bank.size(), 15u);
     for (const TColor c : bank) EXPECT_EQ(EncodedColor(c, OwnEncoding), c);
   }
-  for (const TDither dither : {TDither::None, TDither::FloydSteinberg, TDither::Bayer}) {
+  for (const TDither dither : EveryDither) {
     SCOPED_TRACE(DitherName(dither));
     ExpectEachTileOneBank(photo, RemapTiles(photo, palette, layout, tile, dither), layout, tile);
   }
@@ -243,7 +243,7 @@ TEST(BanksFromPicture, ClearPixelsTakeColourZeroOfTheirBankAndNeedNoColour) {
   for (std::size_t p = 0; p < black.Pixels.size(); ++p) {
     if (black.IsClear(p)) black.Pixels[p] = 0;
   }
-  for (const TDither dither : {TDither::None, TDither::FloydSteinberg, TDither::Bayer}) {
+  for (const TDither dither : EveryDither) {
     SCOPED_TRACE(DitherName(dither));
     const std::vector<std::uint8_t> entries = RemapTiles(picture, palette, layout, tile, dither);
     const std::vector<int> chosen = TileBanks(picture, palette, layout, tile);

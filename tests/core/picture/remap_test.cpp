@@ -107,10 +107,21 @@ TEST(Dithering, EachKindOnASmallPicture) {
           << x << "," << y;
     }
   }
+  // Pattern: 128 lies between 96 and 160, in linear light 0.42 of the way from one to the other
+  // (0.58 back): whichever is its nearest, the share of the other passes two of the 2 x 2
+  // pattern's thresholds (1/8 and 3/8, on a diagonal), and the two make a checker.
+  const std::vector<std::uint8_t> patterned = RemapPicture(flat, greys, TDither::Pattern);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      EXPECT_EQ(patterned[static_cast<std::size_t>(y * 8 + x)],
+                (x + y) % 2 == 0 ? patterned[0] : 1 - patterned[0])
+          << x << "," << y;
+    }
+  }
   // A flat area of exactly an entry's colour keeps that entry, however near its neighbours
   // (the first of a repeated colour), under every dithering.
   const TPalette near = Entries({Grey(120), Grey(128), Grey(136), Grey(128)});
-  for (const TDither dither : {TDither::None, TDither::FloydSteinberg, TDither::Bayer}) {
+  for (const TDither dither : EveryDither) {
     EXPECT_EQ(RemapPicture(flat, near, dither), std::vector<std::uint8_t>(64, 1))
         << DitherName(dither);
   }
@@ -129,7 +140,7 @@ TEST(Dithering, FloydSteinbergKeepsAFlatAreasMeanColour) {
 }
 
 TEST(Dithering, NamesOnTheCommandLine) {
-  for (const TDither d : {TDither::None, TDither::FloydSteinberg, TDither::Bayer}) {
+  for (const TDither d : EveryDither) {
     EXPECT_EQ(DitherNamed(DitherName(d)), d);
   }
   EXPECT_EQ(DitherNamed("atkinson"), std::nullopt);
@@ -144,7 +155,7 @@ TEST(Cancelling, StoppedWorkThrowsInsteadOfFinishing) {
   const TPicture photo = Photo(16, 8, 1);
   std::stop_source stop;
   stop.request_stop();
-  for (const TDither dither : {TDither::None, TDither::FloydSteinberg, TDither::Bayer}) {
+  for (const TDither dither : EveryDither) {
     EXPECT_THROW(RemapPicture(photo, RandomColours(1), dither, stop.get_token()), ECancelled)
         << DitherName(dither);
   }
