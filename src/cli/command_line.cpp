@@ -170,7 +170,8 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
     return UsageError(command + " takes no --output-dir nor --threshold");
   }
   const std::optional<TDither> dither = DitherNamed(arguments.Value("dither"));
-  if (arguments.IsSet("dither") && !dither) return UsageError("--dither takes none, fs, bayer or pattern");
+  if (arguments.IsSet("dither") && !dither)
+    return UsageError("--dither takes none, fs, bayer or pattern");
   if (!arguments.IsSet("banks") && !machine &&
       (arguments.IsSet("tile") || arguments.IsSet("reserve-zero"))) {
     return UsageError("--tile and --reserve-zero go with --banks");
@@ -250,7 +251,8 @@ int RunTilesCommand(const TArguments& arguments, const std::vector<std::string>&
         "--picture");
   }
   const std::optional<TDither> dither = DitherNamed(arguments.Value("dither"));
-  if (arguments.IsSet("dither") && !dither) return UsageError("--dither takes none, fs, bayer or pattern");
+  if (arguments.IsSet("dither") && !dither)
+    return UsageError("--dither takes none, fs, bayer or pattern");
   if (dither) job.Dither = *dither;
   try {
     if (arguments.IsSet("tile")) view.Tile = TileSizeNamed(arguments.Value("tile"));
