@@ -4,9 +4,8 @@
 #include <array>
 #include <bitset>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <future>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -77,6 +76,20 @@ struct TKind {
 // A screen (896 tiles of 8 x 8) has far fewer kinds than that, and is searched whole.
 constexpr std::size_t MostKindsSearched = 2048;
 
+// The kinds are told apart among a sample of the tiles, eight for each kind searched: a sheet of
+// 1024 x 1024 is read whole, and an 18-megapixel photograph's 281,000 tiles are not all sorted
+// and kept (which took a second and a half, and as long again to let go of when stopped).
+constexpr std::size_t MostTilesGrouped = 8 * MostKindsSearched;
+
+// Evenly through the picture, in the order its tiles are read.
+std::vector<std::size_t> SampledTiles(const std::vector<std::size_t>& tiles, std::size_t most) {
+  if (tiles.size() <= most) return tiles;
+  std::vector<std::size_t> kept;
+  kept.reserve(most);
+  for (std::size_t t = 0; t < most; ++t) kept.push_back(tiles[t * tiles.size() / most]);
+  return kept;
+}
+
 // Evenly through the picture, in the order its tiles are read, each kind with its own weight.
 std::vector<TKind> Sampled(std::vector<TKind> kinds, std::size_t most) {
   if (kinds.size() <= most) return kinds;
@@ -136,6 +149,10 @@ std::vector<TLab> LabsOf(const std::vector<TColor>& colours) {
 
 // The least share of the error a round of the search is to save for the search to go on.
 constexpr double MinimumGain = 0.001;
+// A bank's palette is made again only once the tiles it gained or lost weigh a tenth of its
+// own: a few tiles more or less barely move its colours, and the search's rounds then cost a
+// third less with the same pictures in the end.
+constexpr double Slack = 0.1;
 
 class TTileClusters {
  public:
@@ -511,6 +528,7 @@ class TTileClusters {
   std::vector<int> LeastUseful(const std::vector<int>& banks) const {
     std::vector<double> loss(Palettes.size(), 0);
     for (std::size_t k = 0; k < Kinds.size(); ++k) {
+      if (k % 256 == 0) StopIfAsked(Stop);
       if (Owner[k] < 0) continue;
       double next = INFINITY;
       for (std::size_t b = 0; b < Palettes.size(); ++b) {
@@ -540,6 +558,7 @@ class TTileClusters {
     Labs[b] = LabsOf(Palettes[b]);
     Fixed[b] = false;
     for (std::size_t k = 0; k < Kinds.size(); ++k) {
+      if (k % 256 == 0) StopIfAsked(Stop);
       if (Owner[k] == bank) {
         Best[k] = INFINITY;
         for (std::size_t o = 0; o < Palettes.size(); ++o) {
@@ -611,6 +630,7 @@ class TTileClusters {
   // often the best still, and its cost bounds the others'.
   void AssignTiles() {
     for (std::size_t k = 0; k < Kinds.size(); ++k) {
+      if (k % 256 == 0) StopIfAsked(Stop);  // with many banks, a pass takes a tenth of a second
       Best[k] = Owner[k] >= 0 ? Cost(Kinds[k], Labs[static_cast<std::size_t>(Owner[k])]) : INFINITY;
       for (std::size_t b = 0; b < Palettes.size(); ++b) {
         if (static_cast<int>(b) == Owner[k]) continue;
@@ -630,12 +650,25 @@ class TTileClusters {
     for (std::size_t k = 0; k < Kinds.size(); ++k) {
       if (Owner[k] == static_cast<int>(bank)) own.push_back(k);
     }
-    if (!MadeFrom[bank] || *MadeFrom[bank] != own) {
+    if (!MadeFrom[bank] || Changed(*MadeFrom[bank], own) > Slack * Weight(own)) {
       MadeColours[bank] =
           Quantized([&](std::size_t k) { return Owner[k] == static_cast<int>(bank); });
       MadeFrom[bank] = std::move(own);
     }
     return MadeColours[bank];
+  }
+
+  double Weight(const std::vector<std::size_t>& kinds) const {
+    double total = 0;
+    for (const std::size_t k : kinds) total += static_cast<double>(Kinds[k].Tiles.size());
+    return total;
+  }
+  // The weight of the kinds in one sorted list and not the other.
+  double Changed(const std::vector<std::size_t>& was, const std::vector<std::size_t>& now) const {
+    std::vector<std::size_t> apart;
+    std::set_symmetric_difference(was.begin(), was.end(), now.begin(), now.end(),
+                                  std::back_inserter(apart));
+    return Weight(apart);
   }
 
   template <class TTaken>
@@ -832,8 +865,9 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
   std::vector<std::size_t> everyTile(tiles.size());
   std::iota(everyTile.begin(), everyTile.end(), std::size_t{0});
   ReportProgress("Grouping the tiles");
-  const std::vector<TKind> kinds =
-      Sampled(KindsOf(tiles, lockedCount > 0 ? everyTile : open, stop), MostKindsSearched);
+  const std::vector<TKind> kinds = Sampled(
+      KindsOf(tiles, SampledTiles(lockedCount > 0 ? everyTile : open, MostTilesGrouped), stop),
+      MostKindsSearched);
   const auto started = [&] {
     auto clusters =
         std::make_unique<TTileClusters>(tiles, kinds, layout.Banks, drawn, encoding, stop);
