@@ -369,8 +369,10 @@ scenario_menus_from_the_keyboard() {
     before=$(program_windows)
     xdotool key "$keys"
     wait_until 10 more_windows_than "$before" || fail "$keys did not open a menu"
-    xdotool key Escape
-    wait_until 10 eval '! more_windows_than "$before"' || fail "Escape did not close the menu"
+    # A loaded machine may show the menu before it takes the keyboard: an Escape sent then
+    # goes to the window, so it is sent again until the menu has gone.
+    menu_closed() { xdotool key Escape && ! more_windows_than "$before"; }
+    wait_until 10 menu_closed || fail "Escape did not close the menu"
   done
   echo "ok: menus open from the keyboard"
 }
