@@ -301,10 +301,11 @@ std::vector<std::int16_t> OwnColourEntries(const TPalette& colours) {
   return own;
 }
 
-// own(x, y, pixel) is the entry of exactly the pixel's colour that the pixel may show, or -1.
-template <class TLookup, class TOwn>
-std::vector<std::uint8_t> Bayer(const TPicture& picture, const TLookup& lookup, const TOwn& own,
-                                const std::stop_token& stop) {
+// Each pixel by itself, row by row: own(x, y, pixel) is the entry of exactly the pixel's colour
+// that the pixel may show, or -1, and choose(x, y, pixel) the entry of any other.
+template <class TOwn, class TChoose>
+std::vector<std::uint8_t> PixelByPixel(const TPicture& picture, const TOwn& own,
+                                       const TChoose& choose, const std::stop_token& stop) {
   std::vector<std::uint8_t> indices(picture.Pixels.size());
   for (int y = 0; y < picture.Height; ++y) {
     StopIfAsked(stop);
@@ -312,17 +313,25 @@ std::vector<std::uint8_t> Bayer(const TPicture& picture, const TLookup& lookup, 
     for (int x = 0; x < picture.Width; ++x) {
       const std::size_t at = static_cast<std::size_t>(y) * picture.Width + x;
       const TColor pixel = picture.Pixels[at];
-      if (const int entry = own(x, y, pixel); entry >= 0) {
-        indices[at] = static_cast<std::uint8_t>(entry);
-        continue;
-      }
-      const double offset = ((BayerMatrix[y % 8][x % 8] + 0.5) / 64 - 0.5) * BayerSpread;
-      indices[at] = lookup(x, y,
-                           Join(Channel(Red(pixel) + offset), Channel(Green(pixel) + offset),
-                                Channel(Blue(pixel) + offset)));
+      const int entry = own(x, y, pixel);
+      indices[at] = entry >= 0 ? static_cast<std::uint8_t>(entry) : choose(x, y, pixel);
     }
   }
   return indices;
+}
+
+template <class TLookup, class TOwn>
+std::vector<std::uint8_t> Bayer(const TPicture& picture, const TLookup& lookup, const TOwn& own,
+                                const std::stop_token& stop) {
+  return PixelByPixel(
+      picture, own,
+      [&](int x, int y, TColor pixel) {
+        const double offset = ((BayerMatrix[y % 8][x % 8] + 0.5) / 64 - 0.5) * BayerSpread;
+        return lookup(x, y,
+                      Join(Channel(Red(pixel) + offset), Channel(Green(pixel) + offset),
+                           Channel(Blue(pixel) + offset)));
+      },
+      stop);
 }
 
 // A 2 x 2 ordered pattern between two entries of the pixel's bank: its nearest, and the
@@ -346,40 +355,31 @@ template <class TLookup, class TOwn>
 std::vector<std::uint8_t> Pattern(const TPicture& picture, const TPalette& colours,
                                   const TLookup& lookup, const TOwn& own,
                                   const std::stop_token& stop) {
-  std::vector<std::uint8_t> indices(picture.Pixels.size());
-  for (int y = 0; y < picture.Height; ++y) {
-    StopIfAsked(stop);
-    ReportProgress("Drawing the picture", y, picture.Height);
-    for (int x = 0; x < picture.Width; ++x) {
-      const std::size_t at = static_cast<std::size_t>(y) * picture.Width + x;
-      const TColor pixel = picture.Pixels[at];
-      if (const int entry = own(x, y, pixel); entry >= 0) {
-        indices[at] = static_cast<std::uint8_t>(entry);
-        continue;
-      }
-      const std::uint8_t first = lookup(x, y, pixel);
-      const TColor near = colours[first];
-      std::uint8_t second = first;
-      for (double reach = 1; second == first && reach <= 16; reach *= 2) {
-        const auto along = [&](int (*channel)(TColor)) {
-          return Channel(channel(pixel) + reach * (channel(pixel) - channel(near)));
-        };
-        second = lookup(x, y, Join(along(Red), along(Green), along(Blue)));
-      }
-      const TColor far = colours[second];
-      double along = 0;
-      double length = 0;
-      for (const auto channel : {Red, Green, Blue}) {
-        const double from = LinearChannel(channel(near));
-        const double way = LinearChannel(channel(far)) - from;
-        along += (LinearChannel(channel(pixel)) - from) * way;
-        length += way * way;
-      }
-      const double share = length > 0 ? along / length : 0;
-      indices[at] = share > PatternThresholds[y % 2][x % 2] ? second : first;
-    }
-  }
-  return indices;
+  return PixelByPixel(
+      picture, own,
+      [&](int x, int y, TColor pixel) {
+        const std::uint8_t first = lookup(x, y, pixel);
+        const TColor near = colours[first];
+        std::uint8_t second = first;
+        for (double reach = 1; second == first && reach <= 16; reach *= 2) {
+          const auto beyond = [&](int (*channel)(TColor)) {
+            return Channel(channel(pixel) + reach * (channel(pixel) - channel(near)));
+          };
+          second = lookup(x, y, Join(beyond(Red), beyond(Green), beyond(Blue)));
+        }
+        const TColor far = colours[second];
+        double along = 0;
+        double length = 0;
+        for (const auto channel : {Red, Green, Blue}) {
+          const double from = LinearChannel(channel(near));
+          const double way = LinearChannel(channel(far)) - from;
+          along += (LinearChannel(channel(pixel)) - from) * way;
+          length += way * way;
+        }
+        const double share = length > 0 ? along / length : 0;
+        return share > PatternThresholds[y % 2][x % 2] ? second : first;
+      },
+      stop);
 }
 
 template <class TLookup, class TOwn>
