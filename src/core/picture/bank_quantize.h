@@ -3,22 +3,8 @@
 // When the tiles' colours can be packed into the banks (core/picture/bank_packing.h), the
 // result is exact: every tile finds each of its colours (as the encoding holds them) in one bank.
 //
-// When they cannot be packed, tiles and banks are chosen together, in OKLab, from four starts,
-// the best kept: tiles grouped by k-means on their mean colours, a bank's palette for each
-// group (the first try anyone makes, so the result is never worse than it); the same on the
-// mean colours of their darker and lighter halves; tiles grouped finely, four groups a bank,
-// and then the two groups whose tiles lose least drawn with one's palette merged, until there
-// is a group a bank; and banks seeded one by one, the first with the picture's palette of the
-// bank's size, each next with the palette of the tile the banks so far draw worst. Each start
-// is settled by rounds of Lloyd's method: each bank quantised from its tiles' pixels
-// (core/picture/quantize.h, so the colours are those the encoding holds; spare entries filled
-// for the tiles drawn worst elsewhere), each tile moved to the bank that draws it best, the best
-// seen kept, until two rounds gain under 0.1%. Then rounds of moves: the banks whose tiles
-// lose least without them are each seeded afresh from the tile drawn worst and all settled
-// again, side by side, the best kept while a round gains 0.1%. Last, each bank is made again
-// from its tiles with the quantiser's full effort (the search's rounds use its quick one).
-// Tiles of the same colours (repeated, flipped or rearranged) count once, weighed by how many
-// there are. It never gives up: every picture gets banks.
+// When they cannot be packed, tiles and banks are chosen together (core/picture/bank_search.h).
+// It never gives up: every picture gets banks.
 //
 // Locked banks keep their colours: tiles that they draw exactly take them as they are, and the
 // other banks are fitted around them.
