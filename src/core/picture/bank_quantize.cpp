@@ -150,10 +150,8 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
   std::iota(everyTile.begin(), everyTile.end(), std::size_t{0});
   const TSearchedBanks searched =
       SearchBanks(tiles, lockedCount > 0 ? everyTile : open, lockedColours, drawn, encoding, stop);
-  for (std::size_t b = 0; b < searched.Banks.size(); ++b) {
-    if (searched.Used[b]) ++result.BanksUsed;
-    if (!isLocked(static_cast<int>(b))) result.Banks[b] = searched.Banks[b];
-  }
+  result.Banks = searched.Banks;
+  result.BanksUsed = static_cast<int>(std::count(searched.Used.begin(), searched.Used.end(), true));
   result.Packed = searched.Exact;
   return result;
 }

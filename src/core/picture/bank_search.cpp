@@ -200,9 +200,7 @@ class TTileClusters {
   // Rounds of Lloyd's method on the free banks; keeps the palettes of least total cost.
   void Settle(int rounds) {
     double bestTotal = Total();
-    std::vector<std::vector<TColor>> kept = Palettes;
-    std::vector<int> keptOwner = Owner;
-    std::vector<double> keptBest = Best;
+    TState kept = Saved();
     int idle = 0;
     for (int round = 0; round < rounds; ++round) {
       StopIfAsked(Stop);
@@ -225,24 +223,18 @@ class TTileClusters {
       idle = total < bestTotal * (1 - MinimumGain) ? 0 : idle + 1;
       if (total < bestTotal) {
         bestTotal = total;
-        kept = Palettes;
-        keptOwner = Owner;
-        keptBest = Best;
+        kept = Saved();
       }
       if (Owner == before || idle == 2) break;
     }
-    Palettes = std::move(kept);
-    Owner = std::move(keptOwner);
-    Best = std::move(keptBest);
+    Restore(std::move(kept));
   }
 
   // The free banks' palettes made again from their tiles, with the quantiser's full effort,
   // each tile then in its best bank: kept when the picture is drawn better.
   void Finish() {
     const double before = Total();
-    const std::vector<std::vector<TColor>> kept = Palettes;
-    const std::vector<int> keptOwner = Owner;
-    const std::vector<double> keptBest = Best;
+    TState kept = Saved();
     for (std::size_t b = 0; b < Palettes.size(); ++b) {
       StopIfAsked(Stop);
       if (Fixed[b]) continue;
@@ -253,12 +245,7 @@ class TTileClusters {
       Labs[b] = LabsOf(Palettes[b]);
     }
     AssignTiles();
-    if (Total() >= before) {
-      Palettes = kept;
-      for (std::size_t b = 0; b < Palettes.size(); ++b) Labs[b] = LabsOf(Palettes[b]);
-      Owner = keptOwner;
-      Best = keptBest;
-    }
+    if (Total() >= before) Restore(std::move(kept));
     GiveUnusedColours();
   }
 
@@ -550,25 +537,7 @@ class TTileClusters {
     Palettes[b] = *worst;
     Labs[b] = LabsOf(Palettes[b]);
     Fixed[b] = false;
-    for (std::size_t k = 0; k < Kinds.size(); ++k) {
-      if (k % 256 == 0) StopIfAsked(Stop);
-      if (Owner[k] == bank) {
-        Best[k] = INFINITY;
-        for (std::size_t o = 0; o < Palettes.size(); ++o) {
-          const double cost = Cost(Kinds[k], Labs[o], Best[k]);
-          if (cost < Best[k]) {
-            Best[k] = cost;
-            Owner[k] = static_cast<int>(o);
-          }
-        }
-        continue;
-      }
-      const double cost = Cost(Kinds[k], Labs[b], Best[k]);
-      if (cost < Best[k]) {
-        Best[k] = cost;
-        Owner[k] = bank;
-      }
-    }
+    AssignTiles();
     return true;
   }
 
@@ -593,6 +562,22 @@ class TTileClusters {
   }
 
  private:
+  // What a pass may give back: the palettes with their colours in OKLab, each tile's bank and
+  // its cost there.
+  struct TState {
+    std::vector<std::vector<TColor>> Palettes;
+    std::vector<std::vector<TLab>> Labs;
+    std::vector<int> Owner;
+    std::vector<double> Best;
+  };
+  TState Saved() const { return {Palettes, Labs, Owner, Best}; }
+  void Restore(TState state) {
+    Palettes = std::move(state.Palettes);
+    Labs = std::move(state.Labs);
+    Owner = std::move(state.Owner);
+    Best = std::move(state.Best);
+  }
+
   // A bank whose tiles have fewer colours than it holds takes, in its spare entries, colours
   // for the tiles drawn worst elsewhere: its own tiles lose nothing, and those may move to it.
   std::vector<TColor> Filled(std::vector<TColor> colours, int bank) const {
@@ -790,8 +775,9 @@ TSearchedBanks SearchBanks(const std::vector<std::vector<TColor>>& tiles,
   TSearchedBanks searchedBanks{
       .Banks = best->Banks(), .Used = best->Used(), .Exact = best->Exact()};
   for (int b = 0; b < banks; ++b) {
-    if (locked[static_cast<std::size_t>(b)])
+    if (locked[static_cast<std::size_t>(b)]) {
       searchedBanks.Banks[static_cast<std::size_t>(b)].clear();
+    }
   }
   return searchedBanks;
 }
