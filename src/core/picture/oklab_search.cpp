@@ -111,3 +111,32 @@ int TNearestSearch::NearestAndAround(const TLab& query, float slack,
   std::sort(around.begin(), around.end());
   return bestPosition;
 }
+
+TNearestSearch::TTwo TNearestSearch::NearestTwo(const TLab& query) const {
+  const auto start = std::lower_bound(Sorted.begin(), Sorted.end(), query.L,
+                                      [](const TSorted& s, float l) { return s.Lab.L < l; });
+  TTwo two;
+  const auto consider = [&](const TSorted& s) {
+    const float d = SquaredDistance(s.Lab, query);
+    if (d < two.NearestDistance || (d == two.NearestDistance && s.Position < two.Nearest)) {
+      two.Next = two.Nearest;
+      two.NextDistance = two.NearestDistance;
+      two.Nearest = s.Position;
+      two.NearestDistance = d;
+    } else if (d < two.NextDistance || (d == two.NextDistance && s.Position < two.Next)) {
+      two.Next = s.Position;
+      two.NextDistance = d;
+    }
+  };
+  // As for the nearest, each way stopping where lightness alone is farther than the next.
+  for (auto up = start; up != Sorted.end(); ++up) {
+    if (Square(up->Lab.L - query.L) > two.NextDistance) break;
+    consider(*up);
+  }
+  for (auto down = start; down != Sorted.begin();) {
+    --down;
+    if (Square(query.L - down->Lab.L) > two.NextDistance) break;
+    consider(*down);
+  }
+  return two;
+}

@@ -2,6 +2,7 @@
 // quality score share.
 #pragma once
 
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -38,6 +39,15 @@ class TNearestSearch {
   // The nearest, as above, and in around the positions (in order) of every colour that is at
   // most slack farther from the query than the nearest is.
   int NearestAndAround(const TLab& query, float slack, std::vector<int>& around) const;
+  // The nearest and the next nearest (-1 and infinity when there is one colour), with their
+  // squared distances.
+  struct TTwo {
+    int Nearest = -1;
+    float NearestDistance = INFINITY;
+    int Next = -1;
+    float NextDistance = INFINITY;
+  };
+  TTwo NearestTwo(const TLab& query) const;
 
  private:
   struct TSorted {

@@ -311,6 +311,7 @@ TStart Start(std::span<const TColor> pixels, int count, const TEntryEncoding& en
 constexpr int FreeRounds = 20;
 constexpr int MostRounds = 24;
 constexpr int MostRefinements = 8;
+constexpr double MinimumRefinement = 0.001;  // the least share of the cost a pass is to save
 constexpr int QuickFreeRounds = 6;
 constexpr int QuickRounds = 3;
 
@@ -367,35 +368,69 @@ void MoveCentres(const std::vector<TPoint>& points, const std::vector<int>& owne
 }
 
 // Moves each colour to a neighbouring colour of the encoding (a field one step up or down)
-// not in the palette when that lowers the cost of the cells it holds; cells may then only
-// get nearer, so every accepted move lowers the whole cost. Repeats while any move helps.
+// not in the palette when that lowers the whole cost: the cells it holds go to it there or to
+// their next nearest colour, and the cells whose next nearest it is may come to it. Each
+// colour is moved once a pass, the cells' two nearest colours being kept up with it (a cell
+// whose next nearest is another moved colour may be misjudged, so a pass that does not lower
+// the cost, measured whole, is undone and ends the refining).
 void Refine(const std::vector<TPoint>& points, const TFieldGrid& grid,
             std::vector<TColor>& palette) {
-  std::vector<int> owner(points.size(), -1);
-  std::vector<double> cost(points.size());
-  bool moved = false;
-  Assign(points, LabsOf(palette), owner, cost, moved);
+  if (palette.size() < 2) return;
+  // Each cell's two nearest colours, and its distances to them.
+  struct TNear {
+    TNearestSearch::TTwo Two;
+    double Nearest = 0;
+    double Next = 0;
+  };
+  std::vector<TNear> two(points.size());
+  const auto distance = [](float squared) { return std::sqrt(static_cast<double>(squared)); };
+  const auto find = [&](const TNearestSearch& search, std::size_t p) {
+    const TNearestSearch::TTwo t = search.NearestTwo(points[p].Lab);
+    two[p] = {t, distance(t.NearestDistance), distance(t.NextDistance)};
+  };
+  const auto total = [&] {
+    const TNearestSearch search(LabsOf(palette));
+    double sum = 0;
+    for (std::size_t p = 0; p < points.size(); ++p) {
+      find(search, p);
+      sum += points[p].Weight * two[p].Nearest;
+    }
+    return sum;
+  };
+  double before = total();
   std::unordered_set<TColor> taken(palette.begin(), palette.end());
   for (int pass = 0; pass < MostRefinements; ++pass) {
-    std::vector<std::vector<std::size_t>> held(palette.size());
+    const std::vector<TColor> kept = palette;
+    std::vector<std::vector<std::size_t>> near(palette.size());  // cells held or next
     for (std::size_t p = 0; p < points.size(); ++p) {
-      held[static_cast<std::size_t>(owner[p])].push_back(p);
+      near[static_cast<std::size_t>(two[p].Two.Nearest)].push_back(p);
+      if (two[p].Two.Next >= 0) near[static_cast<std::size_t>(two[p].Two.Next)].push_back(p);
     }
-    bool improved = false;
+    bool moved = false;
     for (std::size_t c = 0; c < palette.size(); ++c) {
-      if (held[c].empty()) continue;
-      const auto costAt = [&](const TLab& lab) {
-        double total = 0;
-        for (const std::size_t p : held[c]) {
-          total += points[p].Weight *
-                   std::sqrt(static_cast<double>(SquaredDistance(points[p].Lab, lab)));
+      if (near[c].empty()) continue;
+      const int own = static_cast<int>(c);
+      // The change of cost with colour c at lab, of the cells near it.
+      const auto change = [&](const TLab& lab) {
+        double sum = 0;
+        // A cell only nears the colour where it is nearer than its nearest (or, for a cell
+        // of its own, its next): the root is taken there alone.
+        for (const std::size_t p : near[c]) {
+          const float there = SquaredDistance(points[p].Lab, lab);
+          const TNear& t = two[p];
+          if (t.Two.Nearest == own) {
+            const double to = there < t.Two.NextDistance ? distance(there) : t.Next;
+            sum += points[p].Weight * (to - t.Nearest);
+          } else if (there < t.Two.NearestDistance) {
+            sum += points[p].Weight * (distance(there) - t.Nearest);
+          }
         }
-        return total;
+        return sum;
       };
-      double best = costAt(LabOf(palette[c]));
+      double best = 0;
       TColor chosen = palette[c];
       grid.ForFreeColoursAround(palette[c], 1, taken, [&](TColor candidate) {
-        const double here = costAt(LabOf(candidate));
+        const double here = change(LabOf(candidate));
         if (here < best) {
           best = here;
           chosen = candidate;
@@ -405,10 +440,21 @@ void Refine(const std::vector<TPoint>& points, const TFieldGrid& grid,
       taken.erase(palette[c]);
       taken.insert(chosen);
       palette[c] = chosen;
-      improved = true;
+      moved = true;
+      // The cells near the colour have their two nearest found again.
+      const TNearestSearch search(LabsOf(palette));
+      for (const std::size_t p : near[c]) find(search, p);
     }
-    if (!improved) break;
-    Assign(points, LabsOf(palette), owner, cost, moved);
+    if (!moved) break;
+    const double after = total();
+    if (after >= before) {
+      palette = kept;
+      break;
+    }
+    // The first pass gains about 1%, the next a fifth of that, the fourth next to nothing
+    // for as long again as the second.
+    if (after > before * (1 - MinimumRefinement)) break;
+    before = after;
   }
 }
 

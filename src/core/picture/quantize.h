@@ -8,8 +8,11 @@
 // (Wu's rule, along the box's widest axis), until there are as many boxes as colours asked for.
 // Then k-means in OKLab: before each assignment every centre moves to the nearest colour the
 // encoding can hold that no heavier centre took, so the colours are exactly those a file stores and
-// all distinct. The best palette seen is kept: never worse than the boxes it started from. The same
-// pixels give the same palette.
+// all distinct. The best palette seen is kept: never worse than the boxes it started from. Last,
+// each colour moves to a neighbouring colour of the encoding wherever that lowers the summed
+// distance of every cell, the cells it would draw from its neighbours' counted too (k-means
+// minimises squared distances, and the mean distance is the score). The same pixels give the
+// same palette.
 #pragma once
 
 #include <span>
