@@ -164,7 +164,8 @@ class TTileClusters {
         Labs(Palettes.size()),
         Fixed(Palettes.size(), true),
         MadeFrom(Palettes.size()),
-        MadeColours(Palettes.size()) {}
+        MadeColours(Palettes.size()),
+        Measured(Palettes.size()) {}
 
   void AddBank(int bank, std::vector<TColor> colours, bool fixed) {
     Labs[static_cast<std::size_t>(bank)] = LabsOf(colours);
@@ -448,41 +449,68 @@ class TTileClusters {
       if (finer.Owner[k] >= 0) members[static_cast<std::size_t>(finer.Owner[k])].push_back(k);
     }
     std::vector<std::vector<TLab>> labs = finer.Labs;
+    std::vector<std::optional<std::vector<TColor>>> palettes(fine);  // of the merged groups
     std::vector<bool> alive(fine);
     for (std::size_t g = 0; g < fine; ++g) alive[g] = !members[g].empty() && !labs[g].empty();
-    // drawn[a][b]: group b's tiles drawn with group a's palette.
-    std::vector<std::vector<double>> drawn(fine, std::vector<double>(fine, 0));
-    const auto drawnWith = [&](std::size_t a, std::size_t b) {
-      double total = 0;
-      for (const std::size_t k : members[b]) {
-        total += Cost(Kinds[k], labs[a]) * static_cast<double>(Kinds[k].Tiles.size());
-      }
-      return total;
+    // drawn[a][b]: group b's tiles drawn with group a's palette, measured only as far as a
+    // merge needs: most groups draw each other's tiles far worse than the best merge loses,
+    // and the sum stops once it is past that (its value then no more than the whole).
+    struct TDrawn {
+      double Value = 0;
+      bool Exact = false;
     };
-    for (std::size_t a = 0; a < fine; ++a) {
-      StopIfAsked(Stop);
-      for (std::size_t b = 0; b < fine; ++b) {
-        if (alive[a] && alive[b]) drawn[a][b] = drawnWith(a, b);
+    std::vector<std::vector<TDrawn>> drawn(fine, std::vector<TDrawn>(fine));
+    const auto measure = [&](std::size_t a, std::size_t b, double bound) {
+      TDrawn& d = drawn[a][b];
+      if (d.Exact || d.Value >= bound) return d;
+      double total = 0;
+      d.Exact = true;
+      for (const std::size_t k : members[b]) {
+        const auto weight = static_cast<double>(Kinds[k].Tiles.size());
+        total += Cost(Kinds[k], labs[a], (bound - total) / weight) * weight;
+        if (total >= bound) {
+          d.Exact = false;
+          break;
+        }
       }
+      d.Value = total;
+      return d;
+    };
+    for (std::size_t g = 0; g < fine; ++g) {
+      if (alive[g]) measure(g, g, INFINITY);
     }
     const auto groupPalette = [&](std::size_t g) {
       return Quantized([&](std::size_t k) { return finer.Owner[k] == static_cast<int>(g); });
     };
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
     std::size_t left = static_cast<std::size_t>(std::count(alive.begin(), alive.end(), true));
     while (left > banks.size()) {
       StopIfAsked(Stop);
+      // The pairs by the least each may lose, measured in that order until none can lose less
+      // than the best so far: the first of equally good ones, as a scan from the first finds.
+      pairs.clear();
+      for (std::size_t a = 0; a < fine; ++a) {
+        for (std::size_t b = 0; b < fine && alive[a]; ++b) {
+          if (b != a && alive[b]) pairs.emplace_back(a, b);
+        }
+      }
+      const auto leastLoss = [&](const std::pair<std::size_t, std::size_t>& p) {
+        return drawn[p.first][p.second].Value - drawn[p.second][p.second].Value;
+      };
+      std::stable_sort(pairs.begin(), pairs.end(),
+                       [&](const auto& p, const auto& q) { return leastLoss(p) < leastLoss(q); });
       std::size_t into = 0;
       std::size_t gone = 0;
       double least = INFINITY;
-      for (std::size_t a = 0; a < fine; ++a) {
-        for (std::size_t b = 0; b < fine && alive[a]; ++b) {
-          if (b == a || !alive[b]) continue;
-          const double loss = drawn[a][b] - drawn[b][b];
-          if (loss < least) {
-            least = loss;
-            into = a;
-            gone = b;
-          }
+      for (const auto& [a, b] : pairs) {
+        if (leastLoss({a, b}) > least) break;
+        const TDrawn d = measure(a, b, least + drawn[b][b].Value);
+        const double loss = d.Value - drawn[b][b].Value;
+        if (d.Exact && (loss < least ||
+                        (loss == least && std::make_pair(a, b) < std::make_pair(into, gone)))) {
+          least = loss;
+          into = a;
+          gone = b;
         }
       }
       for (const std::size_t k : members[gone]) finer.Owner[k] = static_cast<int>(into);
@@ -490,16 +518,21 @@ class TTileClusters {
       members[gone].clear();
       alive[gone] = false;
       --left;
-      labs[into] = LabsOf(groupPalette(into));
+      palettes[into] = groupPalette(into);
+      labs[into] = LabsOf(*palettes[into]);
+      // The merged group's tiles drawn with another's palette are the two groups' together;
+      // every group's tiles drawn with its new palette are measured again when needed.
       for (std::size_t x = 0; x < fine; ++x) {
         if (!alive[x]) continue;
-        drawn[into][x] = drawnWith(into, x);
-        drawn[x][into] = drawnWith(x, into);
+        drawn[x][into] = {drawn[x][into].Value + drawn[x][gone].Value,
+                          drawn[x][into].Exact && drawn[x][gone].Exact};
+        drawn[into][x] = {};
       }
+      measure(into, into, INFINITY);
     }
     std::size_t next = 0;
     for (std::size_t g = 0; g < fine && next < banks.size(); ++g) {
-      if (alive[g]) AddBank(banks[next++], groupPalette(g), false);
+      if (alive[g]) AddBank(banks[next++], palettes[g] ? *palettes[g] : groupPalette(g), false);
     }
   }
 
@@ -607,18 +640,33 @@ class TTileClusters {
   // Each tile in the bank that draws it best. Its bank of before is measured first: it is most
   // often the best still, and its cost bounds the others'.
   void AssignTiles() {
+    for (std::size_t b = 0; b < Palettes.size(); ++b) {
+      if (Measured[b].Costs.empty() || Measured[b].Labs != Labs[b]) {
+        Measured[b] = {Labs[b], std::vector<TMeasure>(Kinds.size())};
+      }
+    }
     for (std::size_t k = 0; k < Kinds.size(); ++k) {
       if (k % 256 == 0) StopIfAsked(Stop);  // with many banks, a pass takes a tenth of a second
-      Best[k] = Owner[k] >= 0 ? Cost(Kinds[k], Labs[static_cast<std::size_t>(Owner[k])]) : INFINITY;
+      Best[k] = Owner[k] >= 0 ? CostIn(k, static_cast<std::size_t>(Owner[k]), INFINITY) : INFINITY;
       for (std::size_t b = 0; b < Palettes.size(); ++b) {
         if (static_cast<int>(b) == Owner[k]) continue;
-        const double cost = Cost(Kinds[k], Labs[b], Best[k]);
+        const double cost = CostIn(k, b, Best[k]);
         if (cost < Best[k]) {
           Best[k] = cost;
           Owner[k] = static_cast<int>(b);
         }
       }
     }
+  }
+
+  // A kind's cost in a bank, as Cost measures it with the bound, from what was measured while
+  // the bank held the same colours: most banks keep theirs from one round to the next.
+  double CostIn(std::size_t kind, std::size_t bank, double bound) {
+    TMeasure& known = Measured[bank].Costs[kind];
+    if (known.Exact || known.Cost >= bound) return known.Cost;
+    known.Cost = Cost(Kinds[kind], Labs[bank], bound);
+    known.Exact = known.Cost < bound;
+    return known.Cost;
   }
 
   // The palette of the bank's own tiles. Most banks keep their tiles from one round to the
@@ -675,6 +723,17 @@ class TTileClusters {
   std::vector<bool> Fixed;
   std::vector<std::optional<std::vector<std::size_t>>> MadeFrom;
   std::vector<std::vector<TColor>> MadeColours;
+  // What AssignTiles measured of each kind in each bank while it held these colours: the cost,
+  // or, where the measure stopped at a bound, the cost so far (no more than the cost).
+  struct TMeasure {
+    double Cost = 0;
+    bool Exact = false;
+  };
+  struct TMeasured {
+    std::vector<TLab> Labs;
+    std::vector<TMeasure> Costs;
+  };
+  std::vector<TMeasured> Measured;
 };
 
 constexpr int LloydRounds = 16;

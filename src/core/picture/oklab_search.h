@@ -14,6 +14,7 @@ struct TLab {
   float L = 0;
   float A = 0;
   float B = 0;
+  friend bool operator==(const TLab&, const TLab&) = default;
 };
 
 TLab LabOf(TColor color);
