@@ -310,8 +310,9 @@ TStart Start(std::span<const TColor> pixels, int count, const TEntryEncoding& en
 // colours follow until no cell changes its colour.
 constexpr int FreeRounds = 20;
 constexpr int MostRounds = 24;
-constexpr int MostRefinements = 8;
-constexpr double MinimumRefinement = 0.001;  // the least share of the cost a pass is to save
+// A colour far from where it draws best walks there a field a pass: a photograph's colours
+// stop within about six, a few tight clusters of colours' within about twenty.
+constexpr int MostRefinements = 32;
 constexpr int QuickFreeRounds = 6;
 constexpr int QuickRounds = 3;
 
@@ -372,7 +373,8 @@ void MoveCentres(const std::vector<TPoint>& points, const std::vector<int>& owne
 // their next nearest colour, and the cells whose next nearest it is may come to it. Each
 // colour is moved once a pass, the cells' two nearest colours being kept up with it (a cell
 // whose next nearest is another moved colour may be misjudged, so a pass that does not lower
-// the cost, measured whole, is undone and ends the refining).
+// the cost, measured whole, is undone and ends the refining). Passes go on until no colour
+// moves.
 void Refine(const std::vector<TPoint>& points, const TFieldGrid& grid,
             std::vector<TColor>& palette) {
   if (palette.size() < 2) return;
@@ -399,7 +401,16 @@ void Refine(const std::vector<TPoint>& points, const TFieldGrid& grid,
   };
   double before = total();
   std::unordered_set<TColor> taken(palette.begin(), palette.end());
+  // The colours to try in a pass: all in the first, then those that moved in the last and
+  // those sharing a cell with one that did (the others' cells are as they were when no move
+  // of theirs helped, but for cells a moved colour came to that were near neither).
+  std::vector<bool> tried(palette.size(), true);
   for (int pass = 0; pass < MostRefinements; ++pass) {
+    std::vector<bool> toTry(palette.size(), false);
+    const auto sharing = [&](std::size_t p) {
+      toTry[static_cast<std::size_t>(two[p].Two.Nearest)] = true;
+      if (two[p].Two.Next >= 0) toTry[static_cast<std::size_t>(two[p].Two.Next)] = true;
+    };
     const std::vector<TColor> kept = palette;
     std::vector<std::vector<std::size_t>> near(palette.size());  // cells held or next
     for (std::size_t p = 0; p < points.size(); ++p) {
@@ -408,7 +419,7 @@ void Refine(const std::vector<TPoint>& points, const TFieldGrid& grid,
     }
     bool moved = false;
     for (std::size_t c = 0; c < palette.size(); ++c) {
-      if (near[c].empty()) continue;
+      if (!tried[c] || near[c].empty()) continue;
       const int own = static_cast<int>(c);
       // The change of cost with colour c at lab, of the cells near it.
       const auto change = [&](const TLab& lab) {
@@ -443,17 +454,19 @@ void Refine(const std::vector<TPoint>& points, const TFieldGrid& grid,
       moved = true;
       // The cells near the colour have their two nearest found again.
       const TNearestSearch search(LabsOf(palette));
-      for (const std::size_t p : near[c]) find(search, p);
+      for (const std::size_t p : near[c]) {
+        sharing(p);
+        find(search, p);
+        sharing(p);
+      }
     }
     if (!moved) break;
+    tried = std::move(toTry);
     const double after = total();
     if (after >= before) {
       palette = kept;
       break;
     }
-    // The first pass gains about 1%, the next a fifth of that, the fourth next to nothing
-    // for as long again as the second.
-    if (after > before * (1 - MinimumRefinement)) break;
     before = after;
   }
 }

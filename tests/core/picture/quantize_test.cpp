@@ -2,6 +2,8 @@
 // start, the same for the pixels in any order, few colours back exactly.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/picture/quantize.h"
 
 #include "core/entry_encoding.h"
@@ -74,6 +76,58 @@ TEST(Quantiser, BeatsTheBoxesItStartsFromOnAPhotograph) {
   const double start = MeanDistance(photo.Pixels, StartingColours(photo.Pixels, 32, OwnEncoding));
   const double best = MeanDistance(photo.Pixels, QuantizeColours(photo.Pixels, 32, OwnEncoding));
   EXPECT_LT(best, start * 0.99);
+}
+
+// Clusters of colours, each of its own size and weight, as a sprite's shading gathers them.
+std::vector<TColor> Clusters(unsigned seed) {
+  std::mt19937 random(seed);
+  std::normal_distribution<double> spread(0, 1);
+  std::vector<TColor> pixels;
+  for (int cluster = 0; cluster < 12; ++cluster) {
+    const TColor centre = static_cast<TColor>(random() & 0xFFFFFF);
+    const double size = 4 + random() % 24;
+    const int count = 50 + static_cast<int>(random() % 400);
+    for (int i = 0; i < count; ++i) {
+      TColor c = 0;
+      for (int channel = 0; channel < 3; ++channel) {
+        const int value = ((centre >> (8 * channel)) & 0xFF) +
+                          static_cast<int>(std::lround(size * spread(random)));
+        c |= std::clamp(value, 0, 255) << (8 * channel);
+      }
+      pixels.push_back(c);
+    }
+  }
+  return pixels;
+}
+
+// The last step's promise: no colour moved one field up or down in any channels draws the
+// pixels nearer (but for what the histogram's cells round away), counting the pixels the
+// moved colour takes from its neighbours. k-means leaves a colour between two clusters where
+// their mean is; the nearest in distance, not in squared distance, is nearer the heavier.
+TEST(Quantiser, NoColourOneFieldAwayDrawsThePixelsNearer) {
+  const int bits[3] = {OwnEncoding.RedBits, OwnEncoding.GreenBits, OwnEncoding.BlueBits};
+  for (const auto& [seed, count] : {std::pair{2u, 8}, {11u, 4}, {13u, 16}}) {
+    const std::vector<TColor> pixels = Clusters(seed);
+    const std::vector<TColor> colours = QuantizeColours(pixels, count, OwnEncoding);
+    const double score = MeanDistance(pixels, colours);
+    for (std::size_t c = 0; c < colours.size(); ++c) {
+      for (int steps = 0; steps < 27; ++steps) {
+        TColor moved = 0;
+        for (int channel = 0, rest = steps; channel < 3; ++channel, rest /= 3) {
+          const int value =
+              ((colours[c] >> (8 * channel)) & 0xFF) + (rest % 3 - 1) * (1 << (8 - bits[channel]));
+          moved |= std::clamp(value, 0, 255) << (8 * channel);
+        }
+        moved = EncodedColor(moved, OwnEncoding);
+        if (std::find(colours.begin(), colours.end(), moved) != colours.end()) continue;
+        std::vector<TColor> other = colours;
+        other[c] = moved;
+        ASSERT_GE(MeanDistance(pixels, other), score * 0.9995)
+            << "seed " << seed << ", " << count << " colours: colour " << c << " to " << std::hex
+            << moved;
+      }
+    }
+  }
 }
 
 }  // namespace
