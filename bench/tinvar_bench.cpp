@@ -795,6 +795,17 @@ void Gap_Undo18MP(benchmark::State& state) {
       [](TMainWindow&) {});
 }
 
+// Select unused right after an edit, before the edit's remap is done: the ticks come with it.
+void Gap_SelectUnused18MP(benchmark::State& state) {
+  WatchPreviewEdit(
+      state,
+      [](TMainWindow& w) {
+        w.Document().EditEntry(100, JoinColor({250, 10, 10}));
+        w.SelectUnusedItem->Click();
+      },
+      [](TMainWindow& w) { w.UndoItem->Click(); });
+}
+
 // RED's arrow held for 3 s with every entry ticked and a picture of width x height in the
 // preview: the arrow repeats every 100 ms after 300 ms, as a held button does, each step
 // when the window's loop comes to it. The row's time is the longest gap in the loop, and the
@@ -1007,6 +1018,7 @@ BENCHMARK(Gap_EditColour18MP)->Apply(LoopRow);
 BENCHMARK(Gap_BankLayout18MP)->Apply(LoopRow);
 BENCHMARK(Gap_Dithering18MP)->Apply(LoopRow);
 BENCHMARK(Gap_Undo18MP)->Apply(LoopRow);
+BENCHMARK(Gap_SelectUnused18MP)->Apply(LoopRow);
 BENCHMARK(Gap_HeldArrow18MP)->Apply(LoopRowOnce);
 BENCHMARK(Gap_HeldArrowScreen)->Apply(LoopRowOnce);
 BENCHMARK(Floor_Pngquant640)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -1068,9 +1080,9 @@ bool PrintGaps(const TRatioReporter& runs) {
   constexpr double GoalUs = 50000;
   std::printf("\n%-38s %12s %12s %12s\n", "while", "gap (us)", "work (us)", "goal (us)");
   bool measured = true;
-  for (const char* name :
-       {"Gap_PaletteFromPicture18MP", "Gap_ImagePreview18MP", "Gap_EditColour18MP",
-        "Gap_BankLayout18MP", "Gap_Dithering18MP", "Gap_Undo18MP", "Gap_HeldArrow18MP"}) {
+  for (const char* name : {"Gap_PaletteFromPicture18MP", "Gap_ImagePreview18MP",
+                           "Gap_EditColour18MP", "Gap_BankLayout18MP", "Gap_Dithering18MP",
+                           "Gap_Undo18MP", "Gap_SelectUnused18MP", "Gap_HeldArrow18MP"}) {
     const bool work = runs.Work.count(name) != 0 || runs.Percent.count(name) != 0;
     if (!runs.Times.count(name) || !work) {
       std::printf("%-38s %12s %12s %12.0f\n", name, "error", "error", GoalUs);

@@ -431,6 +431,12 @@ void TMainWindow::ImagePreviewClick() {
   OpenPicture();
 }
 
+// The preview's remap, when one runs, brings the entries Select unused reads.
+void TMainWindow::SelectUnusedClick() {
+  if (TPictureWindow* preview = PreviewView.Get()) return preview->SelectUnused();
+  Doc.SelectUnused();
+}
+
 void TMainWindow::PaletteFromPictureClick() {
   if (!Doc.Commands().PaletteFromPicture) return;
   if (!Doc.HasPicture() && !OpenPicture()) return;

@@ -149,6 +149,7 @@ class TMainWindow : public TForm, private TDocumentObserver {
   void ImagePreviewClick();
   // Edit/Palette from picture: the preview's picture, or one chosen when there is none.
   void PaletteFromPictureClick();
+  void SelectUnusedClick();
   void SelectConfusableClick();
   void ChecksFollowing(const std::function<void()>& choice);
   // A choice of how the palette is seen, as an item of menu (a radio item, or a check).

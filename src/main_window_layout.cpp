@@ -178,7 +178,7 @@ void TMainWindow::CreateMenus() {
   SelectDifferencesItem = item(EditMenu, "Select differences", [this] { Doc.SelectDifferences(); });
   TakeFromOtherItem = item(EditMenu, "Take from the other", [this] { Doc.TakeFromOther(); });
   EditMenu->AddSeparator();
-  SelectUnusedItem = item(EditMenu, "Select unused", [this] { Doc.SelectUnused(); });
+  SelectUnusedItem = item(EditMenu, "Select unused", [this] { SelectUnusedClick(); });
   PaletteFromPictureItem = item(EditMenu, "Palette from picture...",
                                 [this] { PaletteFromPictureClick(); }, {"Ctrl+Shift+P"});
   SelectConfusableItem =

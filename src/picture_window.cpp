@@ -156,7 +156,15 @@ void TPictureWindow::RemapBeside() {
   Remaps.Start([job](std::stop_token stop) { job->Run(std::move(stop)); },
                [this, job] {
                  if (Document.Pictures().TakeRemap(std::move(*job))) PictureChanged();
+                 if (UnusedAsked && !Document.UnusedAwaitRemap()) SelectUnused();
                });
+}
+
+// On an 18-megapixel picture the entries take a fifth of a second to find: the window's
+// thread waits for none of it.
+void TPictureWindow::SelectUnused() {
+  UnusedAsked = Document.UnusedAwaitRemap();
+  if (!UnusedAsked) Document.SelectUnused();
 }
 
 // The picture's size and how it is drawn, the vision simulated, and on a machine of tiles

@@ -26,6 +26,9 @@ class TPictureWindow : public TForm {
   void PictureChanged();
   // Recolours the picture after the palette shown or its encoding changed.
   void ColoursChanged();
+  // Select unused: at once, or, while the entries it reads are being found beside the
+  // window, when they arrive.
+  void SelectUnused();
 
  private:
   void PixelClick(int x, int y, TShiftState shift);
@@ -43,6 +46,8 @@ class TPictureWindow : public TForm {
   std::optional<std::uint64_t> EntriesShown;
   // The picture's remap running beside the window; the latest wins.
   TLatestWork Remaps;
+  // Select unused waits for the remap's entries.
+  bool UnusedAsked = false;
   // The picture shown, to tell a new one.
   std::string ShownPath;
   std::pair<int, int> ShownSize;

@@ -142,8 +142,10 @@ TEST_F(BanksInTheWindow, ATickedBankStaysAsItIsAndThePictureIsDrawnATileFromOneB
   preview.TileGridItem->Click();
   EXPECT_FALSE(preview.View->TileGrid());
 
-  // Select unused works per bank: the entries no tile of the picture draws with.
+  // Select unused works per bank: the entries no tile of the picture draws with, once the
+  // new tiles' remap beside the window brings them.
   MainForm->SelectUnusedItem->Click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Doc().Pictures().EntriesCurrent(); }, 60000));
   const TTicks& ticks = Doc().Ticks();
   for (int y = 0; y < 24; ++y) {
     for (int x = 0; x < 40; ++x) ASSERT_FALSE(ticks[*Doc().Pictures().PixelEntry(x, y)]);

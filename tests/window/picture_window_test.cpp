@@ -608,6 +608,41 @@ TEST_F(LargePicture, EditsRemapBesideTheWindowAndTheLatestWins) {
   EXPECT_EQ(preview.View->PictureWidth(), 1200);
 }
 
+// Select unused during a remap reads the remap's entries when they arrive: the window's
+// thread finds none; with the channel panel's preview on screen, whose colours the remap is
+// of, it finds those of the working palette at once.
+TEST_F(LargePicture, SelectUnusedDuringARemapTicksWhenTheEntriesArrive) {
+  OpenSample();
+  Preview(Large());
+  TPicturePreview& pictures = Doc().Pictures();
+  Doc().EditEntry(100, JoinColor({250, 0, 0}));
+  MainForm->SelectUnusedItem->Click();
+  EXPECT_FALSE(pictures.EntriesCurrent()) << "not found on the window's thread";
+  EXPECT_TRUE(TickedLines().empty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !TickedLines().empty(); }, 60000));
+  const std::array<bool, PaletteSize> unused = UnusedEntries(pictures.Entries());
+  for (int entry = 0; entry < PaletteSize; ++entry) {
+    EXPECT_EQ(MainForm->EntryList->Checked(entry), unused[static_cast<std::size_t>(entry)])
+        << entry;
+  }
+  EXPECT_FALSE(unused[100]) << "the edited entry, nearest to the picture's reds";
+
+  // The channel panel's preview of entry 100 at half its red, remapped beside the window.
+  for (int entry = 0; entry < PaletteSize; ++entry) MainForm->EntryList->SetChecked(entry, false);
+  MainForm->EntryList->SetChecked(100, true);
+  MainForm->EntryListClickCheck();
+  MainForm->ChannelButton->Click();
+  Doc().PreviewChannel(TChannel::Red, -50);
+  ASSERT_NE(pictures.Colours(), Doc().View().Shown(Doc().Working()));
+  MainForm->SelectUnusedItem->Click();
+  const std::array<bool, PaletteSize> working = UnusedEntries(
+      PixelEntries(pictures.Picture(), Doc().View().Shown(Doc().Working()), TDither::None));
+  for (int entry = 0; entry < PaletteSize; ++entry) {
+    EXPECT_EQ(MainForm->EntryList->Checked(entry), working[static_cast<std::size_t>(entry)])
+        << "at once, under the working palette: " << entry;
+  }
+}
+
 TEST_F(LargePicture, ClosingThePreviewDuringARemapStopsIt) {
   OpenSample();
   Preview(Large());

@@ -519,6 +519,11 @@ void TPaletteDocument::SelectUnused() {
   TickOnly(Pictured.Unused(MachineView.Shown(WorkingPalette)));
 }
 
+bool TPaletteDocument::UnusedAwaitRemap() const {
+  return Drawn && HasPicture() && Pictured.RemapsBeside() && !Pictured.EntriesCurrent() &&
+         Pictured.Colours() == MachineView.Shown(WorkingPalette);
+}
+
 std::string TPaletteDocument::PaletteFromPicture() {
   std::optional<TPicturePalette> found = PictureToPalette();
   if (!found) return {};

@@ -175,6 +175,10 @@ class TPaletteDocument {
   std::string PixelHintText(int x, int y);
   // Ticks the entries that no pixel of the picture uses under the working palette.
   void SelectUnused();
+  // Whether the entries Select unused reads are those of the remap the window runs beside
+  // it, not found yet: the window then selects them once they arrive rather than find them
+  // on its thread. Not while the channel panel's preview is shown, which that remap is of.
+  bool UnusedAwaitRemap() const;
   // The ticked entries (all 256 when none is ticked) take the colours that represent the
   // picture best (TPicturePalette, at once): one step of undo; the note says what the user
   // is to hear of it.

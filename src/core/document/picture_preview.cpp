@@ -61,14 +61,14 @@ std::optional<int> TPicturePreview::PixelEntry(int x, int y) {
   return Entries()[static_cast<std::size_t>(y) * Shown->Width + x];
 }
 
+// The entries kept are read only when they are of these colours: with the channel panel's
+// preview on screen the preview is drawn in other colours than the working palette's.
 std::array<bool, PaletteSize> TPicturePreview::Unused(const TPalette& colours) {
   if (!Shown) return {};
-  const bool kept = OwnIndices() || RemappedFor == std::pair{colours, Dithering};
-  if (!kept) {
+  if (!OwnIndices() && RemappedFor != std::pair{colours, Dithering}) {
     return UnusedEntries(PixelEntries(*Shown, colours, View.Banks, View.Tile, Dithering));
   }
-  const std::vector<std::uint8_t>& entries = Entries();
-  if (!UnusedKept) UnusedKept = UnusedEntries(entries);
+  if (!UnusedKept) UnusedKept = UnusedEntries(OwnIndices() ? Shown->Indices : Remapped);
   return *UnusedKept;
 }
 

@@ -2,6 +2,8 @@
 // colours shown, and the commands that change the palette from a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/document/palette_document.h"
 #include "core/machine_view.h"
 #include "core/palette_file.h"
@@ -75,6 +77,22 @@ TEST_F(PictureDocument, TakingThePicturesColoursRemapsNothing) {
     EXPECT_EQ(Doc.Pictures().Entries(),
               RemapTiles(photo, colours, Doc.Banks(), Doc.View().Tile, TDither::None));
   }
+}
+
+// With the channel panel's preview on screen the picture is drawn in the preview's colours,
+// and Select unused still reads the working palette's entries, not the preview's.
+TEST_F(PictureDocument, SelectUnusedReadsTheWorkingPaletteDuringAChannelPreview) {
+  Doc.SetPicture(Truecolour(1, 1, {Grey(100)}), "photo.png");
+  ASSERT_EQ(Doc.Pictures().PixelEntry(0, 0), 100);
+  TTicks ticks{};
+  ticks[100] = true;
+  Doc.SetTicks(ticks);
+  Doc.ToggleChannelPanel();
+  Doc.PreviewChannel(TChannel::Red, -50);
+  ASSERT_NE(Doc.Pictures().Colours()[100], Doc.Working()[100]) << "entry 100 is no grey there";
+  Doc.SelectUnused();
+  EXPECT_FALSE(Doc.Ticks()[100]);
+  EXPECT_EQ(std::count(Doc.Ticks().begin(), Doc.Ticks().end(), true), 255);
 }
 
 TEST_F(PictureDocument, SelectUnusedAndPaletteFromPicture) {
