@@ -140,6 +140,111 @@ std::vector<TLab> LabsOf(const std::vector<TColor>& colours) {
   return labs;
 }
 
+// Groups of tiles, each with a palette, merged two by two: the pair merged is the one whose
+// tiles lose least drawn with the other's palette, the first of equally good ones. What a
+// group's tiles cost with another's palette is measured only as far as choosing needs: most
+// groups draw each other's tiles far worse than the best merge loses, and a sum stops once it
+// is past that (its value then no more than the whole).
+class TGroupMerges {
+ public:
+  TGroupMerges(const std::vector<TKind>& kinds, std::vector<std::vector<std::size_t>> members,
+               std::vector<std::vector<TLab>> labs)
+      : Kinds(kinds),
+        GroupKinds(std::move(members)),
+        Labs(std::move(labs)),
+        Live(GroupKinds.size()),
+        Drawn(GroupKinds.size(), std::vector<TDrawn>(GroupKinds.size())) {
+    for (std::size_t g = 0; g < Live.size(); ++g) {
+      Live[g] = !GroupKinds[g].empty() && !Labs[g].empty();
+      if (Live[g]) Measure(g, g, INFINITY);
+    }
+  }
+
+  std::size_t Left() const {
+    return static_cast<std::size_t>(std::count(Live.begin(), Live.end(), true));
+  }
+  bool Alive(std::size_t group) const { return Live[group]; }
+  const std::vector<std::size_t>& Members(std::size_t group) const { return GroupKinds[group]; }
+
+  // The pair (into, gone) whose merge loses least: the pairs in order of the least each may
+  // lose, each measured until none can lose less than the best so far.
+  std::pair<std::size_t, std::size_t> LeastLoss() {
+    Pairs.clear();
+    for (std::size_t a = 0; a < Live.size(); ++a) {
+      for (std::size_t b = 0; b < Live.size() && Live[a]; ++b) {
+        if (b != a && Live[b]) Pairs.emplace_back(a, b);
+      }
+    }
+    const auto leastLoss = [&](const std::pair<std::size_t, std::size_t>& p) {
+      return Drawn[p.first][p.second].Value - Drawn[p.second][p.second].Value;
+    };
+    std::stable_sort(Pairs.begin(), Pairs.end(),
+                     [&](const auto& p, const auto& q) { return leastLoss(p) < leastLoss(q); });
+    std::pair<std::size_t, std::size_t> chosen{0, 0};
+    double least = INFINITY;
+    for (const auto& pair : Pairs) {
+      if (leastLoss(pair) > least) break;
+      const auto [a, b] = pair;
+      const TDrawn d = Measure(a, b, least + Drawn[b][b].Value);
+      const double loss = d.Value - Drawn[b][b].Value;
+      if (d.Exact && (loss < least || (loss == least && pair < chosen))) {
+        least = loss;
+        chosen = pair;
+      }
+    }
+    return chosen;
+  }
+
+  // Group gone's tiles join group into's, which draws with labs from now on. The merged
+  // group's tiles drawn with another's palette cost what the two groups' did; every group's
+  // tiles drawn with its new palette are measured again when needed.
+  void Merge(std::size_t into, std::size_t gone, std::vector<TLab> labs) {
+    GroupKinds[into].insert(GroupKinds[into].end(), GroupKinds[gone].begin(),
+                            GroupKinds[gone].end());
+    GroupKinds[gone].clear();
+    Live[gone] = false;
+    Labs[into] = std::move(labs);
+    for (std::size_t x = 0; x < Live.size(); ++x) {
+      if (!Live[x]) continue;
+      Drawn[x][into] = {Drawn[x][into].Value + Drawn[x][gone].Value,
+                        Drawn[x][into].Exact && Drawn[x][gone].Exact};
+      Drawn[into][x] = {};
+    }
+    Measure(into, into, INFINITY);
+  }
+
+ private:
+  struct TDrawn {
+    double Value = 0;
+    bool Exact = false;
+  };
+
+  // Group b's tiles drawn with group a's palette, summed until the sum reaches bound.
+  TDrawn Measure(std::size_t a, std::size_t b, double bound) {
+    TDrawn& d = Drawn[a][b];
+    if (d.Exact || d.Value >= bound) return d;
+    double total = 0;
+    d.Exact = true;
+    for (const std::size_t k : GroupKinds[b]) {
+      const auto weight = static_cast<double>(Kinds[k].Tiles.size());
+      total += Cost(Kinds[k], Labs[a], (bound - total) / weight) * weight;
+      if (total >= bound) {
+        d.Exact = false;
+        break;
+      }
+    }
+    d.Value = total;
+    return d;
+  }
+
+  const std::vector<TKind>& Kinds;
+  std::vector<std::vector<std::size_t>> GroupKinds;
+  std::vector<std::vector<TLab>> Labs;
+  std::vector<bool> Live;
+  std::vector<std::vector<TDrawn>> Drawn;  // [a][b]: group b's tiles with group a's palette
+  std::vector<std::pair<std::size_t, std::size_t>> Pairs;
+};
+
 // The least share of the error a round of the search is to save for the search to go on.
 constexpr double MinimumGain = 0.001;
 // A bank's palette is made again only once the tiles it gained or lost weigh a tenth of its
@@ -448,91 +553,22 @@ class TTileClusters {
     for (std::size_t k = 0; k < Kinds.size(); ++k) {
       if (finer.Owner[k] >= 0) members[static_cast<std::size_t>(finer.Owner[k])].push_back(k);
     }
-    std::vector<std::vector<TLab>> labs = finer.Labs;
     std::vector<std::optional<std::vector<TColor>>> palettes(fine);  // of the merged groups
-    std::vector<bool> alive(fine);
-    for (std::size_t g = 0; g < fine; ++g) alive[g] = !members[g].empty() && !labs[g].empty();
-    // drawn[a][b]: group b's tiles drawn with group a's palette, measured only as far as a
-    // merge needs: most groups draw each other's tiles far worse than the best merge loses,
-    // and the sum stops once it is past that (its value then no more than the whole).
-    struct TDrawn {
-      double Value = 0;
-      bool Exact = false;
-    };
-    std::vector<std::vector<TDrawn>> drawn(fine, std::vector<TDrawn>(fine));
-    const auto measure = [&](std::size_t a, std::size_t b, double bound) {
-      TDrawn& d = drawn[a][b];
-      if (d.Exact || d.Value >= bound) return d;
-      double total = 0;
-      d.Exact = true;
-      for (const std::size_t k : members[b]) {
-        const auto weight = static_cast<double>(Kinds[k].Tiles.size());
-        total += Cost(Kinds[k], labs[a], (bound - total) / weight) * weight;
-        if (total >= bound) {
-          d.Exact = false;
-          break;
-        }
-      }
-      d.Value = total;
-      return d;
-    };
-    for (std::size_t g = 0; g < fine; ++g) {
-      if (alive[g]) measure(g, g, INFINITY);
-    }
     const auto groupPalette = [&](std::size_t g) {
       return Quantized([&](std::size_t k) { return finer.Owner[k] == static_cast<int>(g); });
     };
-    std::vector<std::pair<std::size_t, std::size_t>> pairs;
-    std::size_t left = static_cast<std::size_t>(std::count(alive.begin(), alive.end(), true));
-    while (left > banks.size()) {
+    TGroupMerges merges(Kinds, std::move(members), finer.Labs);
+    while (merges.Left() > banks.size()) {
       StopIfAsked(Stop);
-      // The pairs by the least each may lose, measured in that order until none can lose less
-      // than the best so far: the first of equally good ones, as a scan from the first finds.
-      pairs.clear();
-      for (std::size_t a = 0; a < fine; ++a) {
-        for (std::size_t b = 0; b < fine && alive[a]; ++b) {
-          if (b != a && alive[b]) pairs.emplace_back(a, b);
-        }
-      }
-      const auto leastLoss = [&](const std::pair<std::size_t, std::size_t>& p) {
-        return drawn[p.first][p.second].Value - drawn[p.second][p.second].Value;
-      };
-      std::stable_sort(pairs.begin(), pairs.end(),
-                       [&](const auto& p, const auto& q) { return leastLoss(p) < leastLoss(q); });
-      std::size_t into = 0;
-      std::size_t gone = 0;
-      double least = INFINITY;
-      for (const auto& [a, b] : pairs) {
-        if (leastLoss({a, b}) > least) break;
-        const TDrawn d = measure(a, b, least + drawn[b][b].Value);
-        const double loss = d.Value - drawn[b][b].Value;
-        if (d.Exact && (loss < least ||
-                        (loss == least && std::make_pair(a, b) < std::make_pair(into, gone)))) {
-          least = loss;
-          into = a;
-          gone = b;
-        }
-      }
-      for (const std::size_t k : members[gone]) finer.Owner[k] = static_cast<int>(into);
-      members[into].insert(members[into].end(), members[gone].begin(), members[gone].end());
-      members[gone].clear();
-      alive[gone] = false;
-      --left;
+      const auto [into, gone] = merges.LeastLoss();
+      for (const std::size_t k : merges.Members(gone)) finer.Owner[k] = static_cast<int>(into);
       palettes[into] = groupPalette(into);
-      labs[into] = LabsOf(*palettes[into]);
-      // The merged group's tiles drawn with another's palette are the two groups' together;
-      // every group's tiles drawn with its new palette are measured again when needed.
-      for (std::size_t x = 0; x < fine; ++x) {
-        if (!alive[x]) continue;
-        drawn[x][into] = {drawn[x][into].Value + drawn[x][gone].Value,
-                          drawn[x][into].Exact && drawn[x][gone].Exact};
-        drawn[into][x] = {};
-      }
-      measure(into, into, INFINITY);
+      merges.Merge(into, gone, LabsOf(*palettes[into]));
     }
     std::size_t next = 0;
     for (std::size_t g = 0; g < fine && next < banks.size(); ++g) {
-      if (alive[g]) AddBank(banks[next++], palettes[g] ? *palettes[g] : groupPalette(g), false);
+      if (merges.Alive(g))
+        AddBank(banks[next++], palettes[g] ? *palettes[g] : groupPalette(g), false);
     }
   }
 
