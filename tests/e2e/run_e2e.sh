@@ -363,16 +363,22 @@ scenario_the_view_is_kept_for_the_next_session() {
 
 # Alt+F opens the File menu and F10 the first menu, as on the desktop; Escape closes them.
 scenario_menus_from_the_keyboard() {
-  local before
+  local before menu
+  # A program just started may have its window focused before X lists it as on the screen:
+  # taken before that, the window itself would count as the menu.
+  main_on_screen() { program_window_ids | grep -qxF "$main_window"; }
   for keys in alt+f F10; do
     focus_main
-    before=$(program_windows)
+    wait_until 10 main_on_screen || fail "the main window is not on the screen"
+    before=$(program_window_ids)
     xdotool key "$keys"
-    wait_until 10 more_windows_than "$before" || fail "$keys did not open a menu"
+    menu_shown() { menu=$(new_windows "$before") && [ -n "$menu" ]; }
+    wait_until 10 menu_shown || fail "$keys did not open a menu"
     # A loaded machine may show the menu before it takes the keyboard: an Escape sent then
-    # goes to the window, so it is sent again until the menu has gone.
-    menu_closed() { xdotool key Escape && ! more_windows_than "$before"; }
-    wait_until 10 menu_closed || fail "Escape did not close the menu"
+    # goes to the window, so it is sent again until the menu has gone. The menu is the window
+    # that came with the keys; another of the program's windows on the screen is no menu.
+    menu_closed() { xdotool key Escape && ! program_window_ids | grep -qxF -f <(echo "$menu"); }
+    wait_until 10 menu_closed || fail "Escape did not close the menu that $keys opened ($menu)"
   done
   echo "ok: menus open from the keyboard"
 }

@@ -11,6 +11,7 @@ stop_all() {
 
 fail() {
   echo "FAIL: $*" >&2
+  [ -n "${app_pid:-}" ] && [ -n "${DISPLAY:-}" ] && describe_windows >&2
   [ -s "$work/tinvar.log" ] && { echo "-- the program printed:" >&2; tail -n 30 "$work/tinvar.log" >&2; }
   [ -n "${DISPLAY:-}" ] && import -window root "$work/failure.png" 2>/dev/null &&
     cp "$work/failure.png" /tmp/tinvar-e2e-failure.png && echo "screen saved in /tmp/tinvar-e2e-failure.png" >&2
@@ -51,6 +52,20 @@ wait_window() {
 # None found is a count of 0, not a failure that would end the script (pipefail).
 program_windows() { { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true; } | wc -l; }
 more_windows_than() { [ "$(program_windows)" -gt "$1" ]; }
+# The program's windows on the screen, one id a line, in order.
+program_window_ids() { { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true; } | sort; }
+# The program's windows on the screen that were not among the ids given.
+new_windows() { comm -13 <(echo "$1") <(program_window_ids); }
+# What each of the program's windows on the screen is, for a failure's report.
+describe_windows() {
+  local w
+  echo "-- the program's windows on the screen:"
+  for w in $(program_window_ids); do
+    echo "$w: '$(xdotool getwindowname "$w" 2>/dev/null)'" \
+      "$(xwininfo -id "$w" 2>/dev/null | grep -E 'Absolute|Width|Height' | tr -s ' \n' ' ')" \
+      "$(xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null)"
+  done
+}
 
 program_gone() { ! kill -0 "$app_pid" 2>/dev/null; }
 window_or_exit() { window_shown "$1" || program_gone; }
