@@ -364,12 +364,8 @@ scenario_the_view_is_kept_for_the_next_session() {
 # Alt+F opens the File menu and F10 the first menu, as on the desktop; Escape closes them.
 scenario_menus_from_the_keyboard() {
   local before menu
-  # A program just started may have its window focused before X lists it as on the screen:
-  # taken before that, the window itself would count as the menu.
-  main_on_screen() { program_window_ids | grep -qxF "$main_window"; }
   for keys in alt+f F10; do
     focus_main
-    wait_until 10 main_on_screen || fail "the main window is not on the screen"
     before=$(program_window_ids)
     xdotool key "$keys"
     menu_shown() { menu=$(new_windows "$before") && [ -n "$menu" ]; }

@@ -54,6 +54,7 @@ program_windows() { { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null 
 more_windows_than() { [ "$(program_windows)" -gt "$1" ]; }
 # The program's windows on the screen, one id a line, in order.
 program_window_ids() { { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true; } | sort; }
+main_listed() { program_window_ids | grep -qxF "$main_window"; }
 # The program's windows on the screen that were not among the ids given.
 new_windows() { comm -13 <(echo "$1") <(program_window_ids); }
 # What each of the program's windows on the screen is, for a failure's report.
@@ -93,6 +94,9 @@ start_tinvar() {
     fi
     fail "the main window did not appear"
   done
+  # Found by its title, the window may not yet be listed as the program's: counted before it
+  # is, it would be taken for the first menu opened.
+  wait_until 10 main_listed || fail "the main window is not listed as the program's"
   eval "$(xdotool getwindowgeometry --shell "$main_window")"
   # The client area is 554 pixels high; the menu bar takes the rest.
   client_x=$X client_y=$((Y + HEIGHT - 554))
