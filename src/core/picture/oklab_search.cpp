@@ -49,31 +49,33 @@ TNearestSearch::TNearestSearch(std::span<const TLab> colours) {
   });
 }
 
-int TNearestSearch::Nearest(const TLab& query, float* squaredDistance) const {
+template <class TConsider, class TReach>
+void TNearestSearch::WalkOut(const TLab& query, TConsider consider, TReach reach) const {
   const auto start = std::lower_bound(Sorted.begin(), Sorted.end(), query.L,
                                       [](const TSorted& s, float l) { return s.Lab.L < l; });
-  float best = INFINITY;
-  int bestPosition = -1;
-  const auto consider = [&](const TSorted& s) {
-    const float d = SquaredDistance(s.Lab, query);
-    if (d < best || (d == best && s.Position < bestPosition)) {
-      best = d;
-      bestPosition = s.Position;
-    }
-  };
-  // Upwards and downwards in lightness, each stopping where lightness alone is farther than
-  // the best: nothing beyond can be nearer, nor as near.
-  for (auto up = start; up != Sorted.end(); ++up) {
-    const float dl = up->Lab.L - query.L;
-    if (dl * dl > best) break;
+  for (auto up = start; up != Sorted.end() && Square(up->Lab.L - query.L) <= reach(); ++up) {
     consider(*up);
   }
   for (auto down = start; down != Sorted.begin();) {
     --down;
-    const float dl = query.L - down->Lab.L;
-    if (dl * dl > best) break;
+    if (Square(query.L - down->Lab.L) > reach()) break;
     consider(*down);
   }
+}
+
+int TNearestSearch::Nearest(const TLab& query, float* squaredDistance) const {
+  float best = INFINITY;
+  int bestPosition = -1;
+  WalkOut(
+      query,
+      [&](const TSorted& s) {
+        const float d = SquaredDistance(s.Lab, query);
+        if (d < best || (d == best && s.Position < bestPosition)) {
+          best = d;
+          bestPosition = s.Position;
+        }
+      },
+      [&] { return best; });
   if (squaredDistance != nullptr) *squaredDistance = best;
   return bestPosition;
 }
@@ -82,28 +84,21 @@ int TNearestSearch::NearestAndAround(const TLab& query, float slack,
                                      std::vector<int>& around) const {
   thread_local std::vector<std::pair<int, float>> seen;
   seen.clear();
-  const auto start = std::lower_bound(Sorted.begin(), Sorted.end(), query.L,
-                                      [](const TSorted& s, float l) { return s.Lab.L < l; });
   float best = INFINITY;
   int bestPosition = -1;
   float reach = INFINITY;  // (sqrt(best) + slack) squared
-  const auto consider = [&](const TSorted& s) {
-    const float d = SquaredDistance(s.Lab, query);
-    if (d < best || (d == best && s.Position < bestPosition)) {
-      best = d;
-      bestPosition = s.Position;
-      reach = Square(std::sqrt(best) + slack);
-    }
-    if (d <= reach) seen.emplace_back(s.Position, d);
-  };
-  for (auto up = start; up != Sorted.end() && Square(up->Lab.L - query.L) <= reach; ++up) {
-    consider(*up);
-  }
-  for (auto down = start; down != Sorted.begin();) {
-    --down;
-    if (Square(query.L - down->Lab.L) > reach) break;
-    consider(*down);
-  }
+  WalkOut(
+      query,
+      [&](const TSorted& s) {
+        const float d = SquaredDistance(s.Lab, query);
+        if (d < best || (d == best && s.Position < bestPosition)) {
+          best = d;
+          bestPosition = s.Position;
+          reach = Square(std::sqrt(best) + slack);
+        }
+        if (d <= reach) seen.emplace_back(s.Position, d);
+      },
+      [&] { return reach; });
   around.clear();
   for (const auto& [position, d] : seen) {
     if (d <= reach) around.push_back(position);
@@ -113,30 +108,21 @@ int TNearestSearch::NearestAndAround(const TLab& query, float slack,
 }
 
 TNearestSearch::TTwo TNearestSearch::NearestTwo(const TLab& query) const {
-  const auto start = std::lower_bound(Sorted.begin(), Sorted.end(), query.L,
-                                      [](const TSorted& s, float l) { return s.Lab.L < l; });
   TTwo two;
-  const auto consider = [&](const TSorted& s) {
-    const float d = SquaredDistance(s.Lab, query);
-    if (d < two.NearestDistance || (d == two.NearestDistance && s.Position < two.Nearest)) {
-      two.Next = two.Nearest;
-      two.NextDistance = two.NearestDistance;
-      two.Nearest = s.Position;
-      two.NearestDistance = d;
-    } else if (d < two.NextDistance || (d == two.NextDistance && s.Position < two.Next)) {
-      two.Next = s.Position;
-      two.NextDistance = d;
-    }
-  };
-  // As for the nearest, each way stopping where lightness alone is farther than the next.
-  for (auto up = start; up != Sorted.end(); ++up) {
-    if (Square(up->Lab.L - query.L) > two.NextDistance) break;
-    consider(*up);
-  }
-  for (auto down = start; down != Sorted.begin();) {
-    --down;
-    if (Square(query.L - down->Lab.L) > two.NextDistance) break;
-    consider(*down);
-  }
+  WalkOut(
+      query,
+      [&](const TSorted& s) {
+        const float d = SquaredDistance(s.Lab, query);
+        if (d < two.NearestDistance || (d == two.NearestDistance && s.Position < two.Nearest)) {
+          two.Next = two.Nearest;
+          two.NextDistance = two.NearestDistance;
+          two.Nearest = s.Position;
+          two.NearestDistance = d;
+        } else if (d < two.NextDistance || (d == two.NextDistance && s.Position < two.Next)) {
+          two.Next = s.Position;
+          two.NextDistance = d;
+        }
+      },
+      [&] { return two.NextDistance; });
   return two;
 }

@@ -55,5 +55,10 @@ class TNearestSearch {
     TLab Lab;
     int Position;
   };
+  // Calls consider with each colour from the query's lightness upwards, then downwards, each
+  // way stopping where lightness alone puts a colour past reach() (squared): nothing beyond
+  // is nearer.
+  template <class TConsider, class TReach>
+  void WalkOut(const TLab& query, TConsider consider, TReach reach) const;
   std::vector<TSorted> Sorted;
 };
