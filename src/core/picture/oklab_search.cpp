@@ -22,6 +22,12 @@ float Square(float value) {
   return value * value;
 }
 
+// Whether a colour at squared distance d and position comes before the one found so far: the
+// nearer, and of equally near ones the lower position, as a scan from the first would keep.
+bool Before(float d, int position, float found, int foundPosition) {
+  return d < found || (d == found && position < foundPosition);
+}
+
 TLab Single(const TOkLab& lab) {
   return {static_cast<float>(lab.L), static_cast<float>(lab.A), static_cast<float>(lab.B)};
 }
@@ -70,7 +76,7 @@ int TNearestSearch::Nearest(const TLab& query, float* squaredDistance) const {
       query,
       [&](const TSorted& s) {
         const float d = SquaredDistance(s.Lab, query);
-        if (d < best || (d == best && s.Position < bestPosition)) {
+        if (Before(d, s.Position, best, bestPosition)) {
           best = d;
           bestPosition = s.Position;
         }
@@ -91,7 +97,7 @@ int TNearestSearch::NearestAndAround(const TLab& query, float slack,
       query,
       [&](const TSorted& s) {
         const float d = SquaredDistance(s.Lab, query);
-        if (d < best || (d == best && s.Position < bestPosition)) {
+        if (Before(d, s.Position, best, bestPosition)) {
           best = d;
           bestPosition = s.Position;
           reach = Square(std::sqrt(best) + slack);
@@ -113,12 +119,12 @@ TNearestSearch::TTwo TNearestSearch::NearestTwo(const TLab& query) const {
       query,
       [&](const TSorted& s) {
         const float d = SquaredDistance(s.Lab, query);
-        if (d < two.NearestDistance || (d == two.NearestDistance && s.Position < two.Nearest)) {
+        if (Before(d, s.Position, two.NearestDistance, two.Nearest)) {
           two.Next = two.Nearest;
           two.NextDistance = two.NearestDistance;
           two.Nearest = s.Position;
           two.NearestDistance = d;
-        } else if (d < two.NextDistance || (d == two.NextDistance && s.Position < two.Next)) {
+        } else if (Before(d, s.Position, two.NextDistance, two.Next)) {
           two.Next = s.Position;
           two.NextDistance = d;
         }
