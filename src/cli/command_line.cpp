@@ -17,52 +17,69 @@
 
 namespace {
 
-const char* Usage =
-    "Usage:\n"
-    "  tinvar [FILE]                          the editor, opening FILE if given\n"
-    "  tinvar convert [--from F] [--to F] [--levels L] INPUT OUTPUT\n"
-    "  tinvar convert --to F --output-dir DIR INPUT...\n"
-    "  tinvar convert --to h --encoding E INPUT OUTPUT.h\n"
-    "  tinvar info [--from F] [--encoding E] [--levels L] [--simulate none|protan|deutan|tritan]\n"
-    "              FILE                       each entry: index, R, G, B (in levels L), file\n"
-    "                                         bytes (in E), then R, G, B as the colour vision\n"
-    "                                         sees them\n"
-    "  tinvar diff [--from F] [--threshold D] A B\n"
-    "                                         entries whose colours differ; status 0 same,\n"
-    "                                         1 different, 2 trouble\n"
-    "  tinvar remap [--from F] [--encoding E] [--levels L] [--dither D] [BANKS]\n"
-    "               IMAGE PALETTE OUT.png     IMAGE as an indexed PNG of PALETTE's colours as\n"
-    "                                         E (rgb565le unless raw) holds them\n"
-    "  tinvar quantize [--colours N | BANKS] [--to F] [--picture OUT.png [--dither D]] IMAGE\n"
-    "                  OUT                    a palette of the N (256) colours, as the file\n"
-    "                                         holds them, that represent IMAGE best, darkest\n"
-    "                                         first; past IMAGE's colours the entries are black;\n"
-    "                                         --picture also writes IMAGE in those colours\n"
-    "  tinvar tiles --machine NAME [--tiles OUT] [--map OUT] [--attributes OUT] [--palette OUT]\n"
-    "              [--picture OUT.png] [--dither D] [--tile WxH] [--bpp N] [--no-flip]\n"
-    "              [--no-dedupe] [--blank-first] [--palette-offset P] IMAGE\n"
-    "                                         what the machine loads to show IMAGE as a\n"
-    "                                         background, fitted to its banks: its 8x8 tiles,\n"
-    "                                         each stored once (flipped too where it flips),\n"
-    "                                         the map that places them (the Game Boy Color's\n"
-    "                                         attribute map apart), the banks' palette words\n"
-    "                                         from palette P on; an OUT named .h is a C header\n"
-    "  BANKS: --banks NxK [--tile WxH] [--reserve-zero]\n"
-    "                                         every WxH (8x8) tile of IMAGE drawn from one of N\n"
-    "                                         banks of K entries (index = bank x K + i), colour\n"
-    "                                         0 of each bank left alone with --reserve-zero\n"
-    "  L: shifted (31 -> 248, the default), full (31 -> 255) or measured (the Mega Drive's)\n"
-    "  D: none (the default), fs (Floyd-Steinberg), bayer (ordered, 8x8) or pattern (a 2x2\n"
-    "                                         pattern of two entries of the tile's bank)\n"
-    "  --machine NAME [--layer bg|sprites]    any command as on that machine, on the layer\n"
-    "                                         named or its first (see the list below): its\n"
-    "                                         palette files (.col, .pl), raw files (.bin) and\n"
-    "                                         C headers are read and written in its words,\n"
-    "                                         8-bit formats, pictures and simulations are the\n"
-    "                                         colours it shows, and remap and quantize use the\n"
-    "                                         layer's banks; beside it, --from and --to name\n"
-    "                                         formats, never encodings\n"
-    "  tinvar --help | --version\n";
+// The usage, a part at a time: each command's help shows the parts that name it, and the
+// whole help shows them all, in this order.
+struct THelpPart {
+  std::vector<std::string> For;  // the commands whose help shows it; none: the whole help's alone
+  const char* Text;
+};
+
+const THelpPart UsageParts[] = {
+    {{}, "  tinvar [FILE]                          the editor, opening FILE if given\n"},
+    {{"convert"},
+     "  tinvar convert [--from F] [--to F] [--levels L] INPUT OUTPUT\n"
+     "  tinvar convert --to F --output-dir DIR INPUT...\n"
+     "  tinvar convert --to h --encoding E INPUT OUTPUT.h\n"},
+    {{"info"},
+     "  tinvar info [--from F] [--encoding E] [--levels L] [--simulate none|protan|deutan|tritan]\n"
+     "              FILE                       each entry: index, R, G, B (in levels L), file\n"
+     "                                         bytes (in E), then R, G, B as the colour vision\n"
+     "                                         sees them\n"},
+    {{"diff"},
+     "  tinvar diff [--from F] [--threshold D] A B\n"
+     "                                         entries whose colours differ; status 0 same,\n"
+     "                                         1 different, 2 trouble\n"},
+    {{"remap"},
+     "  tinvar remap [--from F] [--encoding E] [--levels L] [--dither D] [BANKS]\n"
+     "               IMAGE PALETTE OUT.png     IMAGE as an indexed PNG of PALETTE's colours as\n"
+     "                                         E (rgb565le unless raw) holds them\n"},
+    {{"quantize"},
+     "  tinvar quantize [--colours N | BANKS] [--to F] [--picture OUT.png [--dither D]] IMAGE\n"
+     "                  OUT                    a palette of the N (256) colours, as the file\n"
+     "                                         holds them, that represent IMAGE best, darkest\n"
+     "                                         first; past IMAGE's colours the entries are black;\n"
+     "                                         --picture also writes IMAGE in those colours\n"},
+    {{"tiles"},
+     "  tinvar tiles --machine NAME [--tiles OUT] [--map OUT] [--attributes OUT] [--palette OUT]\n"
+     "              [--picture OUT.png] [--dither D] [--tile WxH] [--bpp N] [--no-flip]\n"
+     "              [--no-dedupe] [--blank-first] [--palette-offset P] IMAGE\n"
+     "                                         what the machine loads to show IMAGE as a\n"
+     "                                         background, fitted to its banks: its 8x8 tiles,\n"
+     "                                         each stored once (flipped too where it flips),\n"
+     "                                         the map that places them (the Game Boy Color's\n"
+     "                                         attribute map apart), the banks' palette words\n"
+     "                                         from palette P on; an OUT named .h is a C header\n"},
+    {{"remap", "quantize"},
+     "  BANKS: --banks NxK [--tile WxH] [--reserve-zero]\n"
+     "                                         every WxH (8x8) tile of IMAGE drawn from one of N\n"
+     "                                         banks of K entries (index = bank x K + i), colour\n"
+     "                                         0 of each bank left alone with --reserve-zero\n"},
+    {{"convert", "info", "remap"},
+     "  L: shifted (31 -> 248, the default), full (31 -> 255) or measured (the Mega Drive's)\n"},
+    {{"remap", "quantize", "tiles"},
+     "  D: none (the default), fs (Floyd-Steinberg), bayer (ordered, 8x8) or pattern (a 2x2\n"
+     "                                         pattern of two entries of the tile's bank)\n"},
+    {{"convert", "info", "diff", "remap", "quantize", "tiles"},
+     "  --machine NAME [--layer bg|sprites]    any command as on that machine, on the layer\n"
+     "                                         named or its first (see the list below): its\n"
+     "                                         palette files (.col, .pl), raw files (.bin) and\n"
+     "                                         C headers are read and written in its words,\n"
+     "                                         8-bit formats, pictures and simulations are the\n"
+     "                                         colours it shows, and remap and quantize use the\n"
+     "                                         layer's banks; beside it, --from and --to name\n"
+     "                                         formats, never encodings\n"},
+    {{}, "  tinvar --help | --version\n"},
+};
 
 const char* const Commands[] = {"convert", "info", "diff", "remap", "quantize", "tiles"};
 
@@ -157,7 +174,8 @@ TPaletteSource SourceOf(std::optional<TFormat> from, const TEntryEncoding& raw,
   source.From = from;
   source.RawEncoding = raw;
   source.EncodingNamedBy = "--from ENCODING or --machine NAME";
-  if (machine) source.MachineWords = machine->Encoding;
+  // Here the user names the words each time: a .col or .pl is in the machine's words.
+  if (machine) source.MachineWords = source.OwnFileWords = machine->Encoding;
   return source;
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-// words: those the program's own files hold, RGB565 unless a machine's are chosen.
+// words: those the program's own files hold, RGB565 unless others are named for the file.
 TPaletteRead ReadAsOpen(const std::string& path, const TEntryEncoding& words) {
   TRawBytes first{};
   TRawBytes second{};
@@ -33,7 +33,7 @@ bool TellsNoFormat(std::span<const std::uint8_t> bytes) {
 
 TPaletteRead ReadAnyPaletteFile(const std::string& path, const TPaletteSource& source,
                                 const TImageCodec& images) {
-  const TEntryEncoding ownWords = source.MachineWords.value_or(OwnEncoding);
+  const TEntryEncoding& ownWords = source.OwnFileWords;
   if (source.OwnAsOpen && source.From == TFormat::Own) return ReadAsOpen(path, ownWords);
   std::vector<std::uint8_t> bytes;
   try {
@@ -63,7 +63,7 @@ TPaletteRead ReadAnyPaletteFile(const std::string& path, const TPaletteSource& s
     rawEncoding = *source.MachineWords;
   }
   if (!format) format = DetectFormat(bytes, path);
-  // The program's own files hold the machine's words on a machine: read as raw entries in them.
+  // The program's own files in other words than RGB565: read as raw entries in them.
   const TEntryEncoding encoding = *format == TFormat::Raw   ? rawEncoding
                                   : *format == TFormat::Own ? ownWords
                                                             : OwnEncoding;

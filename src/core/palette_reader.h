@@ -16,9 +16,12 @@ struct TPaletteSource {
   // so that a file the user may only read is refused where File/Open refuses it, and a file
   // that cannot be read is refused with File/Open's words.
   bool OwnAsOpen = false;
-  // On a machine, its words: those of this program's own files (.col, .pl) and of raw entries
-  // named by nothing but a .bin name. Without one, the own files hold RGB565 and a .bin is
-  // refused, asking the user to name its words in the way EncodingNamedBy says.
+  // The words this program's own files (.col, .pl) are read in: RGB565 unless the user named
+  // others for the file (the window keeps that choice with it; the command line's --machine
+  // names them each time). Nothing in the file tells them.
+  TEntryEncoding OwnFileWords = OwnEncoding;
+  // On a machine, its words: those of raw entries named by nothing but a .bin name. Without
+  // one a .bin is refused, asking the user to name its words in the way EncodingNamedBy says.
   std::optional<TEntryEncoding> MachineWords = std::nullopt;
   const char* EncodingNamedBy = "the file type chosen in the dialog";
 };

@@ -1,6 +1,7 @@
 #include "core/document/palette_document.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <numeric>
 
 #include "core/channel.h"
@@ -40,11 +41,11 @@ TCommandStates TPaletteDocument::Commands() const {
   c.Encoding = Drawn;
   c.SelectDifferences = Drawn && Comparing();
   c.TakeFromOther = editable && Comparing() && ticked >= 1;
-  c.ImagePreview = Drawn;
+  c.ImagePreview = true;  // with no palette, the picture starts one
   c.ExportPicture = c.SelectUnused = Drawn && HasPicture();
   c.ExportForMachine =
       c.ExportPicture && MachineView.Matched() && FindTileFormat(*MachineView.Matched()) != nullptr;
-  c.PaletteFromPicture = editable;
+  c.PaletteFromPicture = editable || !Drawn;
   c.SelectConfusable = Drawn && MachineView.Vision != TVision::Normal;
   c.SelectBank = Drawn && !Banks().None() && Banks().BankOf(Focus).has_value();
   c.BankLocked = c.SelectBank && BankLocked(*Banks().BankOf(Focus));
@@ -117,16 +118,17 @@ std::string TPaletteDocument::Load(const TPaletteRead& read) {
   }
   Draw(LoadedPalette);
   WorkingPalette = CleanPalette = LoadedPalette;
-  File.Read(read.Format);
+  File.Read(read.Format, encoding);
   Steps.Clear();
   CommandsChanged();
   if (Observer) Observer->FocusChanged();
   return note;
 }
 
-TPaletteSource TPaletteDocument::SourceOf(std::optional<TEntryEncoding> rawEncoding,
-                                          bool ownAsOpen) const {
+TPaletteSource TPaletteDocument::SourceOf(std::optional<TEntryEncoding> rawEncoding, bool ownAsOpen,
+                                          const TEntryEncoding& ownWords) const {
   TPaletteSource source;
+  source.OwnFileWords = ownWords;
   if (rawEncoding) source.From = TFormat::Raw;
   source.RawEncoding = rawEncoding.value_or(OwnEncoding);
   source.OwnAsOpen = ownAsOpen;
@@ -136,9 +138,9 @@ TPaletteSource TPaletteDocument::SourceOf(std::optional<TEntryEncoding> rawEncod
   return source;
 }
 
-std::string TPaletteDocument::OpenOwn(const std::string& path) {
+std::string TPaletteDocument::OpenOwn(const std::string& path, const TEntryEncoding& words) {
   NameFile(path);
-  TPaletteSource source = SourceOf(std::nullopt, true);
+  TPaletteSource source = SourceOf(std::nullopt, true, words);
   source.From = TFormat::Own;
   return Load(ReadAnyPaletteFile(path, source, Images));
 }
@@ -151,15 +153,66 @@ std::string TPaletteDocument::Import(const std::string& path,
 
 // The program's own files are read as File/Open reads them, so that they are refused where
 // File/Open refuses them (a file the user may not write).
-std::string TPaletteDocument::OpenAny(const std::string& path) {
+std::string TPaletteDocument::OpenAny(const std::string& path, const TEntryEncoding& words) {
   NameFile(path);
-  return Load(ReadAnyPaletteFile(path, SourceOf(std::nullopt, true), Images));
+  return Load(ReadAnyPaletteFile(path, SourceOf(std::nullopt, true, words), Images));
 }
 
+void TPaletteDocument::NameHeldFile() {
+  File.NameHeld();
+  if (Observer) Observer->NameChanged();
+}
+
+void TPaletteDocument::NewPalette(const std::string& picture) {
+  File.New(picture);
+  if (Observer) Observer->NameChanged();
+  ClearedSinceDraw = true;
+  if (Observer) Observer->Cleared();
+  LoadedPalette = {};
+  Draw(LoadedPalette);
+  WorkingPalette = CleanPalette = LoadedPalette;
+  Steps.Clear();
+  CommandsChanged();
+  if (Observer) Observer->FocusChanged();
+}
+
+void TPaletteDocument::ConvertToView(const TMachineView& view) {
+  if (!Drawn || view.Encoding == MachineView.Encoding) return SetView(view);
+  if (ChannelOpen) CancelChannels();  // a command never works on an unapplied preview
+  const TMachineView before = MachineView;
+  const TPalette was = WorkingPalette;
+  TPalette converted;
+  for (int i = 0; i < PaletteSize; ++i) converted[i] = view.FromOutside(before.Levelled(was[i]));
+  SetView(view);
+  WorkingPalette = converted;
+  // A palette of no file has no words to keep: its colours alone are the step.
+  if (File.WordsFile().empty()) {
+    Steps.Record("Convert to " + EncodingTitle(view.Encoding), was, converted);
+  } else {
+    Steps.Record("Convert to " + EncodingTitle(view.Encoding), was, converted, before, view);
+  }
+  Draw(WorkingPalette);
+}
+
+std::string TPaletteDocument::ReadAgainIn(const TMachineView& view) {
+  if (!CanReadAgain()) return {};
+  const std::string path = File.WordsFile();
+  const bool raw = File.Format() == TFormat::Raw;
+  SetView(view);
+  return raw ? Import(path, view.Encoding) : OpenOwn(path, view.Encoding);
+}
+
+// A save of no edit to the file read writes nothing: its bytes are the palette's words as
+// they were read, which writing them again could only change (bits no colour holds, a file
+// shorter than a palette).
 void TPaletteDocument::Save(const std::string& path) {
   if (!Drawn) return;
+  std::error_code error;
+  const bool sameFile =
+      !File.WordsFile().empty() && std::filesystem::equivalent(path, File.WordsFile(), error);
+  if (!Modified() && sameFile) return;
   WritePaletteFile(path, WorkingPalette, MachineView.Encoding);
-  File.Saved(path);
+  File.Saved(path, MachineView.Encoding);
   CleanPalette = WorkingPalette;
   CommandsChanged();
 }
@@ -380,13 +433,31 @@ void TPaletteDocument::DropColor(int entry, TColor color) {
 
 // Undo and Redo draw the palette of the step they move to; neither moves under a preview.
 void TPaletteDocument::Undo() {
-  if (const std::optional<TPalette> palette = ChannelOpen ? std::nullopt : Steps.Undo())
-    Draw(WorkingPalette = *palette);
+  if (ChannelOpen) return;
+  const std::optional<TMachineView> view = Steps.UndoView();
+  TakeStep(view, Steps.Undo());
 }
 
 void TPaletteDocument::Redo() {
-  if (const std::optional<TPalette> palette = ChannelOpen ? std::nullopt : Steps.Redo())
-    Draw(WorkingPalette = *palette);
+  if (ChannelOpen) return;
+  const std::optional<TMachineView> view = Steps.RedoView();
+  TakeStep(view, Steps.Redo());
+}
+
+// A step into other words takes its machine, words, banks and levels back with its colours;
+// the look taken for a moment (colour vision, file colours) stays.
+void TPaletteDocument::TakeStep(const std::optional<TMachineView>& view,
+                                const std::optional<TPalette>& palette) {
+  if (!palette) return;
+  if (view) {
+    TMachineView taken = MachineView;
+    taken.Machine = view->Machine;
+    taken.Encoding = view->Encoding;
+    taken.Banks = view->Banks;
+    taken.Levels = view->Levels;
+    SetView(taken);
+  }
+  Draw(WorkingPalette = *palette);
 }
 
 // ---- The channel panel ----

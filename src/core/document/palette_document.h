@@ -52,24 +52,45 @@ class TPaletteDocument {
   bool SelectNext() const { return SelectAllNext; }
   bool CaptionShowsPath() const { return File.CaptionShowsPath(); }
   bool ChannelPanelOpen() const { return ChannelOpen; }
-  // The working palette differs from what was last opened or saved: closing would lose it.
-  bool Modified() const { return Drawn && WorkingPalette != CleanPalette; }
+  // The working palette differs from what was last opened or saved, or is in other words than
+  // its file holds: closing would lose it, and a save would change the file.
+  bool Modified() const {
+    return Drawn && (WorkingPalette != CleanPalette || File.WordsChangedTo(Encoding()));
+  }
   const TUndoHistory& History() const { return Steps; }
   // The caption and title the file names (core/document/document_file.h).
-  std::string Caption() const { return File.Caption(); }
-  std::string Title() const { return File.Title(); }
+  // Before any palette is shown and no file named, the window's own caption, "Tinvar".
+  std::string Caption() const { return Named() ? File.Caption() : "Tinvar"; }
+  std::string Title() const { return Named() ? File.Title() : "Tinvar"; }
   TCommandStates Commands() const;
 
   // Files. The path is named before the file is read, so a file that fails to read is named
   // in the error while the palette on screen stays. Each returns the note the user is to
   // read (a file that was not one palette long), or nothing. Throws EInOutError and
   // EFormatError.
-  std::string OpenOwn(const std::string& path);
+  // The program's own files are read in words: RGB565 unless the user named others for the
+  // file (nothing in it tells them).
+  std::string OpenOwn(const std::string& path, const TEntryEncoding& words = OwnEncoding);
   // Raw entries in the given encoding, or any other format, told by the file's content.
   std::string Import(const std::string& path,
                      std::optional<TEntryEncoding> rawEncoding = std::nullopt);
   // A file from outside: as File/Open when it is this program's own, as Import otherwise.
-  std::string OpenAny(const std::string& path);
+  std::string OpenAny(const std::string& path, const TEntryEncoding& words = OwnEncoding);
+  // After a file failed to read, the caption and title name again the file whose palette is
+  // shown (the error was told under the name of the file refused).
+  void NameHeldFile();
+  // File/New: every entry black, in the view's words, named for no file, or for the picture
+  // it is to be made from (Save proposes a file beside it); no step of undo.
+  void NewPalette(const std::string& picture = {});
+  // The file of the palette's words, which Read again can read in other words.
+  bool CanReadAgain() const { return Drawn && !File.WordsFile().empty(); }
+  const std::string& WordsFile() const { return File.WordsFile(); }
+  // A change of view to other words with a palette shown, as the user chooses: the colours
+  // converted to the nearest the new words show (one step of undo, which takes the view back
+  // too), or the file's bytes read again in the new words. Never the old colours kept in
+  // the new words. Other changes of view are SetView's.
+  void ConvertToView(const TMachineView& view);
+  std::string ReadAgainIn(const TMachineView& view);
   // The file File/Save proposes, beside a file imported (core/document/document_file.h).
   TSaveTarget SaveTarget() const { return File.SaveTarget(Encoding() == OwnEncoding); }
   // Writes the working palette, never a preview, in the document's entry encoding (the
@@ -201,10 +222,14 @@ class TPaletteDocument {
   template <typename TChosen>
   void TickOnly(const TChosen& chosen);
   void NameFile(const std::string& path);
+  bool Named() const { return Drawn || !File.Path().empty(); }
+  // Undo and Redo: the palette of the step moved to, and its view when it changed words.
+  void TakeStep(const std::optional<TMachineView>& view, const std::optional<TPalette>& palette);
   // Shows a palette read from the file named, and returns what the user is to read of it.
   std::string Load(const TPaletteRead& read);
   // How the window's files are read: raw entries in rawEncoding when the user named one.
-  TPaletteSource SourceOf(std::optional<TEntryEncoding> rawEncoding, bool ownAsOpen) const;
+  TPaletteSource SourceOf(std::optional<TEntryEncoding> rawEncoding, bool ownAsOpen,
+                          const TEntryEncoding& ownWords = OwnEncoding) const;
   // Draws again what was drawn last, in the current view, keeping the ticks.
   void Redisplay();
   // Every swatch drawn anew, the ticks kept, and the menus' checks following.

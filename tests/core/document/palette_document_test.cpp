@@ -311,6 +311,98 @@ TEST_F(Document, AFailedOpenNamesTheFileAndKeepsThePalette) {
   EXPECT_EQ(Doc.Caption(), "Tinvar missing.col");
   EXPECT_EQ(Doc.Working()[0], Red);
   EXPECT_TRUE(Doc.History().CanUndo());
+  // Once the user has read why, the window names the file it holds again, and saves there.
+  Doc.NameHeldFile();
+  EXPECT_EQ(Doc.Caption(), "Tinvar greys.col");
+  EXPECT_EQ(Doc.Title(), "Tinvar greys.col");
+  EXPECT_EQ(Doc.SaveTarget().Path, Path);
+  EXPECT_TRUE(Doc.SaveTarget().Own);
+}
+
+// A file's words are RGB565 unless the user names others for it; what shows as unmodified
+// is what the file holds, so a save of no edit leaves the file's bytes as they are; and a
+// change of words converts the colours (one step of undo, the view with it) or reads the
+// file again, never keeping the old colours in the new words.
+TEST_F(Document, AFileKeepsItsWordsUntilTheUserChangesThem) {
+  const TMachineView snes = Doc.View().On(*MachineNamed("snes"));
+  const TMachineView plain = Doc.View().On(Machines()[0]);
+  // 0x0730 is (48, 228, 128) in RGB565 and (128, 56, 8) in the SNES's words; the high bit of
+  // 0x8730 no colour holds, and a short file is no palette's length: neither survives a write.
+  std::vector<std::uint8_t> bytes = {0x30, 0x87};
+  for (int i = 1; i < 100; ++i) bytes.insert(bytes.end(), {0x30, 0x07});
+  const std::string dune = Folder.Write("dune.col", bytes);
+  const TColor rgb565 = BytesColor(0x30, 0x07, OwnEncoding);
+  const TColor snesWords = BytesColor(0x30, 0x07, snes.Encoding);
+
+  Doc.SetView(snes);
+  Doc.OpenOwn(dune);
+  EXPECT_EQ(Doc.Working()[1], rgb565) << "read in the program's own words, machine or not";
+  EXPECT_EQ(Doc.Encoding(), OwnEncoding);
+  EXPECT_FALSE(Doc.Modified());
+  Doc.SetView(plain);
+  EXPECT_FALSE(Doc.Modified());
+  Doc.Save(dune);
+  EXPECT_EQ(ReadBytes(dune), bytes) << "no edit, nothing written";
+
+  // Converted: each colour as near as the new words show it, one step that undo takes back
+  // with the view.
+  Doc.ConvertToView(snes);
+  EXPECT_EQ(Doc.Encoding(), snes.Encoding);
+  EXPECT_TRUE(Doc.Modified());
+  EXPECT_EQ(Doc.Working()[1], snes.FromOutside(plain.Levelled(rgb565)));
+  EXPECT_EQ(Doc.Commands().UndoCaption, "Undo Convert to BGR555, low byte first");
+  Doc.Undo();
+  EXPECT_EQ(Doc.Encoding(), OwnEncoding);
+  EXPECT_EQ(Doc.Banks(), plain.Banks);
+  EXPECT_EQ(Doc.Working()[1], rgb565);
+  EXPECT_FALSE(Doc.Modified());
+  Doc.Redo();
+  EXPECT_EQ(Doc.Encoding(), snes.Encoding);
+  EXPECT_TRUE(Doc.Modified());
+  Doc.Undo();
+
+  // Read again: the file's bytes in the new words, unmodified, and saved as they are.
+  ASSERT_TRUE(Doc.CanReadAgain());
+  Doc.ReadAgainIn(snes);
+  EXPECT_EQ(Doc.Encoding(), snes.Encoding);
+  EXPECT_EQ(Doc.Working()[1], snesWords);
+  EXPECT_FALSE(Doc.Modified());
+  EXPECT_FALSE(Doc.History().CanUndo());
+  Doc.Save(dune);
+  EXPECT_EQ(ReadBytes(dune), bytes);
+  // An edit is written in the words the file is in.
+  Doc.DropColor(0, Red);
+  Doc.Save(dune);
+  EXPECT_EQ(ReadBytes(dune)[2], 0x30);
+  EXPECT_EQ(ReadBytes(dune)[3], 0x07);
+  EXPECT_EQ(ReadBytes(dune).size(), 512u);
+}
+
+TEST_F(Document, NewStartsABlackPaletteOfNoFile) {
+  const TMachineView snes = Doc.View().On(*MachineNamed("snes"));
+  Doc.SetView(snes);
+  TPaletteDocument fresh;
+  EXPECT_EQ(fresh.Caption(), "Tinvar");
+  fresh.SetView(snes);
+  fresh.NewPalette();
+  EXPECT_TRUE(fresh.PaletteShown());
+  EXPECT_EQ(fresh.Working(), TPalette{});
+  EXPECT_EQ(fresh.Encoding(), snes.Encoding);
+  EXPECT_EQ(fresh.Caption(), "Tinvar untitled");
+  EXPECT_EQ(fresh.SaveTarget().Path, "untitled.bin") << "the machine's words are raw entries";
+  EXPECT_FALSE(fresh.SaveTarget().Own);
+  EXPECT_FALSE(fresh.Modified());
+  EXPECT_FALSE(fresh.CanReadAgain());
+  // Named for the picture it is to be made from, it is saved first beside it.
+  fresh.NewPalette(Folder / "title.png");
+  EXPECT_EQ(fresh.Caption(), "Tinvar title.png");
+  EXPECT_EQ(fresh.SaveTarget().Path, Folder / "title.bin");
+  // With no file, a change of words converts the colours alone.
+  fresh.DropColor(3, Red);
+  fresh.ConvertToView(Doc.View().On(Machines()[0]));
+  EXPECT_EQ(fresh.Encoding(), OwnEncoding);
+  fresh.Undo();
+  EXPECT_EQ(fresh.Encoding(), OwnEncoding) << "a palette of no file keeps no words";
 }
 
 TEST_F(Document, TickingCopyingAndNamingCommands) {
@@ -361,9 +453,9 @@ TEST_F(Document, ImportTakesAnyFormatAndRawEntriesInTheirEncoding) {
   EXPECT_EQ(Doc.Format(), TFormat::Gpl);
 }
 
-// A machine chosen stays through every read: the program's own files and a raw .bin in its
-// words, an 8-bit palette at its levels into its words; raw entries imported in other words
-// change the encoding, saying so.
+// A machine chosen stays through the reads of its words: a raw .bin in them, an 8-bit palette
+// at its levels into them; raw entries imported in other words change the encoding, saying
+// so, and so does the program's own file, which holds RGB565 unless its words are named.
 TEST_F(Document, AMachineChosenStaysThroughOpenAndImport) {
   const TMachine& snes = *MachineNamed("snes");
   const TEntryEncoding bgr555le = snes.Encoding;
@@ -390,8 +482,11 @@ TEST_F(Document, AMachineChosenStaysThroughOpenAndImport) {
        [&] { return Doc.Import(other, *EncodingNamed("bgr555be")); }, *EncodingNamed("bgr555be"),
        "other.bin holds BGR555, high byte first words: the palette is now in them, no longer in "
        "the SNES's BGR555, low byte first."},
-      {"this program's own file, as a save on the SNES writes it",
-       [&] { return Doc.OpenOwn(Path); }, bgr555le, ""},
+      {"this program's own file, in its own words", [&] { return Doc.OpenOwn(Path); }, OwnEncoding,
+       "greys.col holds RGB565, low byte first words: the palette is now in them, no longer in "
+       "the SNES's BGR555, low byte first."},
+      {"this program's own file, in the words named for it",
+       [&] { return Doc.OpenOwn(Path, bgr555le); }, bgr555le, ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -406,9 +501,9 @@ TEST_F(Document, AMachineChosenStaysThroughOpenAndImport) {
   Doc.SetView(Doc.View().On(snes));
   Doc.OpenAny(bin);
   EXPECT_EQ(Doc.Working(), FileColours(Greys(), bgr555le)) << "read in the SNES's words";
-  // What a save writes on the SNES, Open reads back the same.
+  // What a save writes on the SNES, Open reads back the same in the words named for it.
   Doc.Save(Folder / "title.col");
-  Doc.OpenOwn(Folder / "title.col");
+  Doc.OpenOwn(Folder / "title.col", bgr555le);
   EXPECT_EQ(Doc.Working(), FileColours(Greys(), bgr555le));
   EXPECT_EQ(ReadBytes(Folder / "title.col"), words(Greys(), bgr555le));
   Doc.Import(gpl);
