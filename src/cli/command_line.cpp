@@ -106,7 +106,7 @@ const char* const TileOptions[] = {"tiles",   "map",       "attributes",  "palet
 int RunTilesCommand(const TArguments& arguments, const std::vector<std::string>& files,
                     TMachineView view);
 
-std::string FormatList() {
+std::string FormatLines() {
   std::string list = "Formats (F):\n";
   for (const TFormatInfo& info : Formats()) {
     if (info.Format == TFormat::Raw) continue;
@@ -120,20 +120,73 @@ std::string FormatList() {
     list += "  " + std::string(info.Name) + (info.Format == TFormat::Own ? ", pl" : "") + "\t" +
             info.Description + " (" + extensions + "), " + direction + "\n";
   }
-  list +=
-      "\nEntry encodings (E), each also a format F of 256 raw 16-bit entries (.bin), read and "
+  return list;
+}
+
+std::string EncodingLines() {
+  std::string list =
+      "Entry encodings (E), each also a format F of 256 raw 16-bit entries (.bin), read and "
       "written:\n";
   for (const TEntryEncoding& encoding : Encodings()) {
     list += "  " + EncodingName(encoding) + "\t" + EncodingTitle(encoding) +
             (encoding == OwnEncoding ? " (this program's own)" : "") + "\n";
   }
-  list += "\nMachines (NAME and LAYER): encoding, banks, levels\n";
+  return list;
+}
+
+std::string MachineLines() {
+  std::string list = "Machines (NAME and LAYER): encoding, banks, levels\n";
   for (const TMachine& machine : Machines()) {
     list += "  " + std::string(machine.Name) + (*machine.Layer ? " --layer " : "") + machine.Layer +
             "\t" + MachineCaption(machine) + ": " + EncodingName(machine.Encoding) + ", " +
             BankLayoutTitle(machine.Banks) + ", " + LevelsName(machine.Levels) + "\n";
   }
   return list;
+}
+
+// The lists after the usage, each shown by the commands whose options name its items.
+const struct {
+  std::vector<std::string> For;
+  std::string (*Lines)();
+} ListParts[] = {
+    {{"convert", "info", "diff", "remap", "quantize"}, FormatLines},
+    {{"convert", "info", "diff", "remap", "quantize"}, EncodingLines},
+    {{"convert", "info", "diff", "remap", "quantize", "tiles"}, MachineLines},
+};
+
+bool IsCommand(const std::string& word) {
+  return std::find(std::begin(Commands), std::end(Commands), word) != std::end(Commands);
+}
+
+// A command's help, or with none the whole help: the product, every part and every list.
+std::string Help(const std::string& command) {
+  const auto shown = [&](const std::vector<std::string>& commands) {
+    return command.empty() ||
+           std::find(commands.begin(), commands.end(), command) != commands.end();
+  };
+  std::string help =
+      command.empty() ? std::string(Product::Description) + "\n\nUsage:\n" : "Usage:\n";
+  for (const THelpPart& part : UsageParts) {
+    if (shown(part.For)) help += part.Text;
+  }
+  for (const auto& part : ListParts) {
+    if (shown(part.For)) help += "\n" + part.Lines();
+  }
+  return help;
+}
+
+std::string UnknownCommand(const std::string& word) {
+  return "unknown command '" + word + "'; the commands are " +
+         Listed({std::begin(Commands), std::end(Commands)});
+}
+
+// Whether a word is one of the commands' options, however written ("-to", "--to=h").
+bool IsCommandOption(const std::string& word) {
+  const std::size_t dashes = word.rfind("--", 0) == 0 ? 2 : 1;
+  const std::string name = word.substr(dashes, word.find('=', dashes) - dashes);
+  return std::any_of(std::begin(Options), std::end(Options), [&](const TOptionSpec& option) {
+    return std::find(option.Names.begin(), option.Names.end(), name) != option.Names.end();
+  });
 }
 
 // What --layer may name for a machine: "snes has the layers bg and sprites".
@@ -147,8 +200,11 @@ std::string LayersOf(const std::string& name) {
   return name + " has the layers " + Listed(layers);
 }
 
-int UsageError(const std::string& message) {
-  std::cerr << "tinvar: " << message << "\n" << Usage;
+// What was wrong in one line, and where to read more: the command's help, when the words
+// named a command, or the whole help.
+int UsageError(const std::string& command, const std::string& message) {
+  const std::string tinvar = command.empty() ? "tinvar" : "tinvar " + command;
+  std::cerr << tinvar << ": " << message << "\nTry '" << tinvar << " --help'\n";
   return 2;
 }
 
@@ -185,14 +241,14 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
                       TMachineView view) {
   const TMachine* machine = view.Machine;
   if (arguments.IsSet("output-dir") || arguments.IsSet("threshold")) {
-    return UsageError(command + " takes no --output-dir nor --threshold");
+    return UsageError(command, command + " takes no --output-dir nor --threshold");
   }
   const std::optional<TDither> dither = DitherNamed(arguments.Value("dither"));
   if (arguments.IsSet("dither") && !dither)
-    return UsageError("--dither takes none, fs, bayer or pattern");
+    return UsageError(command, "--dither takes none, fs, bayer or pattern");
   if (!arguments.IsSet("banks") && !machine &&
       (arguments.IsSet("tile") || arguments.IsSet("reserve-zero"))) {
-    return UsageError("--tile and --reserve-zero go with --banks");
+    return UsageError(command, "--tile and --reserve-zero go with --banks");
   }
   try {
     if (arguments.IsSet("banks")) {
@@ -200,12 +256,12 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
     }
     if (arguments.IsSet("tile")) view.Tile = TileSizeNamed(arguments.Value("tile"));
   } catch (const EConvertError& error) {
-    return UsageError(error.what());
+    return UsageError(command, error.what());
   }
   if (command == "remap") {
     if (files.size() != 3 || arguments.IsSet("to") || arguments.IsSet("colours") ||
         arguments.IsSet("picture")) {
-      return UsageError("remap takes IMAGE, PALETTE and OUT.png");
+      return UsageError(command, "remap takes IMAGE, PALETTE and OUT.png");
     }
     TRemapJob job;
     job.Picture = files[0];
@@ -219,13 +275,13 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
     return RunRemap(job, QtImageCodec(), std::cerr);
   }
   if (files.size() != 2 || arguments.IsSet("from") || arguments.IsSet("encoding")) {
-    return UsageError("quantize takes IMAGE and OUT");
+    return UsageError(command, "quantize takes IMAGE and OUT");
   }
   if (arguments.IsSet("dither") && !arguments.IsSet("picture")) {
-    return UsageError("quantize takes --dither with --picture");
+    return UsageError(command, "quantize takes --dither with --picture");
   }
   if (arguments.IsSet("picture") && arguments.Value("picture").empty()) {
-    return UsageError("--picture takes OUT.png");
+    return UsageError(command, "--picture takes OUT.png");
   }
   TQuantizeJob job;
   job.Image = files[0];
@@ -236,12 +292,12 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
   if (dither) job.Dither = *dither;
   job.View = view;
   if (arguments.IsSet("colours") && (arguments.IsSet("banks") || machine)) {
-    return UsageError("quantize takes --colours or --banks, not both");
+    return UsageError(command, "quantize takes --colours or --banks, not both");
   }
   if (arguments.IsSet("colours")) {
     const std::optional<long long> colours = WholeNumber(arguments.Value("colours"));
     if (!colours || *colours < 1 || *colours > PaletteSize) {
-      return UsageError("--colours takes a number from 1 to 256");
+      return UsageError(command, "--colours takes a number from 1 to 256");
     }
     job.Colours = static_cast<int>(*colours);
   }
@@ -250,11 +306,13 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
 
 int RunTilesCommand(const TArguments& arguments, const std::vector<std::string>& files,
                     TMachineView view) {
-  if (!view.Machine) return UsageError("tiles takes --machine NAME: the tiles are its own");
+  if (!view.Machine)
+    return UsageError("tiles", "tiles takes --machine NAME: the tiles are its own");
   for (const char* option : {"from", "to", "output-dir", "threshold", "colours", "encoding"}) {
-    if (arguments.IsSet(option)) return UsageError("tiles takes no --" + std::string(option));
+    if (arguments.IsSet(option))
+      return UsageError("tiles", "tiles takes no --" + std::string(option));
   }
-  if (files.size() != 1) return UsageError("tiles takes one IMAGE");
+  if (files.size() != 1) return UsageError("tiles", "tiles takes one IMAGE");
   TTilesJob job;
   job.Image = files[0];
   job.Tiles = arguments.Value("tiles");
@@ -264,18 +322,18 @@ int RunTilesCommand(const TArguments& arguments, const std::vector<std::string>&
   job.Picture = arguments.Value("picture");
   if (job.Tiles.empty() && job.Map.empty() && job.Attributes.empty() && job.Palette.empty() &&
       job.Picture.empty()) {
-    return UsageError(
-        "tiles needs at least one of --tiles, --map, --attributes, --palette and "
-        "--picture");
+    return UsageError("tiles",
+                      "tiles needs at least one of --tiles, --map, --attributes, --palette and "
+                      "--picture");
   }
   const std::optional<TDither> dither = DitherNamed(arguments.Value("dither"));
   if (arguments.IsSet("dither") && !dither)
-    return UsageError("--dither takes none, fs, bayer or pattern");
+    return UsageError("tiles", "--dither takes none, fs, bayer or pattern");
   if (dither) job.Dither = *dither;
   try {
     if (arguments.IsSet("tile")) view.Tile = TileSizeNamed(arguments.Value("tile"));
   } catch (const EConvertError& error) {
-    return UsageError(error.what());
+    return UsageError("tiles", error.what());
   }
   for (const auto& [option, field, most] :
        {std::tuple{"bpp", &TTileOptions::Depth, 8},
@@ -283,12 +341,13 @@ int RunTilesCommand(const TArguments& arguments, const std::vector<std::string>&
     if (!arguments.IsSet(option)) continue;
     const std::optional<long long> number = WholeNumber(arguments.Value(option));
     if (!number || *number < 0 || *number > most) {
-      return UsageError("--" + std::string(option) + " takes a number from 0 to " +
-                        std::to_string(most));
+      return UsageError("tiles", "--" + std::string(option) + " takes a number from 0 to " +
+                                     std::to_string(most));
     }
     job.Options.*field = static_cast<int>(*number);
   }
-  if (arguments.IsSet("bpp") && job.Options.Depth == 0) return UsageError("--bpp takes 2, 4 or 8");
+  if (arguments.IsSet("bpp") && job.Options.Depth == 0)
+    return UsageError("tiles", "--bpp takes 2, 4 or 8");
   job.Options.Flips = !arguments.IsSet("no-flip");
   job.Options.Dedupe = !arguments.IsSet("no-dedupe");
   job.Options.BlankFirst = arguments.IsSet("blank-first");
@@ -298,18 +357,22 @@ int RunTilesCommand(const TArguments& arguments, const std::vector<std::string>&
 
 int RunCommand(const std::vector<std::string>& words) {
   const TArguments arguments(words, Options);
-  if (arguments.Error()) return UsageError(*arguments.Error());
+  std::vector<std::string> files = arguments.Positional();
+  const std::string first = files.empty() ? std::string() : files.front();
+  if (!files.empty()) files.erase(files.begin());
+  // The command its errors are told of; none when the first word names none.
+  const std::string command = IsCommand(first) ? first : std::string();
+  if (arguments.Error()) return UsageError(command, *arguments.Error());
   if (arguments.IsSet("help")) {
-    std::cout << Product::Description << "\n\n" << Usage << "\n" << FormatList();
+    if (command.empty() && !first.empty()) return UsageError("", UnknownCommand(first));
+    std::cout << Help(command);
     return 0;
   }
   if (arguments.IsSet("version")) {
     std::cout << "tinvar " << Product::Version << " (" << Product::Description << ")\n";
     return 0;
   }
-  std::vector<std::string> files = arguments.Positional();
-  const std::string command = files.empty() ? std::string() : files.front();
-  if (!files.empty()) files.erase(files.begin());
+  if (command.empty()) return UsageError("", UnknownCommand(first));
 
   bool badFormat = false;
   TConversion conversion;
@@ -319,38 +382,40 @@ int RunCommand(const std::vector<std::string>& words) {
   TEntryEncoding wordsIn = rawIn;
   if (arguments.IsSet("encoding")) {
     const std::optional<TEntryEncoding> named = EncodingNamed(arguments.Value("encoding"));
-    if (!named) return UsageError("unknown encoding; see tinvar --help for the encodings");
+    if (!named) return UsageError(command, "unknown encoding; see tinvar --help for the encodings");
     wordsIn = *named;
   }
-  if (badFormat) return UsageError("unknown format; see tinvar --help for the formats");
+  if (badFormat) return UsageError(command, "unknown format; see tinvar --help for the formats");
   TVision vision = TVision::Normal;
   if (arguments.IsSet("simulate")) {
-    if (command != "info") return UsageError("--simulate is for info");
+    if (command != "info") return UsageError(command, "--simulate is for info");
     const std::optional<TVision> named = VisionNamed(arguments.Value("simulate"));
-    if (!named) return UsageError("--simulate takes none, protan, deutan or tritan");
+    if (!named) return UsageError(command, "--simulate takes none, protan, deutan or tritan");
     vision = *named;
   }
 
   TLevels levels = TLevels::Shifted;
   const TMachine* machine = nullptr;
   if (arguments.IsSet("layer") && !arguments.IsSet("machine")) {
-    return UsageError("--layer goes with --machine");
+    return UsageError(command, "--layer goes with --machine");
   }
   if (arguments.IsSet("machine")) {
     const std::string name = arguments.Value("machine");
     if (!MachineNamed(name))
-      return UsageError("unknown machine; see tinvar --help for the machines");
+      return UsageError(command, "unknown machine; see tinvar --help for the machines");
     machine = MachineNamed(name, arguments.Value("layer"));
     if (!machine || (arguments.IsSet("layer") && !*machine->Layer)) {
-      return UsageError(LayersOf(name));
+      return UsageError(command, LayersOf(name));
     }
     if (arguments.IsSet("encoding") || arguments.IsSet("banks") ||
         arguments.IsSet("reserve-zero") || arguments.IsSet("levels")) {
-      return UsageError("--machine sets the encoding, the banks and the levels: give none of them");
+      return UsageError(command,
+                        "--machine sets the encoding, the banks and the levels: give none of them");
     }
     // One rule: the machine's words are the only words of raw files; a format may be named.
     if (from == TFormat::Raw || conversion.To == TFormat::Raw) {
       return UsageError(
+          command,
           "--machine sets the words of raw files: beside it --from and --to name a format, not "
           "an encoding");
     }
@@ -360,10 +425,10 @@ int RunCommand(const std::vector<std::string>& words) {
   conversion.Source = SourceOf(from, rawIn, machine);
   if (arguments.IsSet("levels")) {
     if (command != "info" && command != "remap" && command != "convert") {
-      return UsageError("--levels is for info, convert and remap");
+      return UsageError(command, "--levels is for info, convert and remap");
     }
     const std::optional<TLevels> named = LevelsNamed(arguments.Value("levels"));
-    if (!named) return UsageError("--levels takes shifted, full or measured");
+    if (!named) return UsageError(command, "--levels takes shifted, full or measured");
     levels = *named;
   }
 
@@ -377,48 +442,50 @@ int RunCommand(const std::vector<std::string>& words) {
   }
   if (command == "tiles") return RunTilesCommand(arguments, files, view);
   for (const char* option : TileOptions) {
-    if (arguments.IsSet(option)) return UsageError("--" + std::string(option) + " is for tiles");
+    if (arguments.IsSet(option))
+      return UsageError(command, "--" + std::string(option) + " is for tiles");
   }
-  if (arguments.IsSet("dither")) return UsageError("--dither is for remap");
-  if (arguments.IsSet("picture")) return UsageError("--picture is for quantize");
-  if (arguments.IsSet("colours")) return UsageError("--colours is for quantize");
+  if (arguments.IsSet("dither")) return UsageError(command, "--dither is for remap");
+  if (arguments.IsSet("picture")) return UsageError(command, "--picture is for quantize");
+  if (arguments.IsSet("colours")) return UsageError(command, "--colours is for quantize");
   if (arguments.IsSet("banks") || arguments.IsSet("tile") || arguments.IsSet("reserve-zero")) {
-    return UsageError("--banks, --tile and --reserve-zero are for remap and quantize");
+    return UsageError(command, "--banks, --tile and --reserve-zero are for remap and quantize");
   }
   conversion.Levels = levels;
   const TPaletteSource& source = conversion.Source;
   if (command == "diff") {
     if (files.size() != 2 || arguments.IsSet("to") || arguments.IsSet("output-dir")) {
-      return UsageError("diff takes two files, A and B");
+      return UsageError(command, "diff takes two files, A and B");
     }
     std::optional<double> threshold;
     if (arguments.IsSet("threshold")) {
       threshold = DecimalNumber(arguments.Value("threshold"));
       if (!threshold || *threshold < 0)
-        return UsageError("--threshold takes a distance, 0 or more");
+        return UsageError(command, "--threshold takes a distance, 0 or more");
     }
     return RunDiff(files[0], files[1], source, view, threshold, QtImageCodec(), std::cout,
                    std::cerr);
   }
-  if (arguments.IsSet("threshold")) return UsageError("--threshold is for diff");
+  if (arguments.IsSet("threshold")) return UsageError(command, "--threshold is for diff");
   if (command == "info") {
     if (files.size() != 1 || arguments.IsSet("to") || arguments.IsSet("output-dir")) {
-      return UsageError("info takes one FILE");
+      return UsageError(command, "info takes one FILE");
     }
     return RunInfo(files.front(), source, view, QtImageCodec(), std::cout, std::cerr);
   }
   // A C header's words may be given in any encoding.
   if (arguments.IsSet("encoding")) {
-    if (conversion.To != TFormat::Header) return UsageError("--encoding is for info and --to h");
+    if (conversion.To != TFormat::Header)
+      return UsageError(command, "--encoding is for info and --to h");
     conversion.ToEncoding = wordsIn;
   }
   if (arguments.IsSet("output-dir")) {
-    if (!conversion.To) return UsageError("--output-dir needs --to");
-    if (files.empty()) return UsageError("convert needs at least one INPUT");
+    if (!conversion.To) return UsageError(command, "--output-dir needs --to");
+    if (files.empty()) return UsageError(command, "convert needs at least one INPUT");
     conversion.OutputDir = arguments.Value("output-dir");
     conversion.Inputs = files;
   } else {
-    if (files.size() != 2) return UsageError("convert takes INPUT and OUTPUT");
+    if (files.size() != 2) return UsageError(command, "convert takes INPUT and OUTPUT");
     conversion.Inputs = {files[0]};
     conversion.Output = files[1];
   }
@@ -444,9 +511,7 @@ TStartUp RunCommandLine(int argc, char** argv) {
   const auto has = [&](const char* word) {
     return std::find(rest.begin(), rest.end(), word) != rest.end();
   };
-  const bool command = !rest.empty() && std::find(std::begin(Commands), std::end(Commands),
-                                                  rest[0]) != std::end(Commands);
-  if (command || has("--help") || has("-h") || has("--version")) {
+  if ((!rest.empty() && IsCommand(rest[0])) || has("--help") || has("-h") || has("--version")) {
     // diff's 1 means "different": its trouble is 2.
     const int trouble = rest.front() == "diff" ? 2 : 1;
     const int status = RunWithoutWindow(argv[0], [&] { return RunCommand(rest); });
@@ -454,8 +519,14 @@ TStartUp RunCommandLine(int argc, char** argv) {
   }
   TStartUp startUp;
   for (const std::string& word : rest) {
-    if (!word.empty() && word[0] == '-') return {UsageError("unknown option " + word), {}};
-    startUp.Files.push_back(word);
+    if (word.empty() || word[0] != '-') {
+      startUp.Files.push_back(word);
+      continue;
+    }
+    // The window takes no options: before a command's, a first word is a command mistyped.
+    if (rest[0][0] != '-' && IsCommandOption(word))
+      return {UsageError("", UnknownCommand(rest[0])), {}};
+    return {UsageError("", "unknown option " + word), {}};
   }
   return startUp;
 }

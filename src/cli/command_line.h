@@ -1,5 +1,6 @@
 // The program's command line: the commands that run without a window (convert, info, diff,
-// remap, quantize, --help, --version) and the files the window is to open.
+// remap, quantize, tiles, each with a help of its own; --help, --version) and the files the
+// window is to open.
 #pragma once
 
 #include <optional>
@@ -12,5 +13,6 @@ struct TStartUp {
 };
 
 // Runs a command when the arguments name one, with no window and no display; otherwise
-// says which files to open. Exit codes: 0 done, 1 a file failed, 2 a usage error.
+// says which files to open. Exit codes: 0 done, 1 a file failed, 2 a usage error, which is
+// told in one line on standard error, then the help to read ("Try 'tinvar tiles --help'").
 TStartUp RunCommandLine(int argc, char** argv);

@@ -161,7 +161,7 @@ run 0 "" convert same.col same.col
 cmp -s same.col sample.col || fail "converting a palette onto itself in its format changed it"
 
 # Output that cannot be written is a failure, never a silent success.
-for args in "info sample.col" "--help" "--version"; do
+for args in "info sample.col" "--help" "tiles --help" "--version"; do
   # shellcheck disable=SC2086
   "$tinvar" $args >/dev/full 2>err.txt
   status=$?
@@ -469,12 +469,57 @@ run 2 "tiles needs at least one of" tiles --machine snes screen.png
 run 2 "tiles takes --machine NAME" tiles --tiles x.chr screen.png
 run 2 "--map is for tiles" info --map x.map sample.col
 
-# Usage errors.
-run 2 "convert takes INPUT and OUTPUT" convert sample.col
-run 2 "needs --to" convert --output-dir many sample.col
-run 2 "unknown format" convert --to bmp sample.col x.bmp
-run 2 "unknown option" --frobnicate
-run 2 "Unknown option" convert --frobnicate a b
+# Usage errors: one line that names what is wrong, then where the command's help is, on
+# standard error alone, status 2. A row: the command (empty when none was recognised), what
+# is said, the words.
+while IFS='|' read -r verb said words; do
+  read -ra words <<<"$words"
+  "$tinvar" "${words[@]}" >out.txt 2>err.txt </dev/null
+  status=$?
+  printf '%s: %s\nTry '"'"'%s --help'"'"'\n' "tinvar${verb:+ $verb}" "$said" "tinvar${verb:+ $verb}" >want.txt
+  if [ "$status" -ne 2 ] || [ -s out.txt ] || ! cmp -s want.txt err.txt; then
+    fail "tinvar ${words[*]}: status $status, said '$(cat err.txt)', printed $(wc -c <out.txt) bytes"
+  else
+    pass
+  fi
+done <<'CASES'
+convert|Unknown option 'frobnicate'.|convert --frobnicate sample.col x.gpl
+convert|Missing value after '--to'.|convert sample.col --to
+convert|convert takes INPUT and OUTPUT|convert sample.col
+convert|--output-dir needs --to|convert --output-dir many sample.col
+convert|unknown format; see tinvar --help for the formats|convert --to bmp sample.col x.bmp
+info|Unknown option 'frobnicate'.|info --frobnicate sample.col
+info|Missing value after '--from'.|info sample.col --from
+info|info takes one FILE|info
+diff|Unknown option 'frobnicate'.|diff --frobnicate sample.col sample.col
+diff|Missing value after '--threshold'.|diff sample.col sample.col --threshold
+diff|diff takes two files, A and B|diff sample.col
+remap|Unknown option 'frobnicate'.|remap --frobnicate photo.png sample.col x.png
+remap|Missing value after '--dither'.|remap photo.png sample.col x.png --dither
+remap|remap takes IMAGE, PALETTE and OUT.png|remap photo.png sample.col
+quantize|Unknown option 'frobnicate'.|quantize --frobnicate photo.png x.col
+quantize|Missing value after '--colours'.|quantize photo.png x.col --colours
+quantize|quantize takes IMAGE and OUT|quantize photo.png
+tiles|Unknown option 'frobnicate'.|tiles --machine snes --frobnicate screen.png
+tiles|Missing value after '--machine'.|tiles screen.png --machine
+tiles|tiles takes one IMAGE|tiles --machine snes --tiles x.chr
+|unknown option --frobnicate|--frobnicate
+|unknown command 'convrt'; the commands are convert, info, diff, remap, quantize and tiles|convrt --to gpl sample.col x.gpl
+|unknown command 'tile'; the commands are convert, info, diff, remap, quantize and tiles|tile --help
+CASES
+[ -e x.gpl ] || [ -e x.png ] || [ -e x.col ] || [ -e x.chr ] && fail "a usage error wrote something"
+
+# Each command's help alone, on standard output, status 0: its usage first, no other
+# command's.
+for verb in convert info diff remap quantize tiles; do
+  for help in --help -h; do
+    run 0 "" "$verb" "$help"
+    [ "$(head -n 2 out.txt | cut -d ' ' -f 1-4)" = "$(printf 'Usage:\n  tinvar %s' "$verb")" ] ||
+      fail "tinvar $verb $help begins: $(head -n 2 out.txt)"
+    other=$(grep -E "^  tinvar [a-z]" out.txt | grep -vE "^  tinvar $verb " | head -n 1)
+    [ -z "$other" ] || fail "tinvar $verb $help shows another command: $other"
+  done
+done
 
 # The window with no display to open: one plain line and status 1, never Qt's abort.
 ( unset QT_QPA_PLATFORM; run 1 "^tinvar: cannot open a display, since DISPLAY is not set: the window needs a desktop session" sample.col
