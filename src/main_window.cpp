@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "core/io_error.h"
 #include "core/numbers.h"
 #include "core/palette_ops.h"
 #include "core/palette_view.h"
@@ -130,6 +131,7 @@ void TMainWindow::CommandsChanged() {
   BankItems.back()->SetChecked(std::none_of(BankItems.begin(), BankItems.end() - 1,
                                             [](TMenuItem* bank) { return bank->Checked(); }));
   VisionStatus->SetCaption(VisionStatusText(c.View.Vision));
+  WordsStatus->SetCaption(Doc.PaletteShown() ? WordsStatusText(c.View) : std::string());
   LockBankItem->SetChecked(c.BankLocked);
   if (TCompareWindow* compare = CompareView.Get()) compare->SetTakeEnabled(c.TakeFromOther);
   SetModified(c.Modified);
@@ -168,9 +170,58 @@ void TMainWindow::ShowNote(const std::string& note) {
 void TMainWindow::OpenClick() {
   if (!MayDiscardEdits()) return;
   if (!OpenDialog.Execute()) return;
-  const std::string note = Doc.OpenOwn(OpenDialog.FileName);
-  Recent->Remember(OpenDialog.FileName);
+  ReadNamed(OpenDialog.FileName, [this](const TEntryEncoding& words) {
+    return Doc.OpenOwn(OpenDialog.FileName, words);
+  });
+}
+
+void TMainWindow::ReadNamed(const std::string& path,
+                            const std::function<std::string(const TEntryEncoding&)>& read) {
+  const std::optional<TEntryEncoding> named = EncodingNamed(Recent->WordsOf(path));
+  std::string note;
+  try {
+    note = read(named.value_or(OwnEncoding));
+  } catch (const ETooManyColours& error) {
+    Doc.NameHeldFile();
+    if (AskReplace(ExtractName(path) + " has more than 256 colours. Make the palette from it?"))
+      StartFromPicture(path);
+    return;
+  } catch (const std::exception& error) {
+    Application->HandleException(error);  // under the name of the file refused
+    Doc.NameHeldFile();
+    return;
+  }
+  Recent->Remember(path, WordsKept());
   ShowNote(note);
+}
+
+std::string TMainWindow::WordsKept() const {
+  if (Doc.WordsFile().empty() || Doc.Encoding() == OwnEncoding) return {};
+  return EncodingName(Doc.Encoding());
+}
+
+void TMainWindow::NewClick() {
+  if (!MayDiscardEdits()) return;
+  Doc.NewPalette();
+}
+
+// On a machine of other words, a palette of no file is converted; one read from a file the
+// user may read again in the new words instead. Nothing else is ever asked.
+void TMainWindow::ChooseMachine(const TMachineView& view) {
+  if (!Doc.PaletteShown() || view.Encoding == Doc.Encoding() || !Doc.CanReadAgain())
+    return Doc.ConvertToView(view);
+  const std::string name = ExtractName(Doc.WordsFile());
+  const std::string words = EncodingTitle(view.Encoding);
+  const std::optional<int> answer =
+      AskChoice(name + " is read in " + EncodingTitle(Doc.Encoding()) + " words. Convert its " +
+                    "colours to " + words + " words (a step of undo), or read its bytes again " +
+                    "as " + words + " words?",
+                {"Convert the colours", "Read the file again"});
+  if (!answer) return;
+  if (*answer == 0) return Doc.ConvertToView(view);
+  if (!MayDiscardEdits()) return;
+  const std::string path = Doc.WordsFile();
+  ReadNamed(path, [&](const TEntryEncoding&) { return Doc.ReadAgainIn(view); });
 }
 
 // File/Save writes the working palette, never a preview that was not applied.
@@ -188,7 +239,7 @@ bool TMainWindow::SaveWorkingPalette() {
   SaveDialog.OwnFile = target.Own ? target.Path : std::string();
   if (!SaveDialog.Execute()) return false;
   Doc.Save(SaveDialog.FileName);
-  Recent->Remember(SaveDialog.FileName);
+  Recent->Remember(SaveDialog.FileName, WordsKept());
   return true;
 }
 
@@ -280,10 +331,9 @@ void TMainWindow::ImportClick() {
   if (!MayDiscardEdits()) return;
   if (!ImportDialog.Execute()) return;
   // Raw entries are read in the encoding their filter names: their content cannot tell it.
-  const std::string note =
-      Doc.Import(ImportDialog.FileName, ImportFilterEncoding(ImportDialog.FilterIndex));
-  Recent->Remember(ImportDialog.FileName);
-  ShowNote(note);
+  ReadNamed(ImportDialog.FileName, [this](const TEntryEncoding&) {
+    return Doc.Import(ImportDialog.FileName, ImportFilterEncoding(ImportDialog.FilterIndex));
+  });
 }
 
 // File/Export: the working palette in the format whose filter was chosen; a name without an
@@ -305,16 +355,13 @@ void TMainWindow::ExportClick() {
 // Files dropped from a file manager: the first one opens.
 void TMainWindow::FormDropFiles(const std::vector<std::string>& paths) {
   if (paths.empty() || !MayDiscardEdits()) return;
-  const std::string note = Doc.OpenAny(paths.front());
-  Recent->Remember(paths.front());
-  ShowNote(note);
+  ReadNamed(paths.front(),
+            [&](const TEntryEncoding& words) { return Doc.OpenAny(paths.front(), words); });
 }
 
 // tinvar FILE: the file opens at start.
 void TMainWindow::OpenFromCommandLine(const std::string& path) {
-  const std::string note = Doc.OpenAny(path);
-  Recent->Remember(path);
-  ShowNote(note);
+  ReadNamed(path, [&](const TEntryEncoding& words) { return Doc.OpenAny(path, words); });
 }
 
 // File/Compare with: a palette of any format Import reads beside the working one, in a
@@ -342,9 +389,7 @@ void TMainWindow::OpenRecent(const std::string& path) {
     return;
   }
   if (!MayDiscardEdits()) return;
-  const std::string note = Doc.OpenAny(path);
-  Recent->Remember(path);
-  ShowNote(note);
+  ReadNamed(path, [&](const TEntryEncoding& words) { return Doc.OpenAny(path, words); });
 }
 
 void TMainWindow::UndoClick() {
@@ -409,8 +454,11 @@ void TMainWindow::SwatchGridDropColor(int x, int y, TColor color) {
 }
 
 bool TMainWindow::OpenPicture() {
-  if (!PictureDialog.Execute()) return false;
-  TPictureOpening opening = Doc.OpeningPicture(PictureDialog.FileName);
+  return PictureDialog.Execute() && ShowPicture(PictureDialog.FileName);
+}
+
+bool TMainWindow::ShowPicture(const std::string& path) {
+  TPictureOpening opening = Doc.OpeningPicture(path);
   if (!RunOffWindowThread("Opening the picture",
                           [&](std::stop_token stop) { opening.Run(std::move(stop)); })) {
     return false;
@@ -426,8 +474,9 @@ bool TMainWindow::OpenPicture() {
   return true;
 }
 
+// With no palette the picture starts one of its own colours.
 void TMainWindow::ImagePreviewClick() {
-  if (!Doc.PaletteShown()) return;
+  if (!Doc.PaletteShown()) return PaletteFromPictureClick();
   OpenPicture();
 }
 
@@ -440,6 +489,17 @@ void TMainWindow::SelectUnusedClick() {
 void TMainWindow::PaletteFromPictureClick() {
   if (!Doc.Commands().PaletteFromPicture) return;
   if (!Doc.HasPicture() && !OpenPicture()) return;
+  if (!Doc.PaletteShown()) Doc.NewPalette(Doc.Pictures().Path());
+  TakeColoursFromPicture();
+}
+
+void TMainWindow::StartFromPicture(const std::string& path) {
+  if (!ShowPicture(path)) return;
+  Doc.NewPalette(path);
+  TakeColoursFromPicture();
+}
+
+void TMainWindow::TakeColoursFromPicture() {
   std::optional<TPicturePalette> found = Doc.PictureToPalette();
   if (!found || !RunOffWindowThread("Making the palette from the picture",
                                     [&](std::stop_token stop) { found->Run(std::move(stop)); })) {

@@ -50,6 +50,8 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TUpDown* BlueUpDown;
   TButton* ChannelCancelButton;
   TLabel* VisionStatus;  // "Simulating protanopia", or nothing
+  // The machine and the words the palette is in, whenever they are not the program's own.
+  TLabel* WordsStatus;
 
   TMenu* FileMenu;
   TMenuItem* OpenItem;
@@ -73,6 +75,7 @@ class TMainWindow : public TForm, private TDocumentObserver {
   std::vector<TMenuItem*> MachineItems;
   TMenu* AboutMenu;
   TMenuItem* VersionItem;
+  TMenuItem* NewItem;
   TMenuItem* ImportItem;
   TMenuItem* ExportItem;
   TMenu* OpenRecentMenu;
@@ -122,6 +125,11 @@ class TMainWindow : public TForm, private TDocumentObserver {
 
   void OpenClick();
   void SaveClick();
+  // File/New: a palette of black entries on the machine chosen.
+  void NewClick();
+  // View/Machine: another machine's words, with a palette shown, convert its colours or read
+  // its file again in them, as the user chooses.
+  void ChooseMachine(const TMachineView& view);
   void EntryListClickCheck();
   void SwatchGridMouseDown(TMouseButton button, int x, int y);
   void SwatchGridClick();
@@ -153,7 +161,8 @@ class TMainWindow : public TForm, private TDocumentObserver {
   void SelectConfusableClick();
   void ChecksFollowing(const std::function<void()>& choice);
   // A choice of how the palette is seen, as an item of menu (a radio item, or a check).
-  TMenuItem* AddViewChoice(TMenu* menu, const TViewChoice& choice, bool radio);
+  TMenuItem* AddViewChoice(TMenu* menu, const TViewChoice& choice, bool radio,
+                           bool machine = false);
   std::vector<TMenuItem*> AddViewChoices(TMenu* menu, TViewGroup group);
   void OtherBanksClick();
   void ExportPictureClick();
@@ -183,6 +192,19 @@ class TMainWindow : public TForm, private TDocumentObserver {
   void PictureChanged() override;
   // Asks for a picture and shows it in the preview; false when none was opened.
   bool OpenPicture();
+  bool ShowPicture(const std::string& path);
+  // Reads a file with read, in the words the user named for it: the list of recent files
+  // keeps them. A file that fails to read is told under its name; then the window names
+  // again the file it holds. A picture of too many colours to be a palette is offered to
+  // make the palette from.
+  void ReadNamed(const std::string& path,
+                 const std::function<std::string(const TEntryEncoding&)>& read);
+  // The words to keep with a file just read or saved: none for the program's own.
+  std::string WordsKept() const;
+  // The picture at path, in the preview, makes a palette of its own from black.
+  void StartFromPicture(const std::string& path);
+  // Palette from picture on the preview's picture, with its note in the preview's status.
+  void TakeColoursFromPicture();
 
   TPaletteDocument Doc;
   // File/Open Recent.

@@ -63,6 +63,8 @@ void TMainWindow::CreateControls() {
   // While a colour vision is simulated the window says so, in the room beside the buttons
   // (the channel panel, when open, covers it).
   VisionStatus = new TLabel(client, {634, 120, 145, 16});
+  WordsStatus = new TLabel(client, {634, 72, 145, 46});
+  WordsStatus->SetWordWrap(true);
   ChannelPanel = new TPanel(client, {632, 0, 145, 143});
   ChannelPanel->SetVisible(false);
   RedPercentEdit = new TLabeledEdit(ChannelPanel, "RED in %", {8, 24, 65, 19});
@@ -105,10 +107,14 @@ void TMainWindow::CreateControls() {
 
 // Every choice of how the palette is seen has one handler: the document takes the view the
 // choice makes of its own, and the checks follow.
-TMenuItem* TMainWindow::AddViewChoice(TMenu* menu, const TViewChoice& choice, bool radio) {
+TMenuItem* TMainWindow::AddViewChoice(TMenu* menu, const TViewChoice& choice, bool radio,
+                                      bool machine) {
   TMenuItem* item = radio ? menu->AddRadioItem(choice.Caption) : menu->AddCheckItem(choice.Caption);
-  item->OnClick = [this, chosen = choice.Chosen] {
-    ChecksFollowing([&] { Doc.SetView(chosen(Doc.View())); });
+  item->OnClick = [this, chosen = choice.Chosen, machine] {
+    ChecksFollowing([&] {
+      if (machine) return ChooseMachine(chosen(Doc.View()));
+      Doc.SetView(chosen(Doc.View()));
+    });
   };
   ViewChecks.emplace_back(item, choice.Checked);
   return item;
@@ -117,7 +123,7 @@ TMenuItem* TMainWindow::AddViewChoice(TMenu* menu, const TViewChoice& choice, bo
 std::vector<TMenuItem*> TMainWindow::AddViewChoices(TMenu* menu, TViewGroup group) {
   std::vector<TMenuItem*> items;
   for (const TViewChoice& choice : ViewChoices(group)) {
-    items.push_back(AddViewChoice(menu, choice, true));
+    items.push_back(AddViewChoice(menu, choice, true, group == TViewGroup::Machine));
   }
   return items;
 }
@@ -147,6 +153,7 @@ void TMainWindow::CreateMenus() {
 
   // The commands added to the menus, after the first ones.
   FileMenu->AddSeparator();
+  NewItem = item(FileMenu, "New", [this] { NewClick(); }, {"Ctrl+N"});
   ImportItem = item(FileMenu, "Import...", [this] { ImportClick(); });
   ExportItem = item(FileMenu, "Export...", [this] { ExportClick(); });
   OpenRecentMenu = FileMenu->AddSubmenu("Open Recent");

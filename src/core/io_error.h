@@ -28,6 +28,13 @@ class EFormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A picture of more colours than a palette holds, which Palette from picture can still make
+// a palette of.
+class ETooManyColours : public EFormatError {
+ public:
+  using EFormatError::EFormatError;
+};
+
 class EImageError : public std::runtime_error {
  public:
   enum class TKind { TooLarge, Unreadable };

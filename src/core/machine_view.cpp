@@ -44,6 +44,16 @@ std::string TMachineView::OtherWordsNote(const std::string& name,
          EncodingTitle(*words) + ".";
 }
 
+std::string WordsStatusText(const TMachineView& view) {
+  const TMachine* machine = view.Matched() != nullptr ? view.Matched() : view.Machine;
+  const bool plain = machine == nullptr || machine == &Machines()[0];
+  const bool ownWords = view.Encoding == OwnEncoding;
+  if (plain && ownWords) return {};
+  const std::string words = "in " + EncodingTitle(view.Encoding) + " words";
+  if (plain) return "I" + words.substr(1);
+  return MachineCaption(*machine) + ", " + words;
+}
+
 std::map<std::string, std::string> MachineViewWords(const TMachineView& view) {
   std::map<std::string, std::string> words = {{"tile", TileSizeName(view.Tile)}};
   if (const TMachine* machine = view.Matched()) {

@@ -51,6 +51,12 @@ struct TMachineView {
   std::string OtherWordsNote(const std::string& name, const TEntryEncoding& encoding) const;
 };
 
+// What the window says of a palette seen on a machine or in other words than the program's
+// own, so that neither is ever hidden: "SNES backgrounds, in BGR555, low byte first words",
+// "In RGB565, low byte first words" on a machine of others whose settings the view keeps,
+// "In BGR444, high byte first words" on the plain display; nothing for the program's own.
+std::string WordsStatusText(const TMachineView& view);
+
 // The settings' words: machine=snes, layer=bg, tile=8x8; or encoding=bgr555le, banks=16x16,
 // first=0, reserve-zero=yes, levels=full, tile=8x8. The colour vision and file colours are a
 // look taken for a moment and start normal each session.

@@ -37,6 +37,9 @@ namespace {
 
 constexpr std::string_view Group = "[recent]";
 constexpr std::string_view Key = "files=";
+constexpr std::string_view WordsKey = "words=";
+// The word of a file whose words the user never named.
+constexpr std::string_view OwnWordsName = "rgb565le";
 // An empty list, as Qt's settings wrote it.
 constexpr std::string_view EmptyList = "@Invalid()";
 
@@ -88,6 +91,13 @@ std::optional<std::string> Decoded(std::string_view text) {
   return name;
 }
 
+// A word of the settings' own: 1 to 16 of [a-z0-9].
+bool ShortWord(std::string_view value) {
+  return !value.empty() && value.size() <= 16 &&
+         std::all_of(value.begin(), value.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
+
 constexpr std::string_view WindowsGroup = "[windows]";
 constexpr std::string_view ViewGroup = "[view]";
 // The windows that remember their place.
@@ -130,6 +140,18 @@ std::string SettingsText(const TSettings& settings) {
   }
   std::string text = std::string(Group) + "\n" + std::string(Key) +
                      (settings.RecentFiles.empty() ? std::string(EmptyList) : list) + "\n";
+  const bool wordsNamed =
+      std::any_of(settings.RecentFiles.begin(), settings.RecentFiles.end(),
+                  [&](const std::string& file) { return settings.FileWords.count(file) != 0; });
+  if (wordsNamed) {
+    std::string words;
+    for (const std::string& file : settings.RecentFiles) {
+      const auto named = settings.FileWords.find(file);
+      words += (words.empty() ? "" : ", ") +
+               (named == settings.FileWords.end() ? std::string(OwnWordsName) : named->second);
+    }
+    text += std::string(WordsKey) + words + "\n";
+  }
   if (!settings.Places.empty()) {
     text += std::string(WindowsGroup) + "\n";
     for (const auto& [name, place] : settings.Places) text += name + "=" + PlaceText(place) + "\n";
@@ -174,6 +196,21 @@ std::optional<TSettings> ReadSettingsText(std::string_view text, std::string* wh
     }
   }
   std::size_t k = 2;
+  if (k < lines.size() && lines[k].substr(0, WordsKey.size()) == WordsKey) {
+    std::string_view words = lines[k].substr(WordsKey.size());
+    for (const std::string& file : settings.RecentFiles) {
+      const std::size_t comma = words.find(',');
+      const std::string_view word = words.substr(0, comma);
+      if (!ShortWord(word)) return refuse("a file's words that are no short word");
+      if (word != OwnWordsName) settings.FileWords[file] = std::string(word);
+      words = comma == std::string_view::npos ? std::string_view() : words.substr(comma + 1);
+      while (!words.empty() && words.front() == ' ') words.remove_prefix(1);
+      if (comma == std::string_view::npos && &file != &settings.RecentFiles.back())
+        return refuse("fewer files' words than recent files");
+    }
+    if (!words.empty()) return refuse("more files' words than recent files");
+    ++k;
+  }
   if (k < lines.size() && lines[k] == WindowsGroup) {
     for (++k; k < lines.size() && lines[k] != ViewGroup; ++k) {
       const std::size_t equals = lines[k].find('=');
@@ -199,11 +236,7 @@ std::optional<TSettings> ReadSettingsText(std::string_view text, std::string* wh
         return refuse("a setting of the view that is none of this program's, or one twice");
       }
       const std::string_view value = lines[k].substr(equals + 1);
-      const bool word = !value.empty() && value.size() <= 16 &&
-                        std::all_of(value.begin(), value.end(), [](char c) {
-                          return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-                        });
-      if (!word) return refuse("a setting of the view that is no short word");
+      if (!ShortWord(value)) return refuse("a setting of the view that is no short word");
       settings.View[key] = std::string(value);
     }
   }

@@ -40,6 +40,9 @@ struct TSettings {
   std::vector<std::string> RecentFiles;
   std::map<std::string, TWindowPlace> Places = {};
   std::map<std::string, std::string> View = {};
+  // The words the user named for a recent file, by its path: an encoding's name (bgr555le);
+  // a file not here is read in the program's own. Only recent files keep theirs.
+  std::map<std::string, std::string> FileWords = {};
   friend bool operator==(const TSettings&, const TSettings&) = default;
 };
 
@@ -50,12 +53,14 @@ inline constexpr const char* ViewKeys[] = {"machine", "layer",        "encoding"
 // The settings file is an INI file that Qt's settings read too:
 //   [recent]
 //   files=/a/sea.col, /b/sky%20blue.col
+//   words=rgb565le, bgr555le
 //   [windows]
 //   preview=@Rect(800 40 660 540)
 //   [view]
 //   machine=snes
 //   layer=bg
 // each name percent-encoded (bytes stay bytes, and nothing in a name needs quoting), the
+// words a file each, in the list's order, only when a recent file has words of its own, the
 // windows' and the view's groups only when they hold something. The reader takes what the writer
 // writes and nothing else: anything else is no settings of this program's, and nothing, with why in
 // why.

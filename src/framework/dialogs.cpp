@@ -1,5 +1,6 @@
 #include "framework/dialogs.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 #include "framework/dispatch.h"
@@ -26,6 +28,7 @@ struct TAnswer {
   TColor Color;
   int FilterIndex = 1;
   TSaveChangesAnswer Choice = TSaveChangesAnswer::Cancel;
+  std::optional<int> Chosen = std::nullopt;  // AskChoice's
 };
 
 struct TSeamState {
@@ -216,6 +219,28 @@ bool AskReplace(const std::string& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
+std::optional<int> AskChoice(const std::string& text, const std::vector<std::string>& answers) {
+  if (TModalSeam::Engaged()) {
+    const TAnswer answer = RecordAndAnswer(TModalKind::Question, text);
+    if (!answer.Confirmed || !answer.Chosen || *answer.Chosen < 0 ||
+        *answer.Chosen >= static_cast<int>(answers.size()))
+      return std::nullopt;
+    return answer.Chosen;
+  }
+  QMessageBox box(QMessageBox::Question, TitleText(), QString::fromStdString(text),
+                  QMessageBox::NoButton, QApplication::activeWindow());
+  std::vector<QAbstractButton*> buttons;
+  for (const std::string& caption : answers) {
+    buttons.push_back(box.addButton(QString::fromStdString(caption), QMessageBox::AcceptRole));
+  }
+  box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+  if (!buttons.empty()) box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+  box.exec();
+  const auto clicked = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+  if (clicked == buttons.end()) return std::nullopt;
+  return static_cast<int>(clicked - buttons.begin());
+}
+
 void ShowMessage(const std::string& text) {
   ShowBox(TModalKind::Message, QMessageBox::NoIcon, text);
 }
@@ -278,6 +303,12 @@ void TModalSeam::AnswerInput(const std::string& text) {
 
 void TModalSeam::AnswerReplace(bool replace) {
   AnswerQuestion(replace ? TSaveChangesAnswer::Save : TSaveChangesAnswer::Cancel);
+}
+
+void TModalSeam::AnswerChoice(std::optional<int> answer) {
+  TAnswer queued{TModalKind::Question, true, {}, 0};
+  queued.Chosen = answer;
+  Seam().Answers.push_back(queued);
 }
 
 void TModalSeam::AnswerQuestion(TSaveChangesAnswer answer) {

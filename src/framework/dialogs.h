@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,10 @@ bool InputQuery(const std::string& prompt, std::string& value);
 // The question before a save replaces a file: Yes or No, No the default.
 bool AskReplace(const std::string& text);
 
+// A question of several answers, each a button of its caption, then Cancel, which Escape
+// presses: the answer's place among them, counting from 0, or none for Cancel.
+std::optional<int> AskChoice(const std::string& text, const std::vector<std::string>& answers);
+
 enum class TModalKind {
   OpenDialog,
   SaveDialog,
@@ -106,6 +111,8 @@ class TModalSeam {
   static void AnswerCancel(TModalKind dialog);
   static void AnswerQuestion(TSaveChangesAnswer answer);
   static void AnswerReplace(bool replace);
+  // The answer of AskChoice, counting from 0; none: Cancel.
+  static void AnswerChoice(std::optional<int> answer);
   static void AnswerInput(const std::string& text);
   // The next slow work is cancelled as soon as it starts, as if its progress window's Cancel
   // were pressed; it is recorded as a box of its caption.

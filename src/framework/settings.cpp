@@ -71,8 +71,14 @@ std::vector<std::string> LoadRecentFiles() {
   return {};
 }
 
-void SaveRecentFiles(const std::vector<std::string>& files) {
+std::map<std::string, std::string> LoadFileWords() {
+  return Current.FileWords;
+}
+
+void SaveRecentFiles(const std::vector<std::string>& files,
+                     const std::map<std::string, std::string>& words) {
   Current.RecentFiles = files;
+  Current.FileWords = words;
   Write();
 }
 

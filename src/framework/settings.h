@@ -14,8 +14,12 @@
 
 // Reads the list of recent files; an empty list when there is none or it cannot be read.
 std::vector<std::string> LoadRecentFiles();
-// Writes the list; says on standard error when it cannot.
-void SaveRecentFiles(const std::vector<std::string>& files);
+// The words the user named for recent files, by path (core/recent_files.h), as the settings
+// read last keep them; and keeping them there with the list, saying on standard error when
+// it cannot.
+std::map<std::string, std::string> LoadFileWords();
+void SaveRecentFiles(const std::vector<std::string>& files,
+                     const std::map<std::string, std::string>& words);
 // Where the window of that name was last ("compare", "preview"), as the settings read last
 // keep it; and keeping it there.
 std::optional<TWindowPlace> LoadWindowPlace(const std::string& name);

@@ -107,4 +107,23 @@ TEST(MachineView, MachineWordsAreAConsolesOnly) {
   EXPECT_EQ(changed.MachineWords(), std::nullopt);
 }
 
+// The machine and the words are said whenever either is not the program's own.
+TEST(MachineView, TheStatusSaysTheMachineAndWordsThatAreNotTheProgramsOwn) {
+  const TMachineView snes = TMachineView{}.On(*MachineNamed("snes"));
+  TMachineView snesInOwnWords = snes;
+  snesInOwnWords.Encoding = OwnEncoding;
+  TMachineView plainInOthers = TMachineView{}.On(Machines()[0]);
+  plainInOthers.Encoding = *EncodingNamed("bgr444be");
+  const std::pair<TMachineView, std::string> cases[] = {
+      {TMachineView{}, ""},
+      {TMachineView{}.On(Machines()[0]), ""},
+      {snes, "SNES backgrounds, in BGR555, low byte first words"},
+      {snesInOwnWords, "SNES backgrounds, in RGB565, low byte first words"},
+      {plainInOthers, "In BGR444, high byte first words"},
+      {TMachineView{}.On(*MachineNamed("md")),
+       "Mega Drive / Genesis, in Mega Drive BGR333, high byte first words"},
+  };
+  for (const auto& [view, text] : cases) EXPECT_EQ(WordsStatusText(view), text);
+}
+
 }  // namespace

@@ -29,11 +29,17 @@ TEST(RecentFileList, TheSettingsTextReadsBackAndNothingElseIsRead) {
       {{"/a.col"}, {{"preview", {800, 40, 660, 540}}, {"compare", {-20, 0, 520, 480}}}},
       {{}, {}, {{"machine", "snes"}, {"layer", "sprites"}, {"tile", "8x16"}}},
       {{"/a.col"}, {{"preview", {1, 2, 3, 4}}}, {{"banks", "16x16"}, {"reserve-zero", "yes"}}},
+      {{"/a.col", "/b.col", "/c.col"}, {}, {}, {{"/b.col", "bgr555le"}, {"/c.col", "md"}}},
   };
   for (const TSettings& settings : written) {
     EXPECT_EQ(ReadSettingsText(SettingsText(settings)), settings) << SettingsText(settings);
   }
   EXPECT_EQ(SettingsText(files({"/a b.col", "/c.col"})), "[recent]\nfiles=/a%20b.col, /c.col\n");
+  // A file's words go beside the list only when some file has words of its own, and only a
+  // recent file's.
+  EXPECT_EQ(SettingsText({{"/a.col", "/b.col"}, {}, {}, {{"/b.col", "md"}, {"/gone.col", "md"}}}),
+            "[recent]\nfiles=/a.col, /b.col\nwords=rgb565le, md\n");
+  EXPECT_EQ(SettingsText({{"/a.col"}, {}, {}, {{"/gone.col", "md"}}}), "[recent]\nfiles=/a.col\n");
   EXPECT_EQ(SettingsText({{}, {{"preview", {1, 2, 3, 4}}}}),
             "[recent]\nfiles=@Invalid()\n[windows]\npreview=@Rect(1 2 3 4)\n");
   // As Qt's settings wrote it before: no files at all, or an empty list.
@@ -64,6 +70,12 @@ TEST(RecentFileList, TheSettingsTextReadsBackAndNothingElseIsRead) {
       {"[recent]\nfiles=\n[view]\nmachine=SNES\n", "no short word"},
       {"[recent]\nfiles=\n[view]\nmachine=\n", "no short word"},
       {"[recent]\nfiles=\n[view]\ntile=8x8\n[windows]\npreview=@Rect(1 2 3 4)\n",
+       "a setting of the view that is none"},
+      {"[recent]\nfiles=/a.col, /b.col\nwords=md\n", "fewer files' words"},
+      {"[recent]\nfiles=/a.col\nwords=md, md\n", "more files' words"},
+      {"[recent]\nfiles=/a.col\nwords=MD\n", "no short word"},
+      {"[recent]\nfiles=/a.col\nwords=\n", "no short word"},
+      {"[recent]\nfiles=/a.col\n[view]\nmachine=snes\nwords=md\n",
        "a setting of the view that is none"},
   };
   for (const auto& [text, expected] : refused) {

@@ -36,6 +36,14 @@ inline TPaletteDocument& Doc() {
   return MainForm->Document();
 }
 
+// Chooses the machine of View › Machine's item at, answering the question a change of words
+// asks while a file's palette is shown: 0 converts the colours, 1 reads the file again.
+inline void ChooseMachineAt(std::size_t at, int answer = 0) {
+  if (Doc().PaletteShown() && Doc().CanReadAgain() && Machines()[at].Encoding != Doc().Encoding())
+    TModalSeam::AnswerChoice(answer);
+  MainForm->MachineItems[at]->Click();
+}
+
 // The list lines ticked now.
 inline std::vector<int> TickedLines() {
   std::vector<int> ticked;

@@ -198,7 +198,7 @@ TEST_F(BanksInTheWindow, AMachinesLayerFillsAndDrawsFromItsOwnBanksOnly) {
   });
   const std::size_t at = static_cast<std::size_t>(sprites - Machines().begin());
   EXPECT_EQ(MainForm->MachineItems[at]->Caption(), "SNES sprites");
-  MainForm->MachineItems[at]->Click();
+  ChooseMachineAt(at);
   EXPECT_TRUE(MainForm->MachineItems[at]->Checked());
   EXPECT_EQ(PixelOf(128, 0, 5), 0x000000u) << "the first sprite bank starts at entry 128";
   EXPECT_EQ(Doc().EntryHintText(130).substr(Doc().EntryHintText(130).rfind('\n')), "\nBank 0");

@@ -122,8 +122,11 @@ TEST_F(ImportExport, ABadImportNamesTheFileAndKeepsThePalette) {
   EXPECT_EQ(TModalSeam::Boxes()[0].Kind, TModalKind::Error);
   EXPECT_EQ(TModalSeam::Boxes()[0].Text,
             "bad.gpl, line 2: '300'; expected three whole numbers R G B from 0 to 255.");
+  EXPECT_EQ(TModalSeam::Boxes()[0].Caption, "Tinvar bad.gpl") << "told under the name refused";
   EXPECT_EQ(Doc().Working(), before);
-  EXPECT_EQ(MainForm->Caption(), "Tinvar bad.gpl") << "named before it is read, as Open does";
+  // Then the window names the file it holds, and Save proposes that file.
+  EXPECT_EQ(MainForm->Caption(), "Tinvar sea.col");
+  EXPECT_EQ(Doc().SaveTarget().Path, Folder / "sea.col");
 }
 
 TEST_F(ImportExport, ExportWritesTheWorkingPaletteInTheChosenFormat) {

@@ -110,11 +110,12 @@ TEST_F(Keyboard, AClickMovesTheFocusToTheEntryPointedAt) {
 TEST_F(Keyboard, MenuCommandsHaveTheirStandardShortcuts) {
   EXPECT_EQ(MainForm->OpenItem->ShortCuts(), std::vector<std::string>{"Ctrl+O"});
   EXPECT_EQ(MainForm->SaveItem->ShortCuts(), std::vector<std::string>{"Ctrl+S"});
+  EXPECT_EQ(MainForm->NewItem->ShortCuts(), std::vector<std::string>{"Ctrl+N"});
   EXPECT_EQ(MainForm->UndoItem->ShortCuts(), std::vector<std::string>{"Ctrl+Z"});
   EXPECT_EQ(MainForm->RedoItem->ShortCuts(), (std::vector<std::string>{"Ctrl+Shift+Z", "Ctrl+Y"}));
   EXPECT_EQ(MainForm->FileMenu->ItemCaptions(),
-            (std::vector<std::string>{"Open", "Save", "-", "Import...", "Export...", "Open Recent",
-                                      "Compare with...", "Export picture...",
+            (std::vector<std::string>{"Open", "Save", "-", "New", "Import...", "Export...",
+                                      "Open Recent", "Compare with...", "Export picture...",
                                       "Export for the machine...", "-", "Quit"}));
   EXPECT_EQ(MainForm->EditMenu->ItemCaptions(), (std::vector<std::string>{"Cancel all",
                                                                           "-",

@@ -35,9 +35,12 @@ class MachineExport : public MainWindowTest {
     return *MainForm->PreviewView.Get();
   }
   static void Choose(const std::string& caption) {
-    for (TMenuItem* item : MainForm->MachineItems) {
-      if (item->Caption() == caption) item->Click();
+    for (std::size_t at = 0; at < MainForm->MachineItems.size(); ++at) {
+      if (MainForm->MachineItems[at]->Caption() == caption) ChooseMachineAt(at);
     }
+    // The question of the palette's words is not what these tests read.
+    EXPECT_TRUE(TModalSeam::Unexpected().empty());
+    TModalSeam::Reset();
   }
 };
 

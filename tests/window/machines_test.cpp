@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "framework/dispatch.h"
 #include "window_fixture.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST_F(MachinesInTheWindow, LevelsShowTheFieldsScaledAndTheDialogStartsThere) {
 TEST_F(MachinesInTheWindow, AMachineSetsTheEncodingTheBanksAndTheLevelsAtOnce) {
   OpenSample();
   EXPECT_TRUE(MainForm->MachineItems[0]->Checked()) << "a plain display at first";
-  MainForm->MachineItems[7]->Click();  // Mega Drive / Genesis
+  ChooseMachineAt(7);  // Mega Drive / Genesis, its colours converted
   EXPECT_EQ(Doc().Encoding(), *EncodingNamed("md"));
   EXPECT_EQ(Doc().Banks(), (TBankLayout{4, 16, true}));
   EXPECT_EQ(Doc().Levels(), TLevels::Measured);
@@ -63,63 +64,102 @@ TEST_F(MachinesInTheWindow, AMachineSetsTheEncodingTheBanksAndTheLevelsAtOnce) {
   EXPECT_TRUE(MainForm->BankItems[3]->Checked());
   EXPECT_TRUE(MainForm->ReserveZeroItem->Checked());
   EXPECT_TRUE(MainForm->LevelsItems[2]->Checked());
-  EXPECT_FALSE(Doc().Modified()) << "no colour changed";
+  EXPECT_TRUE(Doc().Modified()) << "the palette is in other words than its file";
   // Another setting no machine has: no machine is checked.
   MainForm->LevelsItems[1]->Click();
   for (TMenuItem* item : MainForm->MachineItems) EXPECT_FALSE(item->Checked());
   // The GBA's backgrounds and sprites share their settings: the one chosen stays checked.
-  MainForm->MachineItems[4]->Click();
+  ChooseMachineAt(4);
   EXPECT_TRUE(MainForm->MachineItems[4]->Checked());
   EXPECT_FALSE(MainForm->MachineItems[3]->Checked());
-  MainForm->MachineItems[0]->Click();
+  ChooseMachineAt(0);
   EXPECT_EQ(Doc().Encoding(), OwnEncoding);
   EXPECT_TRUE(Doc().Banks().None());
   EXPECT_EQ(Doc().Levels(), TLevels::Shifted);
 }
 
-// The machine, its layer, the tile size (and without a machine the encoding, banks and
-// levels) are kept between sessions; settings that name nothing known are said and left.
-TEST_F(MachinesInTheWindow, TheViewIsKeptBetweenSessions) {
-  const std::string settings = std::string(std::getenv("XDG_CONFIG_HOME")) + "/tinvar/tinvar.conf";
-  std::filesystem::remove(settings);
-  // The window goes (keeping its view), then a new one starts, as in a next session.
-  const auto restart = [this](const std::function<void()>& between = {}) {
-    Window.reset();
-    if (between) between();
-    Window = std::make_unique<TMainWindow>();
-    MainForm = Window.get();
-  };
-  restart();
-  const TMachine* sprites = MachineNamed("snes", "sprites");
-  MainForm->MachineItems[static_cast<std::size_t>(sprites - Machines().data())]->Click();
-  MainForm->TileItems[2]->Click();  // 8 x 16
-  restart();
-  EXPECT_TRUE(
-      MainForm->MachineItems[static_cast<std::size_t>(sprites - Machines().data())]->Checked());
-  EXPECT_EQ(Doc().Banks(), sprites->Banks);
-  EXPECT_EQ(Doc().View().Tile, (TTileSize{8, 16}));
-  // It stays through Open: a raw file in the SNES's words opens in them.
-  const auto bytes = EncodePalette(Doc().Working(), sprites->Encoding);
-  Doc().OpenAny(Folder.Write("title.bin", std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
-  EXPECT_EQ(Doc().Encoding(), sprites->Encoding);
+// A machine kept from an earlier session never changes how a .col is read: it opens in the
+// program's own words, saying so and showing both, and a save of no edit leaves it as it was,
+// whatever machine is chosen after.
+TEST_F(MachinesInTheWindow, AMachineChosenBeforeNeverRereadsOrRewritesAFile) {
+  const std::size_t snes = static_cast<std::size_t>(MachineNamed("snes") - Machines().data());
+  ChooseMachineAt(snes);  // nothing open: no question
+  std::vector<std::uint8_t> bytes = SampleBytes();
+  bytes[0] = 0xC1;  // entry 0 is (48, 56, 8) in RGB565
+  bytes[1] = 0x31;
+  const std::string dune = Folder.Write("dune.col", bytes);
+  Open(dune);
+  EXPECT_EQ(Doc().Working()[0], BytesColor(0xC1, 0x31, OwnEncoding));
+  EXPECT_EQ(MainForm->EntryList->Item(0), "\u21160; 48 56 8");
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Text,
+            "dune.col holds RGB565, low byte first words: the palette is now in them, no longer "
+            "in the SNES's BGR555, low byte first.");
+  EXPECT_EQ(MainForm->WordsStatus->Caption(), "SNES backgrounds, in RGB565, low byte first words");
+  EXPECT_FALSE(Doc().Modified());
+  ChooseMachineAt(0);  // the same words: nothing to ask
+  EXPECT_EQ(MainForm->WordsStatus->Caption(), "");
+  EXPECT_FALSE(Doc().Modified());
+  TModalSeam::AnswerSave(dune);
+  MainForm->SaveItem->Click();
+  EXPECT_EQ(ReadBytes(dune), bytes);
+}
 
-  MainForm->LevelsItems[2]->Click();  // Measured: no machine any more, each setting its own
-  restart();
-  EXPECT_EQ(Doc().Levels(), TLevels::Measured);
-  EXPECT_EQ(Doc().Encoding(), sprites->Encoding);
-  EXPECT_EQ(Doc().Banks(), sprites->Banks);
+// With a file's palette shown, another machine's words are the user's choice: its colours
+// converted (a step of undo that takes the machine back too), or its bytes read again in
+// them, which the list of recent files keeps with the file; Cancel changes nothing.
+TEST_F(MachinesInTheWindow, AnotherMachinesWordsConvertOrReadTheFileAgain) {
+  const std::size_t snes = static_cast<std::size_t>(MachineNamed("snes") - Machines().data());
+  const TEntryEncoding bgr555 = Machines()[snes].Encoding;
+  const std::string sea = OpenSample();
+  const TPalette own = Doc().Working();
+  TModalSeam::AnswerChoice(std::nullopt);
+  MainForm->MachineItems[snes]->Click();
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Text,
+            "sea.col is read in RGB565, low byte first words. Convert its colours to BGR555, "
+            "low byte first words (a step of undo), or read its bytes again as BGR555, low byte "
+            "first words?");
+  EXPECT_TRUE(MainForm->MachineItems[0]->Checked()) << "cancelled";
+  EXPECT_EQ(Doc().Encoding(), OwnEncoding);
 
-  testing::internal::CaptureStderr();
-  restart([&] {
-    std::ofstream(settings) << "[recent]\nfiles=@Invalid()\n[view]\nmachine=c64\ntile=16x16\n";
-  });
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said,
-            "tinvar: the settings name a view this program does not know (machine=c64); it is "
-            "left as at first\n");
+  ChooseMachineAt(snes, 0);
+  EXPECT_EQ(Doc().Encoding(), bgr555);
+  EXPECT_TRUE(Doc().Modified());
+  EXPECT_EQ(MainForm->UndoItem->Caption(), "Undo Convert to BGR555, low byte first");
+  MainForm->UndoItem->Click();
   EXPECT_TRUE(MainForm->MachineItems[0]->Checked());
-  EXPECT_EQ(Doc().View().Tile, (TTileSize{16, 16}));
-  std::filesystem::remove(settings);
+  EXPECT_EQ(Doc().Working(), own);
+  EXPECT_FALSE(Doc().Modified());
+
+  ChooseMachineAt(snes, 1);
+  EXPECT_EQ(Doc().Encoding(), bgr555);
+  EXPECT_EQ(Doc().Working()[1], BytesColor(1, 254, bgr555));
+  EXPECT_FALSE(Doc().Modified());
+  EXPECT_EQ(MainForm->WordsStatus->Caption(), "SNES backgrounds, in BGR555, low byte first words");
+  // Opened again on the plain display, the file is read in the words named for it.
+  ChooseMachineAt(0, 0);
+  TModalSeam::AnswerQuestion(TSaveChangesAnswer::Discard);
+  MainForm->OpenRecent(sea);
+  EXPECT_EQ(Doc().Encoding(), bgr555);
+  EXPECT_EQ(Doc().Working()[1], BytesColor(1, 254, bgr555));
+  EXPECT_FALSE(Doc().Modified());
+}
+
+// File › New starts a black palette on the machine chosen, named for no file.
+TEST_F(MachinesInTheWindow, NewStartsABlackPaletteOnTheMachineChosen) {
+  const std::size_t md = static_cast<std::size_t>(MachineNamed("md") - Machines().data());
+  ChooseMachineAt(md);
+  MainForm->NewItem->Click();
+  EXPECT_TRUE(Doc().PaletteShown());
+  EXPECT_EQ(Doc().Working(), TPalette{});
+  EXPECT_EQ(Doc().Encoding(), *EncodingNamed("md"));
+  EXPECT_EQ(MainForm->Caption(), "Tinvar untitled");
+  EXPECT_TRUE(MainForm->SaveItem->Enabled());
+  EXPECT_FALSE(Doc().Modified());
+  TModalSeam::AnswerCancel(TModalKind::SaveDialog);
+  MainForm->SaveItem->Click();
+  EXPECT_EQ(TModalSeam::ProposedNames().back(), "untitled.bin");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/formats/formats.h"
 #include "core/numbers.h"
 #include "framework/image_codec.h"
+#include "framework/dispatch.h"
 #include "window_fixture.h"
 
 namespace {
@@ -100,8 +101,10 @@ TEST_F(FileCommands, CancelledDialogsChangeNothing) {
   EXPECT_EQ(Folder.Names(), std::vector<std::string>{"sea.col"});
 }
 
+// The error is told under the new file's name; then the window names again the file whose
+// palette it shows, and Save proposes that file.
 TEST_F(FileCommands, AFailedOpenNamesTheNewFileAndKeepsThePalette) {
-  OpenSample();
+  const std::string sea = OpenSample();
   Open(Folder / "missing.col");
 
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
@@ -109,8 +112,12 @@ TEST_F(FileCommands, AFailedOpenNamesTheNewFileAndKeepsThePalette) {
   EXPECT_EQ(box.Kind, TModalKind::Error);
   EXPECT_EQ(box.Caption, "Tinvar missing.col");
   EXPECT_EQ(box.Text, "File not found.");
-  EXPECT_EQ(Doc().Path(), Folder / "missing.col");
-  EXPECT_EQ(MainForm->Caption(), "Tinvar missing.col");
+  EXPECT_EQ(Doc().Path(), sea);
+  EXPECT_EQ(MainForm->Caption(), "Tinvar sea.col");
+  EXPECT_EQ(ApplicationTitle(), "Tinvar sea.col");
+  TModalSeam::AnswerCancel(TModalKind::SaveDialog);
+  MainForm->SaveItem->Click();
+  EXPECT_EQ(TModalSeam::ProposedNames().back(), sea);
   EXPECT_EQ(Doc().Working(), SamplePalette());
   EXPECT_EQ(MainForm->EntryList->Item(17), "\u211617; 0 252 0");
   EXPECT_EQ(Pixel(CellRect(17).Left, CellRect(17).Top), JoinColor({0, 252, 0}));

@@ -187,6 +187,9 @@ class Soak : public MainWindowTest {
         !std::filesystem::equivalent(target, Doc().Path(), ignored)) {
       TModalSeam::AnswerReplace(true);
     }
+    // A save of no edit to the file read writes nothing: the file keeps its own bytes.
+    const bool unchanged =
+        !Doc().Modified() && std::filesystem::equivalent(target, Doc().WordsFile(), ignored);
     MainForm->SaveItem->Click();
     const bool failed = HasErrorSince(boxes);
     ++(failed ? Tally.FailedSaves : Tally.Saves);
@@ -197,7 +200,8 @@ class Soak : public MainWindowTest {
       }
     } else {
       const auto encoded = EncodePalette(Doc().Working());
-      const std::vector<std::uint8_t> saved(encoded.begin(), encoded.end());
+      const std::vector<std::uint8_t> saved =
+          unchanged ? before : std::vector<std::uint8_t>(encoded.begin(), encoded.end());
       ASSERT_EQ(ReadBytes(target), saved);
       for (TPoolFile& file : Pool) {
         if (file.Path == target) file.Opens = ExpectedPalette(saved);

@@ -165,11 +165,11 @@ void TPaletteDocument::NameHeldFile() {
 
 void TPaletteDocument::NewPalette(const std::string& picture) {
   File.New(picture);
-  if (Observer) Observer->NameChanged();
   ClearedSinceDraw = true;
   if (Observer) Observer->Cleared();
   LoadedPalette = {};
   Draw(LoadedPalette);
+  if (Observer) Observer->NameChanged();  // named once drawn: "Tinvar untitled"
   WorkingPalette = CleanPalette = LoadedPalette;
   Steps.Clear();
   CommandsChanged();

@@ -132,7 +132,7 @@ std::vector<TColor> ImageColours(std::span<const std::uint8_t> bytes, const std:
   for (const TColor colour : picture.Pixels) {
     if (!seen.insert(colour).second) continue;
     if (seen.size() > PaletteSize) {
-      Refuse(name, "more than 256 colours", "an image of at most 256");
+      throw ETooManyColours(name + ": more than 256 colours; expected an image of at most 256");
     }
     colours.push_back(colour);
   }
