@@ -13,7 +13,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
+#include "core/path_names.h"
 #include "core/picture/remap.h"
 #include "framework/background.h"
 #include "framework/image_codec.h"
@@ -208,6 +210,70 @@ TEST_F(PicturePreview, PaletteFromPictureFillsTheTickedEntriesAsOneStep) {
   MainForm->UndoItem->Click();
   MainForm->UndoItem->Click();
   EXPECT_EQ(Doc().Working(), before);
+}
+
+// With nothing open, a picture starts a palette of its own colours, named for it: from the
+// Image preview, from Palette from picture, and from Import of a picture of more colours than
+// a palette holds, once the user says so.
+TEST_F(PicturePreview, APictureStartsAPaletteWhenNoneIsOpen) {
+  QImage many(20, 20, QImage::Format_RGB32);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) many.setPixel(x, y, qRgb(x * 12, y * 12, (x + y) % 2 ? 200 : 40));
+  }
+  const std::string manyPath = Folder / "dune.png";
+  many.save(QString::fromStdString(manyPath));
+  QImage two(2, 1, QImage::Format_RGB32);
+  two.setPixel(0, 0, qRgb(248, 0, 0));
+  two.setPixel(1, 0, qRgb(0, 0, 248));
+  const std::string photo = Folder / "two.png";
+  two.save(QString::fromStdString(photo));
+  struct TCase {
+    const char* Name;
+    std::string Picture;
+    std::function<void()> Start;
+  } cases[] = {
+      {"Image preview", photo, [] { MainForm->ImagePreviewItem->Click(); }},
+      {"Palette from picture", photo, [] { MainForm->PaletteFromPictureItem->Click(); }},
+      {"Import, answered yes", manyPath,
+       [] {
+         TModalSeam::AnswerReplace(true);
+         MainForm->ImportItem->Click();
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Window.reset();
+    TModalSeam::Reset();
+    Window = std::make_unique<TMainWindow>();
+    MainForm = Window.get();
+    EXPECT_TRUE(MainForm->ImagePreviewItem->Enabled());
+    EXPECT_TRUE(MainForm->PaletteFromPictureItem->Enabled());
+    TModalSeam::AnswerOpen(c.Picture);
+    c.Start();
+    ASSERT_TRUE(Doc().PaletteShown());
+    ASSERT_FALSE(MainForm->PreviewView.IsNull());
+    EXPECT_EQ(MainForm->Caption(), "Tinvar " + ExtractName(c.Picture));
+    EXPECT_EQ(Doc().SaveTarget().Path, PathBeside(c.Picture, ".col"));
+    const TPalette& made = Doc().Working();
+    if (c.Picture == photo) {
+      EXPECT_NE(std::find(made.begin(), made.end(), JoinColor({248, 0, 0})), made.end());
+    } else {
+      EXPECT_GT(std::set<TColor>(made.begin(), made.end()).size(), 200u);
+      EXPECT_EQ(TModalSeam::Boxes().front().Text,
+                "dune.png has more than 256 colours. Make the palette from it?");
+    }
+    EXPECT_EQ(MainForm->UndoItem->Caption(), "Undo Palette from picture");
+  }
+  // Answered no, Import leaves the window as it was.
+  Window.reset();
+  TModalSeam::Reset();
+  Window = std::make_unique<TMainWindow>();
+  MainForm = Window.get();
+  TModalSeam::AnswerOpen(manyPath);
+  TModalSeam::AnswerReplace(false);
+  MainForm->ImportItem->Click();
+  EXPECT_FALSE(Doc().PaletteShown());
+  EXPECT_EQ(MainForm->Caption(), "Tinvar");
 }
 
 // The slow picture commands run off the window's thread: the window's loop goes on while they
