@@ -465,6 +465,7 @@ bool TMainWindow::ShowPicture(const std::string& path) {
   }
   // An open preview hears of the new picture from the document; a new one shows it at once.
   Doc.TakeOpenedPicture(std::move(opening));
+  if (TPictureWindow* preview = PreviewView.Get()) preview->SetNote({});
   if (PreviewView.IsNull()) {
     PreviewView = new TPictureWindow(this, Doc);
     PreviewView->Show();
@@ -506,6 +507,12 @@ void TMainWindow::TakeColoursFromPicture() {
     return;
   }
   ShowNote(Doc.TakePictureColours(*found));
+  // Said once, where the picture is, and not in a box after every photograph.
+  if (TPictureWindow* preview = PreviewView.Get()) {
+    preview->SetNote(found->Unfit);
+  } else {
+    ShowNote(found->Unfit);
+  }
 }
 
 // Entries a colour-blind eye confuses, as far apart (OKLab distance x 100) as the user says.

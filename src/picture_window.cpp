@@ -178,7 +178,12 @@ void TPictureWindow::ShowStatus() {
                       : picture.Indexed() ? ", indexed: each pixel shows the entry of its index"
                                           : ", each pixel shows its nearest entry") +
                      (simulated.empty() ? "" : "; " + simulated) +
-                     (tiles.empty() ? "" : "; " + tiles));
+                     (tiles.empty() ? "" : "; " + tiles) + (Note.empty() ? "" : ". " + Note));
+}
+
+void TPictureWindow::SetNote(const std::string& note) {
+  Note = note;
+  ShowStatus();
 }
 
 void TPictureWindow::PixelClick(int x, int y, TShiftState shift) {

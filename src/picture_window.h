@@ -29,6 +29,9 @@ class TPictureWindow : public TForm {
   // Select unused: at once, or, while the entries it reads are being found beside the
   // window, when they arrive.
   void SelectUnused();
+  // What the last Palette from picture tells of the picture (its tiles' colours that did not
+  // fit their banks), said in the status until the next one or another picture.
+  void SetNote(const std::string& note);
 
  private:
   void PixelClick(int x, int y, TShiftState shift);
@@ -51,4 +54,5 @@ class TPictureWindow : public TForm {
   // The picture shown, to tell a new one.
   std::string ShownPath;
   std::pair<int, int> ShownSize;
+  std::string Note;
 };

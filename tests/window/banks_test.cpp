@@ -129,7 +129,8 @@ TEST_F(BanksInTheWindow, ATickedBankStaysAsItIsAndThePictureIsDrawnATileFromOneB
 
   // The preview says how it draws, and can draw the tiles' edges.
   TPictureWindow& preview = *MainForm->PreviewView.Get();
-  EXPECT_EQ(preview.Status->Caption(), "40 \u00d7 24, each tile drawn from one bank");
+  EXPECT_EQ(preview.Status->Caption().rfind("40 \u00d7 24, each tile drawn from one bank. ", 0), 0u)
+      << preview.Status->Caption();
   EXPECT_FALSE(preview.View->TileGrid());
   preview.ZoomItems[3]->Click();  // 8x: a tile is 64 screen pixels
   const QImage plain = preview.View->WidgetForTesting()->grab().toImage();
@@ -186,6 +187,23 @@ TEST_F(BanksInTheWindow, ThePatternDitherDrawsEachTileFromItsBank) {
       ASSERT_EQ(written.pixelIndex(x, y), patterned[static_cast<std::size_t>(y * 40 + x)]);
     }
   }
+}
+
+// Tiles whose colours do not fit their banks are said once, in the preview's status, never
+// in a box after every Palette from picture.
+TEST_F(BanksInTheWindow, ColoursThatDoNotFitAreSaidInThePreviewsStatus) {
+  OpenSample();
+  TModalSeam::AnswerInput("2x4");
+  MainForm->BankItems.back()->Click();  // Other...: 2 banks of 4 colours
+  TModalSeam::AnswerOpen(Gradient(Folder));
+  MainForm->PaletteFromPictureItem->Click();
+  ASSERT_FALSE(MainForm->PreviewView.IsNull());
+  EXPECT_EQ(TModalSeam::Boxes().size(), 1u) << "only the question of the banks";
+  const std::string status = MainForm->PreviewView.Get()->Status->Caption();
+  EXPECT_NE(status.find("The tiles' colours do not fit in 2 banks of 4 colours"), std::string::npos)
+      << status;
+  MainForm->PaletteFromPictureItem->Click();
+  EXPECT_EQ(TModalSeam::Boxes().size(), 1u);
 }
 
 // A machine's layer draws from its own banks only: the SNES's sprites fill entries 128-255,

@@ -599,7 +599,8 @@ std::string TPaletteDocument::PaletteFromPicture() {
   std::optional<TPicturePalette> found = PictureToPalette();
   if (!found) return {};
   found->Run({});
-  return TakePictureColours(*found);
+  const std::string note = TakePictureColours(*found);
+  return note.empty() || found->Unfit.empty() ? note + found->Unfit : note + "\n" + found->Unfit;
 }
 
 std::optional<TPicturePalette> TPaletteDocument::PictureToPalette() const {

@@ -99,8 +99,8 @@ void TPicturePalette::RunBanks(std::stop_token stop) {
       Takes.emplace_back(e, placed[static_cast<std::size_t>(e)]);
   }
   if (!banks.Packed) {
-    Note = "The tiles' colours do not fit in " + BankLayoutTitle(layout) +
-           ": each tile is drawn with the nearest colours of its bank.";
+    Unfit = "The tiles' colours do not fit in " + BankLayoutTitle(layout) +
+            ": each tile is drawn with the nearest colours of its bank.";
   }
 }
 

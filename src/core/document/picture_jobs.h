@@ -48,6 +48,8 @@ struct TPicturePalette {
   // remaps nothing on the window's thread (no entries: its own indices).
   std::vector<std::pair<int, TColor>> Takes = {};
   std::string Note = {};
+  // What the preview says of the picture rather than a box: tiles whose colours do not fit.
+  std::string Unfit = {};
   TPalette Colours = {};
   std::vector<std::uint8_t> Drawn = {};
   void Run(std::stop_token stop);
