@@ -69,12 +69,14 @@ void TMainWindow::Cleared() {
   Swatches->Clear();
 }
 
-// The list is rebuilt unticked and the swatches repainted.
+// The list is rebuilt unticked and the swatches repainted. Each line reads the colour its
+// swatch shows, at the display's levels.
 void TMainWindow::PaletteDrawn(const TEntrySet& changed) {
   const TPalette& palette = Doc.Shown();
   std::vector<std::string> lines;
   lines.reserve(PaletteSize);
-  for (int i = 0; i < PaletteSize; ++i) lines.push_back(ListLine(i, palette[i]));
+  for (int i = 0; i < PaletteSize; ++i)
+    lines.push_back(ListLine(i, Doc.View().Levelled(palette[i])));
   EntryList->Assign(lines);
   Swatches->PaletteDrawn(changed);
   if (TCompareWindow* compare = CompareView.Get()) compare->Refresh();

@@ -38,7 +38,8 @@ TEST_F(MachinesInTheWindow, LevelsShowTheFieldsScaledAndTheDialogStartsThere) {
   MainForm->LevelsItems[1]->Click();  // Full range
   EXPECT_TRUE(MainForm->LevelsItems[1]->Checked());
   EXPECT_EQ(SwatchAt(31), full);
-  EXPECT_EQ(MainForm->EntryList->Item(31), line);
+  EXPECT_EQ(MainForm->EntryList->Item(31), "\u211631; 230 0 255") << "the list reads the swatch";
+  EXPECT_NE(MainForm->EntryList->Item(31), line);
   EXPECT_FALSE(Doc().Modified());
   EXPECT_FALSE(MainForm->UndoItem->Enabled());
   // The colour dialog starts from the colour seen, and a colour chosen comes in at its level.
@@ -90,7 +91,7 @@ TEST_F(MachinesInTheWindow, AMachineChosenBeforeNeverRereadsOrRewritesAFile) {
   const std::string dune = Folder.Write("dune.col", bytes);
   Open(dune);
   EXPECT_EQ(Doc().Working()[0], BytesColor(0xC1, 0x31, OwnEncoding));
-  EXPECT_EQ(MainForm->EntryList->Item(0), "\u21160; 48 56 8");
+  EXPECT_EQ(MainForm->EntryList->Item(0), "\u21160; 49 57 8") << "at the SNES's full range";
   ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
   EXPECT_EQ(TModalSeam::Boxes()[0].Text,
             "dune.col holds RGB565, low byte first words: the palette is now in them, no longer "

@@ -393,7 +393,7 @@ class Soak : public MainWindowTest {
       const TRect cell = CellRect(i);
       swatches[i] = Pixel(cell.Left + CellSize / 2, cell.Top + CellSize / 2);
       seen[i] = LevelledColor(expected[i], Doc().Encoding(), Doc().Levels());
-      ASSERT_EQ(list->Item(i), ListLine(i, expected[i])) << "entry " << i;
+      ASSERT_EQ(list->Item(i), ListLine(i, seen[i])) << "entry " << i << ": as its swatch shows it";
       // The bottom right corner: banks' bounds run along the top and the left.
       const TColor corner = Pixel(cell.Right - 1, cell.Bottom - 1);
       if (list->Checked(i)) {
