@@ -511,9 +511,9 @@ void TMainWindow::TakeColoursFromPicture() {
   ShowNote(Doc.TakePictureColours(*found));
   // Said once, where the picture is, and not in a box after every photograph.
   if (TPictureWindow* preview = PreviewView.Get()) {
-    preview->SetNote(found->Unfit);
+    preview->SetNote(found->PreviewNote);
   } else {
-    ShowNote(found->Unfit);
+    ShowNote(found->PreviewNote);
   }
 }
 

@@ -206,6 +206,21 @@ TEST_F(BanksInTheWindow, ColoursThatDoNotFitAreSaidInThePreviewsStatus) {
   EXPECT_EQ(TModalSeam::Boxes().size(), 1u);
 }
 
+// A machine of fewer entries than a palette says which entries its banks leave as they were.
+TEST_F(BanksInTheWindow, AMachineOfFewerEntriesSaysWhichEntriesKeepTheirColours) {
+  OpenSample();
+  ChooseMachineAt(static_cast<std::size_t>(MachineNamed("gbc") - Machines().data()));
+  const TPalette before = Doc().Working();
+  TModalSeam::AnswerOpen(Gradient(Folder));
+  MainForm->PaletteFromPictureItem->Click();
+  ASSERT_FALSE(MainForm->PreviewView.IsNull());
+  const std::string status = MainForm->PreviewView.Get()->Status->Caption();
+  EXPECT_NE(status.find("Entries 32 to 255 lie outside the banks and keep their colours."),
+            std::string::npos)
+      << status;
+  EXPECT_TRUE(std::equal(before.begin() + 32, before.end(), Doc().Working().begin() + 32));
+}
+
 // A machine's layer draws from its own banks only: the SNES's sprites fill entries 128-255,
 // the backgrounds' entries keep their colours, and the bound of the first sprite bank is on
 // entry 128.

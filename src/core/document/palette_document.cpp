@@ -600,7 +600,8 @@ std::string TPaletteDocument::PaletteFromPicture() {
   if (!found) return {};
   found->Run({});
   const std::string note = TakePictureColours(*found);
-  return note.empty() || found->Unfit.empty() ? note + found->Unfit : note + "\n" + found->Unfit;
+  return note.empty() || found->PreviewNote.empty() ? note + found->PreviewNote
+                                                    : note + "\n" + found->PreviewNote;
 }
 
 std::optional<TPicturePalette> TPaletteDocument::PictureToPalette() const {

@@ -3,8 +3,10 @@
 #include <numeric>
 
 #include "core/cancel.h"
+#include "core/file_set.h"
 #include "core/images/picture_file.h"
 #include "core/numbers.h"
+#include "core/path_names.h"
 #include "core/picture/bank_quantize.h"
 #include "core/picture/quantize.h"
 #include "core/picture/remap.h"
@@ -99,8 +101,24 @@ void TPicturePalette::RunBanks(std::stop_token stop) {
       Takes.emplace_back(e, placed[static_cast<std::size_t>(e)]);
   }
   if (!banks.Packed) {
-    Unfit = "The tiles' colours do not fit in " + BankLayoutTitle(layout) +
-            ": each tile is drawn with the nearest colours of its bank.";
+    PreviewNote = "The tiles' colours do not fit in " + BankLayoutTitle(layout) +
+                  ": each tile is drawn with the nearest colours of its bank.";
+  }
+  // A machine of fewer entries than a palette: those past its banks keep what an earlier
+  // palette or machine left there, which the user is to hear of.
+  const int end = layout.First + layout.Banks * layout.Colours;
+  const auto kept = [&](int e) { return Working[static_cast<std::size_t>(e)] != 0; };
+  std::string outside;
+  for (const auto& [from, to] : {std::pair{0, layout.First}, std::pair{end, PaletteSize}}) {
+    bool any = false;
+    for (int e = from; e < to; ++e) any = any || kept(e);
+    if (any)
+      outside +=
+          (outside.empty() ? "" : " and ") + std::to_string(from) + " to " + std::to_string(to - 1);
+  }
+  if (!outside.empty()) {
+    PreviewNote += (PreviewNote.empty() ? "" : " ") + std::string("Entries ") + outside +
+                   " lie outside the banks and keep their colours.";
   }
 }
 
@@ -125,6 +143,11 @@ void TMachineExport::Run(std::stop_token stop) {
   files.push_back(PaletteBytes(Palette, View.Banks, View.Encoding));
   StopIfAsked(stop);
   const std::vector<std::string> paths = MachineExportPaths(Stem, format);
-  for (std::size_t k = 0; k < paths.size(); ++k) WriteFileSafely(paths[k], files[k]);
+  // All together or none; a message names the file by its name, as the window lists them.
+  std::vector<TSetFile> set;
+  for (std::size_t k = 0; k < paths.size(); ++k) {
+    set.push_back({paths[k], std::move(files[k]), ExtractName(paths[k])});
+  }
+  WriteFileSet(set);
   Count = TileCountText(tiles, format);
 }

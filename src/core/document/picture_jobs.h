@@ -48,8 +48,9 @@ struct TPicturePalette {
   // remaps nothing on the window's thread (no entries: its own indices).
   std::vector<std::pair<int, TColor>> Takes = {};
   std::string Note = {};
-  // What the preview says of the picture rather than a box: tiles whose colours do not fit.
-  std::string Unfit = {};
+  // What the preview says of the picture rather than a box: tiles whose colours do not fit,
+  // entries past the banks that keep their colours.
+  std::string PreviewNote = {};
   TPalette Colours = {};
   std::vector<std::uint8_t> Drawn = {};
   void Run(std::stop_token stop);
