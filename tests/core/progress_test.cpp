@@ -58,6 +58,13 @@ TEST(Progress, WorkSaysItToItsOwnThreadsProgress) {
   EXPECT_STREQ(mine.Stage.load(), "Choosing banks");
   ReportProgress("Choosing banks", 3, 4);
   EXPECT_EQ(mine.Permille.load(), 750);
+  // Under the same word the bar never goes back; another word starts its own.
+  ReportProgress("Choosing banks", 0, 8);
+  EXPECT_EQ(mine.Permille.load(), 750);
+  ReportProgress("Choosing banks", 7, 8);
+  EXPECT_EQ(mine.Permille.load(), 875);
+  ReportProgress("Drawing the picture", 0, 8);
+  EXPECT_EQ(mine.Permille.load(), 0);
 }
 
 }  // namespace

@@ -783,7 +783,7 @@ void Improve(std::unique_ptr<TTileClusters>& best, const std::vector<int>& freeB
   constexpr std::size_t TriesARound = 6;
   for (int round = 0; round < MostRounds && best->Total() > 0; ++round) {
     StopIfAsked(stop);
-    ReportProgress("Choosing banks", round, MostRounds);
+    ReportProgress("Improving the banks", round, MostRounds);
     std::vector<int> banks = best->LeastUseful(freeBanks);
     banks.resize(std::min(banks.size(), TriesARound));
     std::vector<std::unique_ptr<TTileClusters>> tries;
