@@ -61,6 +61,9 @@ int TSaveCalls::Link(const char* from, const char* to) {
 int TSaveCalls::Rename(const char* from, const char* to) {
   return ::rename(from, to);
 }
+int TSaveCalls::Exchange(const char* from, const char* to) {
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE);
+}
 int TSaveCalls::Unlink(const char* path) {
   return ::unlink(path);
 }
@@ -254,8 +257,8 @@ class TNewFile {
     Check(Calls.Fsync(Fd));
   }
 
-  // Names an unnamed file just before the rename, then renames it over the target.
-  void RenameOver(const std::string& target) {
+  // Names an unnamed file, and closes it: it is complete.
+  void Ready() {
     if (Name.empty()) {
       const std::string self = "/proc/self/fd/" + std::to_string(Fd);
       const std::string name = TemporaryName(Folder);
@@ -265,19 +268,42 @@ class TNewFile {
     const int fd = Fd;
     Fd = -1;
     Check(Calls.Close(fd));
-    if (Calls.Rename(Name.c_str(), target.c_str()) != 0) {
-      // A bind mount, a sticky folder of someone else's: the file can only be rewritten.
-      if (errno == EBUSY || errno == EPERM || errno == EACCES || errno == EXDEV) {
-        throw TReplaceRefused{};
-      }
-      RaiseIoError();
+  }
+
+  void RenameOver(const std::string& target) {
+    if (Calls.Rename(Name.c_str(), target.c_str()) != 0) RenameFailed();
+    Committed = true;
+  }
+
+  // Swaps the new file with the old one, which then holds our name until Discard, or until
+  // it is swapped back. False where the file system cannot swap names.
+  bool ExchangeWith(const std::string& target) {
+    if (Calls.Exchange(Name.c_str(), target.c_str()) != 0) {
+      if (errno == EINVAL || errno == ENOSYS) return false;
+      RenameFailed();
     }
+    return true;
+  }
+  bool ExchangeBack(const std::string& target) {
+    return Calls.Exchange(Name.c_str(), target.c_str()) == 0;
+  }
+
+  // Removes what our name holds now: the new file, or the old one swapped out.
+  void Discard() {
+    if (!Committed && !Name.empty()) Calls.Unlink(Name.c_str());
     Committed = true;
   }
 
  private:
   void Check(int result) {
     if (result != 0) RaiseIoError();
+  }
+  // A bind mount, a sticky folder of someone else's: the file can only be rewritten.
+  [[noreturn]] void RenameFailed() {
+    if (errno == EBUSY || errno == EPERM || errno == EACCES || errno == EXDEV) {
+      throw TReplaceRefused{};
+    }
+    RaiseIoError();
   }
   // The folder refuses a new file: rewriting the old one may still be allowed.
   [[noreturn]] void Refuse() {
@@ -292,15 +318,13 @@ class TNewFile {
   bool Committed = false;
 };
 
-void Replace(TSaveCalls& calls, const TTarget& target, std::span<const std::uint8_t> bytes,
-             TFolderSync folderSync) {
-  RemoveLeftovers(calls, target.Folder);
-  TNewFile file(calls, target.Folder);
+// Writes the new file beside the target, complete and synced, with everything of the old
+// file that the folder's new entry must keep.
+void PrepareNewFile(TNewFile& file, const TTarget& target, std::span<const std::uint8_t> bytes) {
   file.TakeOwnerAndMode(target.Old);
   if (target.Old) file.TakeAttributes(target.Path);
   file.Write(bytes);
-  file.RenameOver(target.Path);
-  if (folderSync == TFolderSync::Now) SyncFolder(target.Folder);
+  file.Ready();
 }
 
 // ---- Backups of rewrites in place ----
@@ -556,46 +580,77 @@ std::vector<std::string> RecoverRewrites(TSaveCalls& calls) {
   return messages;
 }
 
-// Rewrites the file where it is; if any step fails, its old bytes go back.
-void RewriteInPlace(TSaveCalls& calls, const TTarget& target, std::span<const std::uint8_t> bytes) {
-  const int fd = calls.Open(target.Path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
-  if (fd < 0) RaiseIoError();
-  struct TCloser {
-    TSaveCalls& Calls;
-    int Fd;
-    ~TCloser() { Calls.Close(Fd); }
-  } closer{calls, fd};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) RaiseIoError();
-  if (!S_ISREG(info.st_mode)) RaiseIoError(EACCES);
-  // Its old bytes are held while it is rewritten: a file larger than any palette is no
-  // palette, and is not replaced by one.
-  if (info.st_size > static_cast<off_t>(LargestRewrite)) {
-    throw EInOutError(EFBIG, "The file is larger than any palette (" +
-                                 std::to_string(info.st_size) +
-                                 " bytes); it is not replaced by a palette");
+// A file rewritten where it is. Its old bytes are read first and held, so that a failed
+// rewrite, or one undone, puts them back.
+class TInPlaceRewrite {
+ public:
+  TInPlaceRewrite(TSaveCalls& calls, const TTarget& target)
+      : Calls(calls),
+        Path(target.Path),
+        File{calls,
+             calls.Open(target.Path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0)} {
+    if (File.Fd < 0) RaiseIoError();
+    if (::fstat(File.Fd, &Info) != 0) RaiseIoError();
+    if (!S_ISREG(Info.st_mode)) RaiseIoError(EACCES);
+    // Its old bytes are held while it is rewritten: a file larger than any palette is no
+    // palette, and is not replaced by one.
+    if (Info.st_size > static_cast<off_t>(LargestRewrite)) {
+      throw EInOutError(EFBIG, "The file is larger than any palette (" +
+                                   std::to_string(Info.st_size) +
+                                   " bytes); it is not replaced by a palette");
+    }
+    Old = ReadAllFrom(calls, File.Fd, static_cast<std::size_t>(Info.st_size));
   }
-  const std::vector<std::uint8_t> old =
-      ReadAllFrom(calls, fd, static_cast<std::size_t>(info.st_size));
-  TRewriteBackup backup(calls, target.Path, info, bytes, old);
 
-  try {
-    WriteAll(calls, fd, bytes);
-    if (calls.Ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) RaiseIoError();
-    if (calls.Fsync(fd) != 0) RaiseIoError();
-    backup.Done();
-  } catch (const EInOutError&) {
+  // If any step fails, the old bytes go back.
+  void Write(std::span<const std::uint8_t> bytes) {
+    TRewriteBackup backup(Calls, Path, Info, bytes, Old);
+    try {
+      WriteAll(Calls, File.Fd, bytes);
+      if (Calls.Ftruncate(File.Fd, static_cast<off_t>(bytes.size())) != 0) RaiseIoError();
+      if (Calls.Fsync(File.Fd) != 0) RaiseIoError();
+      backup.Done();
+    } catch (const EInOutError&) {
+      if (PutBack()) backup.Done();
+      throw;
+    }
+  }
+
+  // The old bytes back after a rewrite; whether they are.
+  bool PutBack() {
     // The old bytes fit where they were, so putting them back needs no new space.
     try {
-      WriteAll(calls, fd, old);
+      WriteAll(Calls, File.Fd, Old);
     } catch (const EInOutError&) {
     }
-    if (calls.Ftruncate(fd, static_cast<off_t>(old.size())) == 0 && calls.Fsync(fd) == 0 &&
-        ReadAllFrom(calls, fd, old.size() + 1) == old) {
-      backup.Done();
-    }
-    throw;
+    return Calls.Ftruncate(File.Fd, static_cast<off_t>(Old.size())) == 0 &&
+           Calls.Fsync(File.Fd) == 0 && ReadAllFrom(Calls, File.Fd, Old.size() + 1) == Old;
   }
+
+ private:
+  struct TDescriptor {
+    TSaveCalls& Calls;
+    int Fd;
+    ~TDescriptor() {
+      if (Fd >= 0) Calls.Close(Fd);
+    }
+  };
+  TSaveCalls& Calls;
+  std::string Path;
+  TDescriptor File;
+  struct stat Info {};
+  std::vector<std::uint8_t> Old;
+};
+
+// Once a run, before the first save: what a killed rewrite left is put back.
+void RecoverOnce() {
+  static const bool recovered = [] {
+    for (const std::string& message : RecoverInterruptedRewrites()) {
+      std::fprintf(stderr, "%s\n", message.c_str());
+    }
+    return true;
+  }();
+  (void)recovered;
 }
 
 }  // namespace
@@ -674,26 +729,122 @@ std::vector<std::string> RecoverInterruptedRewrites() {
 
 void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
                      TSaveCalls& calls, TFolderSync folderSync) {
+  TPreparedFile file(path, bytes, calls);
+  file.Prepare();
+  file.Commit(TCommit::Rename);
+  if (folderSync == TFolderSync::Now) SyncFolder(file.Folder());
+}
+
+struct TPreparedFile::TState {
+  TState(TSaveCalls& calls, std::span<const std::uint8_t> bytes) : Calls(calls), Bytes(bytes) {}
+  TSaveCalls& Calls;
+  std::span<const std::uint8_t> Bytes;
+  TTarget Target;
+  std::unique_ptr<TNewFile> New;          // replacing: the new file beside the target
+  std::unique_ptr<TInPlaceRewrite> Here;  // rewriting in place
+  TStage Stage = TStage::Examined;
+
+  void RewriteHere() {
+    New.reset();
+    if (!Here) Here = std::make_unique<TInPlaceRewrite>(Calls, Target);
+  }
+};
+
+TPreparedFile::TPreparedFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                             TSaveCalls& calls)
+    : State(std::make_unique<TState>(calls, bytes)) {
   if (path.empty()) RaiseIoError(EINVAL);
-  // Once a run, before the first save: what a killed rewrite left is put back.
-  static const bool recovered = [] {
-    for (const std::string& message : RecoverInterruptedRewrites()) {
-      std::fprintf(stderr, "%s\n", message.c_str());
-    }
-    return true;
-  }();
-  (void)recovered;
-  const TTarget target = Examine(calls, path);
-  CheckWritable(calls, target);
+  RecoverOnce();
+  State->Target = Examine(calls, path);
+  CheckWritable(calls, State->Target);
+}
+
+TPreparedFile::~TPreparedFile() = default;
+
+const std::string& TPreparedFile::Written() const {
+  return State->Target.Path;
+}
+
+const std::string& TPreparedFile::Folder() const {
+  return State->Target.Folder;
+}
+
+std::optional<std::pair<dev_t, ino_t>> TPreparedFile::Existing() const {
+  const std::optional<struct stat>& old = State->Target.Old;
+  if (!old) return std::nullopt;
+  return std::pair{old->st_dev, old->st_ino};
+}
+
+bool TPreparedFile::InPlace() const {
+  return State->Here != nullptr;
+}
+
+TPreparedFile::TStage TPreparedFile::Stage() const {
+  return State->Stage;
+}
+
+void TPreparedFile::Prepare() {
+  TState& s = *State;
+  const TTarget& target = s.Target;
   // A second hard link would keep the old bytes if the file were replaced.
   if (target.Old && target.Old->st_nlink > 1) {
-    RewriteInPlace(calls, target, bytes);
-    return;
+    s.RewriteHere();
+  } else {
+    try {
+      RemoveLeftovers(s.Calls, target.Folder);
+      s.New = std::make_unique<TNewFile>(s.Calls, target.Folder);
+      PrepareNewFile(*s.New, target, s.Bytes);
+    } catch (const TReplaceRefused&) {
+      if (!target.Old) RaiseIoError(EACCES);
+      s.RewriteHere();
+    }
   }
-  try {
-    Replace(calls, target, bytes, folderSync);
-  } catch (const TReplaceRefused&) {
-    if (!target.Old) RaiseIoError(EACCES);
-    RewriteInPlace(calls, target, bytes);
+  s.Stage = TStage::Prepared;
+}
+
+void TPreparedFile::Commit(TCommit how) {
+  TState& s = *State;
+  if (s.New) {
+    try {
+      if (how == TCommit::Exchange && s.Target.Old) {
+        if (!s.New->ExchangeWith(s.Target.Path)) return;  // left for a Commit by rename
+        s.Stage = TStage::Exchanged;
+        return;
+      }
+      s.New->RenameOver(s.Target.Path);
+      s.Stage = how == TCommit::Exchange ? TStage::Created : TStage::Renamed;
+      return;
+    } catch (const TReplaceRefused&) {
+      if (!s.Target.Old) RaiseIoError(EACCES);
+      s.RewriteHere();
+      if (how == TCommit::Exchange) return;  // rewritten with the others in place, last
+    }
   }
+  s.Here->Write(s.Bytes);
+  s.Stage = TStage::Rewritten;
+}
+
+bool TPreparedFile::Undo() {
+  TState& s = *State;
+  switch (s.Stage) {
+    case TStage::Exchanged:
+      if (!s.New->ExchangeBack(s.Target.Path)) return false;
+      break;  // our name holds the new file again, which goes
+    case TStage::Created:
+      if (s.Calls.Unlink(s.Target.Path.c_str()) != 0) return false;
+      break;
+    case TStage::Rewritten:
+      if (!s.Here->PutBack()) return false;
+      break;
+    default:
+      return false;
+  }
+  s.Stage = TStage::Prepared;
+  return true;
+}
+
+void TPreparedFile::Finish() {
+  if (State->New) State->New->Discard();
+  State->New.reset();
+  State->Here.reset();
 }

@@ -13,9 +13,11 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The system calls a save makes. Tests override them to fail any one step.
@@ -36,6 +38,8 @@ class TSaveCalls {
   // Gives an open unnamed file a name (linkat of /proc/self/fd/N, following it).
   virtual int Link(const char* from, const char* to);
   virtual int Rename(const char* from, const char* to);
+  // Swaps two names of one folder at once (renameat2 with RENAME_EXCHANGE).
+  virtual int Exchange(const char* from, const char* to);
   virtual int Unlink(const char* path);
 };
 
@@ -49,6 +53,54 @@ void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> byte
                      TFolderSync folderSync = TFolderSync::Now);
 void WriteFileSafely(const std::string& path, std::span<const std::uint8_t> bytes,
                      TSaveCalls& calls, TFolderSync folderSync = TFolderSync::Now);
+// One save in its steps, so that a set of files can be replaced together (file_set.h).
+// Made, it has examined the target (links resolved, a file that is no regular one refused)
+// and written nothing. Prepare writes the new file beside the target, complete and synced,
+// or, where the file is to be rewritten in place, reads its old bytes. Commit puts the new
+// bytes in place; after it, Undo puts the old ones back where the way it was done allows, and
+// Finish lets the old file go. What is not in place goes with the object.
+enum class TCommit {
+  Rename,    // renamed over the target, for good
+  Exchange,  // swapped with the old file, which is kept for Undo
+};
+class TPreparedFile {
+ public:
+  enum class TStage {
+    Examined,
+    Prepared,   // written beside the target, or to be rewritten in place
+    Renamed,    // renamed over the target: no Undo
+    Created,    // a new file in place, where there was none
+    Exchanged,  // swapped with the old file, which our name holds
+    Rewritten,  // rewritten in place, its old bytes held
+  };
+
+  TPreparedFile(const std::string& path, std::span<const std::uint8_t> bytes, TSaveCalls& calls);
+  ~TPreparedFile();
+  TPreparedFile(const TPreparedFile&) = delete;
+  TPreparedFile& operator=(const TPreparedFile&) = delete;
+
+  const std::string& Written() const;  // the file written, links resolved
+  const std::string& Folder() const;
+  // The old file's device and inode; none for a new file.
+  std::optional<std::pair<dev_t, ino_t>> Existing() const;
+
+  void Prepare();
+  // Whether Commit rewrites the file in place.
+  bool InPlace() const;
+  // With Exchange, a file whose folder cannot swap names, or whose new file cannot be renamed
+  // over it, is left Prepared: the first to be renamed later, the second (now InPlace) to be
+  // rewritten. An in-place file is rewritten whichever is asked.
+  void Commit(TCommit how);
+  TStage Stage() const;
+  // Whether the old file is back (Prepared again).
+  bool Undo();
+  void Finish();
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> State;
+};
+
 // A rewrite in place keeps the old bytes in a backup in the user's cache folder until it is
 // done. This puts back what rewrites cut short by a killed process left there, and returns
 // a message naming each backup that could not be put back (it stays): one in a folder or
