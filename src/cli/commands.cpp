@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/compare.h"
+#include "core/file_set.h"
 #include "core/images/picture_file.h"
 #include "core/io_error.h"
 #include "core/palette_view.h"
@@ -244,9 +245,8 @@ namespace {
 
 // The files a tiles command writes but its picture, each raw or, named .h, a C header; the
 // tiles, map and attributes only where there is a format of tiles.
-std::vector<std::pair<std::string, std::vector<std::uint8_t>>> MachineFiles(
-    const TTilesJob& job, const TMachineTiles& tiles, const TTileFormat* format,
-    const TPalette& palette) {
+std::vector<TSetFile> MachineFiles(const TTilesJob& job, const TMachineTiles& tiles,
+                                   const TTileFormat* format, const TPalette& palette) {
   const auto made = [&](const std::string& path, const std::vector<std::uint8_t>& bytes, bool words,
                         bool wordsBigEndian, const std::string& what) {
     if (ExtensionOf(path) != ".h") return bytes;
@@ -254,27 +254,26 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> MachineFiles(
     return std::vector<std::uint8_t>(text.begin(), text.end());
   };
   const std::string machine = job.View.Machine->Title;
-  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+  std::vector<TSetFile> files;
   if (format != nullptr && !job.Tiles.empty()) {
-    files.emplace_back(job.Tiles,
-                       made(job.Tiles, TileBytes(tiles, *format), false, false,
-                            machine + " tiles, " + std::to_string(tiles.Depth) + " bits a pixel"));
+    files.push_back(
+        {job.Tiles, made(job.Tiles, TileBytes(tiles, *format), false, false,
+                         machine + " tiles, " + std::to_string(tiles.Depth) + " bits a pixel")});
   }
   if (format != nullptr && !job.Map.empty()) {
-    files.emplace_back(job.Map,
-                       made(job.Map, MapBytes(tiles, *format), format->Kind != TTileMachine::Gbc,
-                            MapWordsBigEndian(*format), machine + " map"));
+    files.push_back(
+        {job.Map, made(job.Map, MapBytes(tiles, *format), format->Kind != TTileMachine::Gbc,
+                       MapWordsBigEndian(*format), machine + " map")});
   }
   if (format != nullptr && !job.Attributes.empty()) {
-    files.emplace_back(job.Attributes, made(job.Attributes, AttributeBytes(tiles, *format), false,
-                                            false, machine + " attribute map"));
+    files.push_back({job.Attributes, made(job.Attributes, AttributeBytes(tiles, *format), false,
+                                          false, machine + " attribute map")});
   }
   if (!job.Palette.empty()) {
     const TEntryEncoding& encoding = job.View.Encoding;
-    files.emplace_back(job.Palette,
-                       made(job.Palette, PaletteBytes(palette, job.View.Banks, encoding), true,
-                            encoding.Bytes == TByteOrder::HighFirst,
-                            machine + " palette words, " + EncodingTitle(encoding)));
+    files.push_back({job.Palette, made(job.Palette, PaletteBytes(palette, job.View.Banks, encoding),
+                                       true, encoding.Bytes == TByteOrder::HighFirst,
+                                       machine + " palette words, " + EncodingTitle(encoding))});
   }
   return files;
 }
@@ -322,13 +321,17 @@ int RunTiles(const TTilesJob& job, const TImageCodec& images, std::ostream& out,
                     : TMachineTiles{};
     if (!tiles.Note.empty()) errors << job.Image << ": " << tiles.Note << '\n';
     // Everything is made, and every refusal said, before anything is written.
-    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files =
-        MachineFiles(job, tiles, format, palette);
+    std::vector<TSetFile> files = MachineFiles(job, tiles, format, palette);
     if (!job.Picture.empty()) {
-      files.emplace_back(job.Picture,
-                         images.WriteIndexedPng(picture.Width, picture.Height, entries, shown));
+      files.push_back(
+          {job.Picture, images.WriteIndexedPng(picture.Width, picture.Height, entries, shown)});
     }
-    for (const auto& [path, bytes] : files) WriteOutput(path, bytes);
+    // All together or none: new tiles never stand beside an old map.
+    try {
+      WriteFileSet(files);
+    } catch (const EInOutError& error) {
+      throw EFormatError(error.what());
+    }
     if (!tileOutputs) return;
     out << TileCountText(tiles, *format) << ", a map of " << tiles.Columns << " \u00D7 "
         << tiles.Rows << '\n';

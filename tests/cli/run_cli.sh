@@ -469,6 +469,32 @@ run 2 "tiles needs at least one of" tiles --machine snes screen.png
 run 2 "tiles takes --machine NAME" tiles --tiles x.chr screen.png
 run 2 "--map is for tiles" info --map x.map sample.col
 
+# tiles over the set it wrote before, on a disk too small for the new one: the message names
+# the file that did not fit, and the old set stays byte for byte with nothing left beside it.
+# In a 96 KiB tmpfs of a private mount namespace (root, as in CI); skipped where there is none.
+convert -seed 3 -size 256x256 plasma:fractal large.png
+if unshare -m true 2>/dev/null; then
+  mkdir -p small kept
+  # shellcheck disable=SC2016
+  unshare -m bash -c '
+    mount -t tmpfs -o size=96k tinvar-small small || exit 77
+    set -- tiles --machine snes --bpp 8 --tiles small/t.chr --map small/t.map --palette small/t.pal --picture small/t.png
+    "$0" "$@" screen.png >/dev/null 2>&1 || { echo "the old set was not written"; exit 1; }
+    cp -p small/* kept/
+    "$0" "$@" large.png >/dev/null 2>err.txt && { echo "the large set fit"; exit 1; }
+    grep -qE "^small/t\.(chr|map|pal|png): Disk full$" err.txt || { echo "it said: $(cat err.txt)"; exit 1; }
+    [ "$(ls -A small)" = "$(ls -A kept)" ] || { echo "left: $(ls -A small)"; exit 1; }
+    for file in kept/*; do cmp -s "$file" "small/${file#kept/}" || { echo "${file#kept/} changed"; exit 1; }; done
+  ' "$tinvar" >small.txt 2>&1
+  case $? in
+    0) pass ;;
+    77) echo "skipped: tiles on a full disk (cannot mount a tmpfs here)" ;;
+    *) fail "tiles on a full disk: $(cat small.txt)" ;;
+  esac
+else
+  echo "skipped: tiles on a full disk (no private mount namespace)"
+fi
+
 # Usage errors: one line that names what is wrong, then where the command's help is, on
 # standard error alone, status 2. A row: the command (empty when none was recognised), what
 # is said, the words.
