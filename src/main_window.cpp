@@ -136,6 +136,7 @@ void TMainWindow::CommandsChanged() {
   WordsStatus->SetCaption(Doc.PaletteShown() ? WordsStatusText(c.View) : std::string());
   LockBankItem->SetChecked(c.BankLocked);
   if (TCompareWindow* compare = CompareView.Get()) compare->SetTakeEnabled(c.TakeFromOther);
+  if (TPictureWindow* preview = PreviewView.Get()) preview->CommandsChanged(c);
   SetModified(c.Modified);
   UndoItem->SetCaption(c.UndoCaption);
   RedoItem->SetCaption(c.RedoCaption);
@@ -469,7 +470,10 @@ bool TMainWindow::ShowPicture(const std::string& path) {
   Doc.TakeOpenedPicture(std::move(opening));
   if (TPictureWindow* preview = PreviewView.Get()) preview->SetNote({});
   if (PreviewView.IsNull()) {
-    PreviewView = new TPictureWindow(this, Doc);
+    PreviewView =
+        new TPictureWindow(this, Doc,
+                           {[this] { PaletteFromPictureClick(); }, [this] { ExportPictureClick(); },
+                            [this] { ExportForMachineClick(); }});
     PreviewView->Show();
   }
   // A second picture takes the open preview's place and brings it to the front.
@@ -538,32 +542,49 @@ void TMainWindow::ExportPictureClick() {
   }
 }
 
-// Its tiles, map (the Game Boy Color's attribute map too) and palette words, beside the
-// tiles' file the user names; the others beside it are replaced only when the user says so.
+// Its tiles, map (the Game Boy Color's attribute map too) and palette words: the tiles in the
+// file the user names, the others beside it, named for it. Every file it would replace, but
+// those it wrote last, is named in one question.
 void TMainWindow::ExportForMachineClick() {
-  if (!Doc.Commands().ExportForMachine || !MachineSaveDialog.Execute()) return;
-  const std::string stem = PathBeside(MachineSaveDialog.FileName, "");
-  std::optional<TMachineExport> exporting = Doc.ExportingForMachine(stem);
-  if (!exporting) return;
+  if (!Doc.Commands().ExportForMachine) return;
+  const std::string& picture = Doc.Pictures().Path();
+  if (picture != MachinePictureWritten || MachineFilesWritten.empty()) {
+    MachineSaveDialog.FileName = PathBeside(picture, ".chr");  // the picture's name beside it
+  }
+  MachineSaveDialog.AsksToReplace = false;
+  if (!MachineSaveDialog.Execute()) return;
   const std::vector<std::string> paths =
-      MachineExportPaths(stem, TileFormatOf(*Doc.View().Matched()));
+      MachineExportPaths(MachineSaveDialog.FileName, TileFormatOf(*Doc.View().Matched()));
+  if (const std::optional<std::string> clash = MachineExportClash(paths)) {
+    throw EFormatError(ExtractName(*clash) +
+                       " would hold the tiles and another of the files: name the tiles' file "
+                       "otherwise, such as " +
+                       ExtractName(PathBeside(*clash, ".chr")));
+  }
+  std::optional<TMachineExport> exporting = Doc.ExportingForMachine(paths.front());
+  if (!exporting) return;
   std::vector<std::string> names;
-  std::vector<std::string> others;
+  std::vector<std::string> replaced;
   for (const std::string& path : paths) {
     names.push_back(ExtractName(path));
     std::error_code error;
-    if (names.size() > 1 && stem != MachineStemWritten && std::filesystem::exists(path, error))
-      others.push_back(names.back());
+    const bool writtenLast = std::find(MachineFilesWritten.begin(), MachineFilesWritten.end(),
+                                       path) != MachineFilesWritten.end();
+    if (!writtenLast && std::filesystem::exists(path, error)) replaced.push_back(names.back());
   }
-  if (!others.empty() &&
-      !AskReplace(Listed(others) + (others.size() == 1 ? " exists" : " exist") + " beside " +
-                  names[0] + ". Replace " + (others.size() == 1 ? "it?" : "them?")))
+  if (!replaced.empty() &&
+      !AskReplace(Listed(replaced) + (replaced.size() == 1 ? " exists" : " exist") + ". Replace " +
+                  (replaced.size() == 1 ? "it?" : "them?")))
     return;
-  if (!RunOffWindowThread("Exporting for the machine",
-                          [&](std::stop_token stop) { exporting->Run(std::move(stop)); })) {
-    return;
+  try {
+    if (!RunOffWindowThread("Exporting for the machine",
+                            [&](std::stop_token stop) { exporting->Run(std::move(stop)); })) {
+      return;
+    }
+  } catch (const EFormatError& error) {
+    throw EFormatError(Capitalised(error.what()));  // said in a box, as a sentence
   }
-  MachineStemWritten = stem;
-  MachineSaveDialog.OwnFile = MachineSaveDialog.FileName;  // exported again, no question
+  MachinePictureWritten = picture;
+  MachineFilesWritten = paths;
   ShowMessage("Wrote " + Listed(names) + ": " + exporting->Count + ".");
 }

@@ -211,8 +211,10 @@ class TMainWindow : public TForm, private TDocumentObserver {
   std::optional<TRecentMenu> Recent;
   // The states the controls show now.
   std::optional<TCommandStates> Applied;
-  // The files File/Export for the machine wrote last, which it replaces without a question.
-  std::string MachineStemWritten;
+  // The picture File/Export for the machine wrote last, and its files, which it replaces
+  // without a question.
+  std::string MachinePictureWritten;
+  std::vector<std::string> MachineFilesWritten;
   // Each menu item enabled by a command's state, with the state it follows.
   std::vector<std::pair<TMenuItem*, bool TCommandStates::*>> EnabledBy;
   // What the swatch image shows, painted from the document.

@@ -19,7 +19,8 @@ const int ZoomChoices[] = {1, 2, 4, 8, 0};
 
 }  // namespace
 
-TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
+TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document,
+                               const TPictureCommands& commands)
     : TForm(TBorderStyle::Single, PreviewWidth, PreviewHeight, owner), Document(document) {
   SetCaption("Image preview");
   FreeOnClose();
@@ -66,6 +67,20 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
     item->OnClick = [this, dither] { Redither(dither); };
     DitherItems.push_back(item);
   }
+  // The main window's commands on the picture, with the same keys, so that they work here too.
+  PictureMenu = AddMenu("Picture", 'P');
+  const auto command = [this](const std::string& caption, const std::string& key,
+                              const std::function<void()>& run) {
+    TMenuItem* item = PictureMenu->Add(caption);
+    item->SetShortCuts({key});
+    item->OnClick = run;
+    return item;
+  };
+  PaletteFromPictureItem =
+      command("Palette from picture", "Ctrl+Shift+P", commands.PaletteFromPicture);
+  ExportPictureItem = command("Export picture...", "Ctrl+Shift+E", commands.ExportPicture);
+  ExportForMachineItem =
+      command("Export for the machine...", "Ctrl+Shift+M", commands.ExportForMachine);
   // The picture is the preview's: closing the preview lets it go, once no work runs.
   OnCloseQuery = [this] {
     if (WorkRunning()) {
@@ -77,6 +92,7 @@ TPictureWindow::TPictureWindow(TForm* owner, TPaletteDocument& document)
     return true;
   };
   PictureChanged();
+  CommandsChanged(Document.Commands());  // as the picture's count leaves them
 }
 
 void TPictureWindow::PictureChanged() {
@@ -173,12 +189,19 @@ void TPictureWindow::ShowStatus() {
   const TPicture& picture = Document.Pictures().Picture();
   const std::string simulated = VisionStatusText(Document.Commands().View.Vision);
   const std::string tiles = Document.Pictures().MachineTilesText();
+  Document.MachineTilesCounted();
   Status->SetCaption(IntToStr(picture.Width) + " \u00d7 " + IntToStr(picture.Height) +
                      (!Document.Banks().None() ? ", each tile drawn from one bank"
                       : picture.Indexed() ? ", indexed: each pixel shows the entry of its index"
                                           : ", each pixel shows its nearest entry") +
                      (simulated.empty() ? "" : "; " + simulated) +
                      (tiles.empty() ? "" : "; " + tiles) + (Note.empty() ? "" : ". " + Note));
+}
+
+void TPictureWindow::CommandsChanged(const TCommandStates& states) {
+  PaletteFromPictureItem->SetEnabled(states.PaletteFromPicture);
+  ExportPictureItem->SetEnabled(states.ExportPicture);
+  ExportForMachineItem->SetEnabled(states.ExportForMachine);
 }
 
 void TPictureWindow::SetNote(const std::string& note) {

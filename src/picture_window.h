@@ -3,6 +3,7 @@
 // pixel focuses its entry in the main window, and with Ctrl ticks it too.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "core/document/palette_document.h"
@@ -10,9 +11,16 @@
 #include "framework/forms.h"
 #include "framework/picture_view.h"
 
+// The main window's commands on the picture, which the preview offers too, with their keys.
+struct TPictureCommands {
+  std::function<void()> PaletteFromPicture = [] {};
+  std::function<void()> ExportPicture = [] {};
+  std::function<void()> ExportForMachine = [] {};
+};
+
 class TPictureWindow : public TForm {
  public:
-  TPictureWindow(TForm* owner, TPaletteDocument& document);
+  TPictureWindow(TForm* owner, TPaletteDocument& document, const TPictureCommands& commands = {});
 
   TPictureView* View;
   TLabel* Status;
@@ -21,6 +29,10 @@ class TPictureWindow : public TForm {
   TMenuItem* TileGridItem;            // the tiles' edges over the picture
   TMenu* DitherMenu;
   std::vector<TMenuItem*> DitherItems;  // none, Floyd-Steinberg, ordered
+  TMenu* PictureMenu;
+  TMenuItem* PaletteFromPictureItem;
+  TMenuItem* ExportPictureItem;
+  TMenuItem* ExportForMachineItem;
 
   // Shows the document's picture and dithering as they are now.
   void PictureChanged();
@@ -32,6 +44,8 @@ class TPictureWindow : public TForm {
   // What the last Palette from picture tells of the picture (its tiles' colours that did not
   // fit their banks), said in the status until the next one or another picture.
   void SetNote(const std::string& note);
+  // The picture's commands are offered as the main window offers them.
+  void CommandsChanged(const TCommandStates& states);
 
  private:
   void PixelClick(int x, int y, TShiftState shift);

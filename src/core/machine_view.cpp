@@ -142,11 +142,6 @@ TViewChoice Setting(std::string caption, TSetting TMachineView::*field, TSetting
           [field, value](const TMachineView& view) { return view.*field == value; }};
 }
 
-std::string Capitalised(std::string text) {
-  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  return text;
-}
-
 }  // namespace
 
 std::vector<TViewChoice> ViewChoices(TViewGroup group) {

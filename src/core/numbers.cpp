@@ -53,3 +53,8 @@ std::string Listed(const std::vector<std::string>& items, const std::string& las
   }
   return list;
 }
+
+std::string Capitalised(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}

@@ -113,7 +113,7 @@ TAnswer RecordAndAnswer(TModalKind kind, const std::string& text) {
 
 bool TFileDialog::Execute() {
   if (!Choose()) return false;
-  if (!ForSaving) return true;
+  if (!ForSaving || !AsksToReplace) return true;
   std::error_code unknown;
   const auto kind = std::filesystem::status(FileName, unknown).type();
   // A folder is never replaced: the save then says what is wrong.

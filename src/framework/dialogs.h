@@ -25,6 +25,8 @@ class TFileDialog {
   int FilterIndex = 1;
   // Saving: the file that may be replaced without a question (none: every file asks).
   std::string OwnFile;
+  // Saving: false when the caller asks itself, naming every file it replaces at once.
+  bool AsksToReplace = true;
 
   // True when the user chose a file, whose path is then in FileName.
   bool Execute();

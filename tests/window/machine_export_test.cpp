@@ -2,6 +2,7 @@
 // picture as the view's machine loads them, written beside the tiles' file; and the preview
 // saying how many tiles the picture takes.
 #include <QImage>
+#include <QTest>
 
 #include <filesystem>
 
@@ -127,18 +128,73 @@ TEST_F(MachineExport, MoreTilesThanTheMapNamesAreSaidAndNothingIsWritten) {
   TModalSeam::AnswerOpen(path);
   MainForm->ImagePreviewItem->Click();
   TPictureWindow& preview = *MainForm->PreviewView.Get();
-  EXPECT_NE(preview.Status->Caption().find("more than the 512 that Game Gear maps can name"),
+  EXPECT_NE(preview.Status->Caption().find(
+                "more than the 512 that Game Gear maps can name: a smaller picture, or one of "
+                "fewer distinct tiles, fits"),
             std::string::npos)
       << preview.Status->Caption();
-  TModalSeam::AnswerSave(Folder / "noise.chr");
+  EXPECT_FALSE(MainForm->ExportForMachineItem->Enabled());
+  EXPECT_FALSE(preview.ExportForMachineItem->Enabled());
   MainForm->ExportForMachineItem->Click();
-  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
-  EXPECT_NE(TModalSeam::Boxes()[0].Text.find("more than the 512 that Game Gear maps can name"),
-            std::string::npos)
-      << TModalSeam::Boxes()[0].Text;
+  EXPECT_TRUE(TModalSeam::Boxes().empty());
   for (const char* name : {"noise.chr", "noise.map", "noise.pal"}) {
     EXPECT_FALSE(std::filesystem::exists(Folder / name)) << name;
   }
+}
+
+// The names written are the names asked about: the picture's own name beside it is proposed,
+// the tiles go to the name typed whatever its extension, and every file of the user's it
+// would replace is named in one question, whose No writes nothing.
+TEST_F(MachineExport, WritesTheNamesAskedAboutAndAsksOnceForEveryFileReplaced) {
+  OpenSample();
+  Choose("SNES backgrounds");
+  Preview();
+  MainForm->PaletteFromPictureItem->Click();
+  const std::string mine = Folder.Write("title.chr", {7, 7, 7});
+  const std::string map = Folder.Write("title.map", {8});
+  TModalSeam::AnswerSave(Folder / "title.v2");
+  TModalSeam::AnswerReplace(false);
+  MainForm->ExportForMachineItem->Click();
+  EXPECT_EQ(TModalSeam::ProposedNames().back(), Folder / "screen.chr");
+  ASSERT_EQ(TModalSeam::Boxes().size(), 1u);
+  EXPECT_EQ(TModalSeam::Boxes()[0].Text, "title.map exists. Replace it?");
+  EXPECT_EQ(ReadBytes(map), std::vector<std::uint8_t>{8});
+  EXPECT_FALSE(std::filesystem::exists(Folder / "title.v2"));
+
+  // Again from the preview, with the main window's key.
+  TModalSeam::AnswerSave(Folder / "title.v2");
+  TModalSeam::AnswerReplace(true);
+  QWidget* preview = MainForm->PreviewView.Get()->WidgetForTesting();
+  MainForm->PreviewView.Get()->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+  QTest::keyClick(preview, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(QTest::qWaitFor([] { return TModalSeam::Boxes().size() == 3; }, 2000));
+  ASSERT_EQ(TModalSeam::Boxes().size(), 3u);
+  EXPECT_EQ(TModalSeam::Boxes()[2].Text,
+            "Wrote title.v2, title.map and title.pal: 2 tiles of 1,024.");
+  EXPECT_EQ(std::filesystem::file_size(Folder / "title.v2"), 2u * 32);
+  EXPECT_EQ(ReadBytes(mine), (std::vector<std::uint8_t>{7, 7, 7})) << "the user's tiles stay";
+
+  // Over a whole set of the user's: one question names them all.
+  const std::string pal = Folder.Write("set.pal", {1});
+  Folder.Write("set.chr", {1});
+  Folder.Write("set.map", {1});
+  TModalSeam::AnswerSave(Folder / "set.chr");
+  TModalSeam::AnswerReplace(false);
+  MainForm->ExportForMachineItem->Click();
+  ASSERT_EQ(TModalSeam::Boxes().size(), 4u);
+  EXPECT_EQ(TModalSeam::Boxes()[3].Text, "set.chr, set.map and set.pal exist. Replace them?");
+  EXPECT_EQ(ReadBytes(pal), std::vector<std::uint8_t>{1});
+
+  // A tiles' file named as the map would be written twice: refused, naming a better name.
+  TModalSeam::AnswerSave(Folder / "level.map");
+  MainForm->ExportForMachineItem->Click();
+  ASSERT_EQ(TModalSeam::Boxes().size(), 5u);
+  EXPECT_EQ(TModalSeam::Boxes()[4].Kind, TModalKind::Error);
+  EXPECT_EQ(TModalSeam::Boxes()[4].Text,
+            "level.map would hold the tiles and another of the files: name the tiles' file "
+            "otherwise, such as level.chr.");
+  EXPECT_FALSE(std::filesystem::exists(Folder / "level.map"));
 }
 
 }  // namespace

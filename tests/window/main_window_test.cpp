@@ -7,8 +7,8 @@
 
 #include "core/formats/formats.h"
 #include "core/numbers.h"
-#include "framework/image_codec.h"
 #include "framework/dispatch.h"
+#include "framework/image_codec.h"
 #include "window_fixture.h"
 
 namespace {

@@ -620,6 +620,15 @@ TEST_F(PicturePreview, ItsMenusOpenFromTheKeyboard) {
   QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
   EXPECT_TRUE(preview.TileGridItem->Checked());
   EXPECT_EQ(preview.View->TileGrid(), (std::pair{8, 8}));
+  // The main window's picture commands work from here with their keys.
+  EXPECT_EQ(preview.PictureMenu->ItemCaptions(),
+            (std::vector<std::string>{"Palette from picture", "Export picture...",
+                                      "Export for the machine..."}));
+  EXPECT_EQ(preview.ExportForMachineItem->ShortCuts(), std::vector<std::string>{"Ctrl+Shift+M"});
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [] { return MainForm->UndoItem->Caption() == "Undo Palette from picture"; }, 2000));
 }
 
 // Assistive tools read the picture area's name: the picture, and under the pointer the pixel

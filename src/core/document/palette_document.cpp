@@ -43,8 +43,10 @@ TCommandStates TPaletteDocument::Commands() const {
   c.TakeFromOther = editable && Comparing() && ticked >= 1;
   c.ImagePreview = true;  // with no palette, the picture starts one
   c.ExportPicture = c.SelectUnused = Drawn && HasPicture();
-  c.ExportForMachine =
-      c.ExportPicture && MachineView.Matched() && FindTileFormat(*MachineView.Matched()) != nullptr;
+  // A picture the machine cannot load, as the preview's count says, is not offered.
+  c.ExportForMachine = c.ExportPicture && MachineView.Matched() &&
+                       FindTileFormat(*MachineView.Matched()) != nullptr &&
+                       !Pictured.MachineTilesRefused();
   c.PaletteFromPicture = editable || !Drawn;
   c.SelectConfusable = Drawn && MachineView.Vision != TVision::Normal;
   c.SelectBank = Drawn && !Banks().None() && Banks().BankOf(Focus).has_value();
@@ -629,9 +631,10 @@ std::optional<TPictureExport> TPaletteDocument::ExportingPicture(const std::stri
   return Pictured.Exporting(path, MachineView.Shown(WorkingPalette));
 }
 
-std::optional<TMachineExport> TPaletteDocument::ExportingForMachine(const std::string& stem) const {
+std::optional<TMachineExport> TPaletteDocument::ExportingForMachine(
+    const std::string& tiles) const {
   if (!Commands().ExportForMachine) return std::nullopt;
   return TMachineExport{Pictured.Shared(), MachineView.Shown(WorkingPalette),
                         WorkingPalette,    Pictured.Dither(),
-                        MachineView,       stem};
+                        MachineView,       tiles};
 }

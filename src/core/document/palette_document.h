@@ -191,7 +191,9 @@ class TPaletteDocument {
   // The picture drawn with the working palette (never a preview), as an indexed PNG, or as
   // what the view's machine loads beside stem; nothing when that cannot be offered.
   std::optional<TPictureExport> ExportingPicture(const std::string& path) const;
-  std::optional<TMachineExport> ExportingForMachine(const std::string& stem) const;
+  std::optional<TMachineExport> ExportingForMachine(const std::string& tiles) const;
+  // The preview counted the machine's tiles anew: Export for the machine follows the count.
+  void MachineTilesCounted() { CommandsChanged(); }
   // What the pointer tells of a pixel's entry; nothing outside the picture.
   std::string PixelHintText(int x, int y);
   // Ticks the entries that no pixel of the picture uses under the working palette.

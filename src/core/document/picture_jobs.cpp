@@ -142,7 +142,7 @@ void TMachineExport::Run(std::stop_token stop) {
   if (format.Kind == TTileMachine::Gbc) files.push_back(AttributeBytes(tiles, format));
   files.push_back(PaletteBytes(Palette, View.Banks, View.Encoding));
   StopIfAsked(stop);
-  const std::vector<std::string> paths = MachineExportPaths(Stem, format);
+  const std::vector<std::string> paths = MachineExportPaths(Tiles, format);
   // All together or none; a message names the file by its name, as the window lists them.
   std::vector<TSetFile> set;
   for (std::size_t k = 0; k < paths.size(); ++k) {

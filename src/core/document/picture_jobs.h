@@ -77,7 +77,7 @@ struct TPictureExport {
 };
 
 // File/Export for the machine: the picture as the preview draws it, cut into what the view's
-// machine loads (core/tiles/machine_tiles.h) and written to MachineExportPaths(Stem): each
+// machine loads (core/tiles/machine_tiles.h) and written to MachineExportPaths(Tiles): each
 // file whole or not at all, none written when any cannot be made. Run throws EFormatError
 // saying why it cannot.
 struct TMachineExport {
@@ -86,7 +86,7 @@ struct TMachineExport {
   TPalette Palette;  // the working palette, whose words go to the palette file
   TDither Dithering = TDither::None;
   TMachineView View;
-  std::string Stem;
+  std::string Tiles;  // the tiles' file; the others beside it (MachineExportPaths)
   // The result: "884 tiles of 1,024".
   std::string Count = {};
   void Run(std::stop_token stop);

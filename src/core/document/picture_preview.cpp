@@ -113,11 +113,13 @@ std::string TPicturePreview::MachineTilesText() {
   if (RemapsBeside() && !EntriesCurrent()) return Counted;  // counted when they are found
   const std::vector<std::uint8_t>& entries = Entries();
   if (CountedFor && CountedFor->first == Finds && CountedFor->second == View) return Counted;
+  CountRefused = false;
   try {
     Counted = TileCountText(CutTiles(entries, Shown->Width, Shown->Height, View.Banks, *format, {}),
                             *format);
   } catch (const EFormatError& error) {
     Counted = error.what();
+    CountRefused = true;
   }
   CountedFor = std::pair{Finds, View};
   return Counted;

@@ -54,6 +54,10 @@ class TPicturePreview {
   // why it cannot ("the picture takes 1,100 tiles, more than ..."); nothing where the machine
   // has no tiles, or for a picture past two megapixels, whose count would hold the window up.
   std::string MachineTilesText();
+  // Whether the last count, of the picture as drawn now, found that the machine cannot load it.
+  bool MachineTilesRefused() const {
+    return CountRefused && CountedFor && CountedFor->first == Finds && CountedFor->second == View;
+  }
   // The entries no pixel uses under colours (the working palette's, which a channel preview
   // on screen may not be).
   std::array<bool, PaletteSize> Unused(const TPalette& colours);
@@ -123,6 +127,7 @@ class TPicturePreview {
   // The machine's tiles counted, for the entries found and the view they were counted in.
   std::optional<std::pair<std::uint64_t, TMachineView>> CountedFor;
   std::string Counted;
+  bool CountRefused = false;
   // The entries no pixel uses, for the entries above (an indexed picture's once).
   std::optional<std::array<bool, PaletteSize>> UnusedKept;
 };

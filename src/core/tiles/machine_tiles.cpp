@@ -8,6 +8,7 @@
 #include "core/formats/format_parts.h"
 #include "core/io_error.h"
 #include "core/numbers.h"
+#include "core/path_names.h"
 
 namespace {
 
@@ -124,11 +125,18 @@ std::string TileCountText(const TMachineTiles& tiles, const TTileFormat& format)
          Thousands(format.MaxTiles);
 }
 
-std::vector<std::string> MachineExportPaths(const std::string& stem, const TTileFormat& format) {
-  std::vector<std::string> paths = {stem + ".chr", stem + ".map"};
-  if (format.Kind == TTileMachine::Gbc) paths.push_back(stem + ".atr");
-  paths.push_back(stem + ".pal");
+std::vector<std::string> MachineExportPaths(const std::string& tiles, const TTileFormat& format) {
+  std::vector<std::string> paths = {tiles, PathBeside(tiles, ".map")};
+  if (format.Kind == TTileMachine::Gbc) paths.push_back(PathBeside(tiles, ".atr"));
+  paths.push_back(PathBeside(tiles, ".pal"));
   return paths;
+}
+
+std::optional<std::string> MachineExportClash(const std::vector<std::string>& paths) {
+  for (std::size_t k = 1; k < paths.size(); ++k) {
+    if (paths[k] == paths[0]) return paths[0];
+  }
+  return std::nullopt;
 }
 
 // A lookup, as Commands() asks it at every change of what the window offers.
@@ -248,7 +256,8 @@ TMachineTiles CutTiles(const std::vector<std::uint8_t>& entries, int width, int 
   if (options.ForMap && static_cast<int>(out.Tiles.size()) > format.MaxTiles) {
     throw EFormatError("the picture takes " + Thousands(static_cast<long long>(out.Tiles.size())) +
                        " tiles, more than the " + Thousands(format.MaxTiles) + " that " +
-                       format.Title + " maps can name");
+                       format.Title +
+                       " maps can name: a smaller picture, or one of fewer distinct tiles, fits");
   }
   return out;
 }

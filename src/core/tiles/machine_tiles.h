@@ -33,9 +33,12 @@ struct TTileFormat {
 const TTileFormat& TileFormatOf(const TMachine& machine);
 // The same, or nothing, without a word.
 const TTileFormat* FindTileFormat(const TMachine& machine);
-// The files a machine's export writes beside each other, named from stem: the tiles (.chr),
-// the map (.map), the Game Boy Color's attribute map (.atr) and the palette words (.pal).
-std::vector<std::string> MachineExportPaths(const std::string& stem, const TTileFormat& format);
+// The files a machine's export writes: the tiles' file as the user named it, then beside it,
+// named for it, the map (.map), the Game Boy Color's attribute map (.atr) and the palette
+// words (.pal). A tiles' file named as one of those others ("title.map") names that file
+// twice: MachineExportClash tells which, or nothing.
+std::vector<std::string> MachineExportPaths(const std::string& tiles, const TTileFormat& format);
+std::optional<std::string> MachineExportClash(const std::vector<std::string>& paths);
 
 struct TTileOptions {
   int Depth = 0;            // bits a pixel; 0: the format's first

@@ -246,7 +246,8 @@ TEST(MachineTiles, WhatCannotBeIsRefusedWithItsReason) {
        [&] {
          CutTiles(many.Entries, many.Width, many.Height, snes.Banks, format, {.Flips = false});
        },
-       "the picture takes 1,056 tiles, more than the 1,024 that SNES maps can name"},
+       "the picture takes 1,056 tiles, more than the 1,024 that SNES maps can name: a smaller "
+       "picture, or one of fewer distinct tiles, fits"},
       {"a sheet of tiles alone, with no map, is not held to the map's limit",
        [&] {
          CutTiles(many.Entries, many.Width, many.Height, snes.Banks, format,
