@@ -219,7 +219,7 @@ void TMainWindow::ChooseMachine(const TMachineView& view) {
       AskChoice(name + " is read in " + EncodingTitle(Doc.Encoding()) + " words. Convert its " +
                     "colours to " + words + " words (a step of undo), or read its bytes again " +
                     "as " + words + " words?",
-                {"Convert the colours", "Read the file again"});
+                {"&Convert the colours", "&Read the file again"});
   if (!answer) return;
   if (*answer == 0) return Doc.ConvertToView(view);
   if (!MayDiscardEdits()) return;

@@ -97,7 +97,7 @@ scenario_file_on_the_command_line() {
 # encoding chosen in View > Encoding, saved as 256 entries of that display's words.
 scenario_encoding_for_a_display() {
   { echo "GIMP Palette"; echo "255 0 0"; for _ in $(seq 255); do echo "0 0 0"; done; } >"$work/red.gpl"
-  file_menu 3                                  # File > Import...
+  file_menu 4                                  # File > Import...
   answer_file_dialog "Open" "$work/red.gpl"
   [ -n "$(wait_window "Tinvar red\.gpl")" ] || fail "the GIMP palette was not imported"
   view_submenu_item 2 9                        # Encoding > BGR555, high byte first
@@ -120,7 +120,7 @@ scenario_image_preview_and_export() {
   focus_main
   xdotool mousemove $((client_x + 8 + 6)) $((client_y + 8 + 6)) click --repeat 2 1  # edit entry 0
   answer_colour_dialog "#c86432"
-  file_menu 7                                  # File > Export picture...
+  file_menu 8                                  # File > Export picture...
   answer_file_dialog "Save As" "$work/sprites-out.png"
   wait_until 10 test -s "$work/sprites-out.png" || fail "no picture was exported"
   "$binary" info "$work/sprites-out.png" >"$work/exported.txt"
@@ -162,7 +162,7 @@ scenario_pattern_dither_draws_a_checker() {
   xdotool key Up Return                        # its last item: Pattern (2 x 2, two entries)
   sleep 0.5
   focus_main
-  file_menu 7                                  # File > Export picture...
+  file_menu 8                                  # File > Export picture...
   answer_file_dialog "Save As" "$work/grey-pattern.png"
   wait_until 10 test -s "$work/grey-pattern.png" || fail "no picture was exported"
   local pixels
@@ -262,6 +262,7 @@ scenario_tiles_for_the_machine() {
   open_file "$work/snes.col"
   close_preview
   view_submenu_item 9 1                        # Machine > SNES backgrounds
+  answer_question "Tinvar snes\.col" alt+r     # its words: Read the file again, unmodified
   fit_and_export snes "$work/snes-drawn.png"
   main_keys ctrl+shift+m                       # File > Export for the machine...
   answer_file_dialog "Save As" "$work/snes.chr"
@@ -274,6 +275,7 @@ scenario_tiles_for_the_machine() {
     "$work/snes.map" || fail "the tiles and map exported do not draw the picture"
   [ "$(stat -c %s "$work/snes.pal")" -eq 256 ] || fail "the SNES palette is not its 128 words"
   view_submenu_item 9 0                        # Machine > Plain, for whatever comes after
+  answer_question "Tinvar snes\.col"           # Convert the colours, the default
   save_file "$work/snes.col"
   echo "ok: the SNES's tiles, map and palette draw the picture as the preview shows it"
 }
@@ -326,7 +328,7 @@ scenario_import_a_picture_then_save() {
   # A picture of exactly 256 colours, so that no note about fewer comes first.
   "$binary" convert --to png "$work/sample.col" "$work/title.png" || fail "the picture was not made"
   cp "$work/title.png" "$work/title-before.png"
-  file_menu 3                                  # File > Import...
+  file_menu 4                                  # File > Import...
   answer_file_dialog "Open" "$work/title.png"
   [ -n "$(wait_window "Tinvar title\.png")" ] || fail "the caption does not name title.png"
   main_keys ctrl+s
@@ -379,8 +381,45 @@ scenario_menus_from_the_keyboard() {
   echo "ok: menus open from the keyboard"
 }
 
+# A console screen from nothing: the SNES chosen in an earlier session and no palette open,
+# View > Image preview of a picture makes its palette on the SNES's banks; File > Export for
+# the machine proposes the picture's name beside it and writes the tiles, map and palette,
+# which, decoded by the SNES's layouts, draw the picture Export picture writes.
+scenario_start_from_a_picture() {
+  convert /usr/share/backgrounds/mate/nature/Garden.jpg -resize '64x48!' +dither -colors 24 \
+    "$work/start.png"
+  mkdir -p "$work/config/tinvar"
+  printf '[recent]\nfiles=@Invalid()\n[view]\nlayer=bg\nmachine=snes\ntile=8x8\n' \
+    >"$work/config/tinvar/tinvar.conf"
+  start_tinvar
+  main_keys ctrl+i                             # View > Image preview...
+  answer_file_dialog "Open" "$work/start.png"
+  [ -n "$(wait_window "Image preview - start\.png")" ] || fail "no preview of start.png"
+  wait_until 300 window_shown "Tinvar start\.png\*" || fail "no palette was made from start.png"
+  main_keys ctrl+shift+e                       # File > Export picture...
+  answer_file_dialog "Save As" "$work/start-drawn.png"
+  wait_until 60 test -s "$work/start-drawn.png" || fail "no picture was exported"
+  main_keys ctrl+shift+m                       # File > Export for the machine...
+  local dialog name
+  dialog=$(wait_window "Save As" || true)
+  [ -n "$dialog" ] || fail "Export for the machine showed no save dialog"
+  xdotool mousemove 1023 767
+  xdotool windowfocus --sync "$dialog"
+  name=$(field_text) || fail "the save dialog's name could not be read"
+  [ "$name" = "start.chr" ] || fail "Export for the machine proposes '$name', not start.chr"
+  answer_file_dialog "Save As" "$work/start.chr"
+  answer_question "Tinvar start\.png"           # "Wrote start.chr, start.map and start.pal: ..."
+  /usr/bin/python3 "$here/../cli/machine_tiles.py" snes 16 "$work/start-drawn.png" \
+    "$work/start.chr" "$work/start.map" || fail "the tiles and map exported do not draw the picture"
+  [ "$(stat -c %s "$work/start.pal")" -eq 256 ] || fail "the SNES palette is not its 128 words"
+  close_preview
+  view_submenu_item 9 0                        # Machine > Plain: a palette of no file converts
+  save_file "$work/start.col"                  # nothing unsaved for what comes after
+  echo "ok: from nothing, a picture's palette on the SNES and the files it loads"
+}
+
 start_x_server
-start_tinvar
+scenario_start_from_a_picture
 scenario_open_and_save
 scenario_one_colour_for_all
 scenario_red_up_ten_percent

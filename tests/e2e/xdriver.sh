@@ -202,6 +202,22 @@ open_file() {
 
 file_changed() { [ -s "$1" ] && ! cmp -s "$1" "$2"; }
 
+# Answers with KEY (Return, its default button, when none is given) the box or question whose
+# whole title matches, other than the main window, which may have the same title.
+answer_question() {
+  local box key=${2:-Return}
+  other_window() {
+    box=$({ xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; } |
+      grep -vxF "$main_window" | head -n 1)
+    [ -n "$box" ]
+  }
+  wait_until 30 other_window "$1" || fail "no box titled '$1'"
+  xdotool windowfocus --sync "$box"
+  xdotool key "$key"
+  gone() { ! xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -qxF "$box"; }
+  wait_until 10 gone "$1" || fail "the box titled '$1' did not close"
+}
+
 # Saves to PATH and waits until the file there holds new bytes.
 save_file() {
   local before="$work/.before-save"
