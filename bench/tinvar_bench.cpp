@@ -84,7 +84,10 @@ struct TOpenWindow {
   explicit TOpenWindow(std::optional<std::size_t> machine = std::nullopt) {
     TModalSeam::AnswerOpen(SamplePath());
     Window.OpenClick();
-    if (machine) Window.MachineItems[*machine]->Click();
+    if (machine) {
+      TModalSeam::AnswerChoice(0);  // the palette's colours converted into the machine's words
+      Window.MachineItems[*machine]->Click();
+    }
   }
   void TickAll() {
     for (int i = 0; i < PaletteSize; ++i) Window.EntryList->SetChecked(i, true);
@@ -287,6 +290,8 @@ void BackAndForth(benchmark::State& state, std::vector<TMenuItem*> TMainWindow::
   bool away = false;
   for (auto _ : state) {
     away = !away;
+    // A machine of other words asks what to do with the palette's: its colours converted.
+    if (items == &TMainWindow::MachineItems) TModalSeam::AnswerChoice(0);
     (open.Window.*items)[away ? other : 0]->Click();
   }
 }
@@ -350,6 +355,24 @@ void Machine_GradientRgbOnSnes(benchmark::State& state) {
 // View › Machine: the SNES, and back to a plain display.
 void Commands_Machine(benchmark::State& state) {
   BackAndForth(state, &TMainWindow::MachineItems, Snes);
+}
+
+// View › Machine answered Read the file again: the file's bytes read in the SNES's words, and
+// back in the program's own.
+void Commands_MachineReadingTheFileAgain(benchmark::State& state) {
+  TOpenWindow open;
+  bool away = false;
+  for (auto _ : state) {
+    away = !away;
+    TModalSeam::AnswerChoice(1);
+    open.Window.MachineItems[away ? Snes : 0]->Click();
+  }
+}
+
+// File › New: a palette of black entries drawn, over the one open.
+void Commands_FileNew(benchmark::State& state) {
+  TOpenWindow open;
+  for (auto _ : state) open.Window.NewItem->Click();
 }
 
 void Commands_SelectDuplicates(benchmark::State& state) {
@@ -993,6 +1016,8 @@ BENCHMARK(Commands_SelectBank)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_LockBank)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_MachineLayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Commands_Machine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_MachineReadingTheFileAgain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Commands_FileNew)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Machine_OneColorOnSnes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Machine_HighlightAllOnSnes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Machine_GradientRgbOnSnes)->Unit(benchmark::kMicrosecond);

@@ -61,6 +61,7 @@ void TPaletteDocument::CommandsChanged() {
 }
 
 void TPaletteDocument::Draw(const TPalette& palette) {
+  ++Draws;
   DrawnSource = palette;
   TPalette shown = palette;
   if (MachineView.FileColours) {
@@ -185,15 +186,17 @@ void TPaletteDocument::ConvertToView(const TMachineView& view) {
   const TPalette was = WorkingPalette;
   TPalette converted;
   for (int i = 0; i < PaletteSize; ++i) converted[i] = view.FromOutside(before.Levelled(was[i]));
-  SetView(view);
-  WorkingPalette = converted;
+  WorkingPalette = DrawnSource = converted;
   // A palette of no file has no words to keep: its colours alone are the step.
   if (File.WordsFile().empty()) {
     Steps.Record("Convert to " + EncodingTitle(view.Encoding), was, converted);
   } else {
     Steps.Record("Convert to " + EncodingTitle(view.Encoding), was, converted, before, view);
   }
-  Draw(WorkingPalette);
+  // One redraw: the new view's, of the converted colours, when it redraws the swatches anew.
+  const std::uint64_t draws = Draws;
+  SetView(view);
+  if (Draws == draws) Draw(WorkingPalette);
 }
 
 std::string TPaletteDocument::ReadAgainIn(const TMachineView& view) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stop_token>
@@ -258,6 +259,7 @@ class TPaletteDocument {
   TPicturePreview Pictured;
   TEntrySet LockedBanks;  // by bank number, under the layout they were locked in
   bool Drawn = false;
+  std::uint64_t Draws = 0;  // redraws so far, so that a command can tell it needs one
   bool ClearedSinceDraw = false;
   bool SelectAllNext = true;
   bool ChannelOpen = false;
