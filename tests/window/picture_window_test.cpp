@@ -625,7 +625,15 @@ TEST_F(PicturePreview, ItsMenusOpenFromTheKeyboard) {
             (std::vector<std::string>{"Palette from picture", "Export picture...",
                                       "Export for the machine..."}));
   EXPECT_EQ(preview.ExportForMachineItem->ShortCuts(), std::vector<std::string>{"Ctrl+Shift+M"});
+  TModalSeam::AnswerSave(Folder / "sprite-out.png");
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return std::filesystem::exists(Folder / "sprite-out.png"); }, 2000));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  // Keys go to the active window: the preview again, after the export.
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 2000));
   QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_TRUE(QTest::qWaitFor(
       [] { return MainForm->UndoItem->Caption() == "Undo Palette from picture"; }, 2000));
