@@ -291,8 +291,12 @@ int RunPictureCommand(const std::string& command, const TArguments& arguments,
   job.Picture = arguments.Value("picture");
   if (dither) job.Dither = *dither;
   job.View = view;
-  if (arguments.IsSet("colours") && (arguments.IsSet("banks") || machine)) {
+  if (arguments.IsSet("colours") && arguments.IsSet("banks")) {
     return UsageError(command, "quantize takes --colours or --banks, not both");
+  }
+  if (arguments.IsSet("colours") && machine && !machine->Banks.None()) {
+    return UsageError(command, std::string("quantize takes --colours without --machine: the ") +
+                                   machine->Title + "'s banks set how many colours each tile has");
   }
   if (arguments.IsSet("colours")) {
     const std::optional<long long> colours = WholeNumber(arguments.Value("colours"));

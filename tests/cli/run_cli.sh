@@ -264,6 +264,7 @@ run 2 "16 banks of 17 colours do not fit in the 256 entries of a palette" quanti
 run 2 "'8x0' is no tile size" remap --banks 16x16 --tile 8x0 photo.png sample.col x.png
 run 2 "--tile and --reserve-zero go with --banks" quantize --tile 8x8 photo.png x.col
 run 2 "quantize takes --colours or --banks, not both" quantize --colours 16 --banks 16x16 photo.png x.col
+run 2 "quantize takes --colours without --machine: the SNES's banks set how many colours each tile has" quantize --machine snes --colours 16 photo.png x.col
 run 2 "--banks, --tile and --reserve-zero are for remap and quantize" info --banks 16x16 sample.col
 [ -e x.col ] || [ -e x.png ] && fail "a refused banks command wrote something"
 
@@ -355,6 +356,17 @@ for m in snes gba gbc md pce neogeo gg; do
     cmp -s "q-$m.png" "r-$m.png" || fail "quantize --machine $m --picture (.$out) is not what remap draws from its palette"
   done
 done
+# The fit chooses among the colours the machine shows: a picture tiles drew comes back from
+# tiles unchanged, pixel for pixel, and a flat (0, 181, 0) takes the SNES's green 22, which
+# shows 181 at full range (0x02C0, low byte first, after the transparent colour 0).
+run 0 "" tiles --machine snes --picture drawn-once.png ramp.png
+run 0 "" tiles --machine snes --picture drawn-twice.png drawn-once.png
+convert drawn-once.png rgb:drawn-once.rgb && convert drawn-twice.png rgb:drawn-twice.rgb &&
+  cmp -s drawn-once.rgb drawn-twice.rgb || fail "tiles --machine snes changed a picture it drew"
+convert -size 8x8 xc:'rgb(0,181,0)' green181.png
+run 0 "" tiles --machine snes --palette green181.pal green181.png
+[ "$(od -An -tx1 --skip-bytes=2 --read-bytes=2 green181.pal | tr -d ' ')" = "c002" ] ||
+  fail "tiles --machine snes gave (0, 181, 0) the word $(od -An -tx1 --skip-bytes=2 --read-bytes=2 green181.pal)"
 run 0 "" quantize --machine md --to gpl ramp.png md.gpl
 levels=$(grep -E '^ *[0-9]+ +[0-9]+ +[0-9]+' md.gpl | awk '{print $1; print $2; print $3}' | sort -nu | tr '\n' ' ')
 case "$levels" in *[!0-9\ ]*|"") fail "md.gpl: $levels" ;; esac

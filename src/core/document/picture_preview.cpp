@@ -107,8 +107,10 @@ std::string TPicturePreview::MachineTilesText() {
   constexpr long long CountedAtOnce = 1 << 21;
   const TMachine* machine = View.Matched();
   const TTileFormat* format = machine ? FindTileFormat(*machine) : nullptr;
-  if (!Shown || !format || static_cast<long long>(Shown->Width) * Shown->Height > CountedAtOnce) {
-    return {};
+  if (!Shown || !format) return {};
+  if (static_cast<long long>(Shown->Width) * Shown->Height > CountedAtOnce) {
+    return "tiles not counted past 2 megapixels, which would hold the window up: Export for the "
+           "machine counts them";
   }
   if (RemapsBeside() && !EntriesCurrent()) return Counted;  // counted when they are found
   const std::vector<std::uint8_t>& entries = Entries();

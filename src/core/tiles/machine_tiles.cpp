@@ -121,7 +121,8 @@ void AppendPlanes(std::vector<std::uint8_t>& out, const TTilePixels& tile, int r
 }  // namespace
 
 std::string TileCountText(const TMachineTiles& tiles, const TTileFormat& format) {
-  return Thousands(static_cast<long long>(tiles.Tiles.size())) + " tiles of " +
+  const std::size_t count = tiles.Tiles.size();
+  return Thousands(static_cast<long long>(count)) + (count == 1 ? " tile of " : " tiles of ") +
          Thousands(format.MaxTiles);
 }
 
@@ -159,9 +160,14 @@ const TTileFormat& TileFormatOf(const TMachine& machine) {
                        " sprites are placed by the program, not by a map: tiles are for its "
                        "backgrounds");
   }
-  throw EFormatError(std::string(machine.Title) +
-                     " draws no tiles from a map (its backgrounds are sprites): only its "
-                     "palette can be written");
+  if (std::string(machine.Name) == "neogeo") {
+    throw EFormatError(std::string(machine.Title) +
+                       " draws no tiles from a map (its backgrounds are sprites): only its "
+                       "palette can be written");
+  }
+  throw EFormatError(
+      "a plain 16-bit display has no tiles or maps: name a console (snes, gba, gbc, md, pce or "
+      "gg)");
 }
 
 TMachineTiles CutTiles(const std::vector<std::uint8_t>& entries, int width, int height,

@@ -270,6 +270,9 @@ TEST(MachineTiles, WhatCannotBeIsRefusedWithItsReason) {
       {"the Neo Geo", [] { TileFormatOf(*MachineNamed("neogeo")); },
        "Neo Geo draws no tiles from a map (its backgrounds are sprites): only its palette can be "
        "written"},
+      {"the plain display, which has no tiles", [] { TileFormatOf(Machines()[0]); },
+       "a plain 16-bit display has no tiles or maps: name a console (snes, gba, gbc, md, pce or "
+       "gg)"},
       {"a layer of sprites", [] { TileFormatOf(*MachineNamed("snes", "sprites")); },
        "SNES sprites are placed by the program, not by a map: tiles are for its backgrounds"},
   };
@@ -289,6 +292,11 @@ TEST(MachineTiles, APictureNotOfWholeTilesIsPaddedAndSaid) {
   EXPECT_EQ(tiles.Map[3].Palette, 1);
   EXPECT_EQ(tiles.Tiles[tiles.Map[3].Tile][0], 5);
   EXPECT_EQ(tiles.Tiles[tiles.Map[3].Tile][1 * 8 + 2], 0) << "past the picture: colour 0";
+  // One tile is counted as one.
+  const std::vector<std::uint8_t> flat(8 * 8, 16 + 5);
+  EXPECT_EQ(
+      TileCountText(CutTiles(flat, 8, 8, gba.Banks, TileFormatOf(gba), {}), TileFormatOf(gba)),
+      "1 tile of 1,024");
 }
 
 }  // namespace
