@@ -17,8 +17,10 @@ packages=(
   pngquant mate-backgrounds  # the picture benchmark's peer and its photographs
   supertux-data pingus-data  # game art for the bank benchmark, beside the photographs
   fonts-dejavu-core fonts-dejavu-extra
-  # the machine tests: a GBA emulator's core, its frontend header, a cross toolchain, PIL
-  libretro-mgba retroarch-dev gcc-arm-none-eabi binutils-arm-none-eabi python3-pil
+  # the machine tests: GBA and SNES emulators' cores, their frontend header, the cross
+  # toolchains that build their ROMs, PIL
+  libretro-mgba libretro-bsnes-mercury-accuracy retroarch-dev
+  gcc-arm-none-eabi binutils-arm-none-eabi cc65 python3-pil
 )
 
 missing=()
