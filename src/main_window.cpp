@@ -187,7 +187,7 @@ void TMainWindow::ReadNamed(const std::string& path,
   } catch (const ETooManyColours& error) {
     Doc.NameHeldFile();
     if (AskReplace(ExtractName(path) + " has more than 256 colours. Make the palette from it?"))
-      StartFromPicture(path);
+      Pictures.StartFrom(path);
     return;
   } catch (const std::exception& error) {
     Application->HandleException(error);  // under the name of the file refused
@@ -456,71 +456,6 @@ void TMainWindow::SwatchGridDropColor(int x, int y, TColor color) {
   if (IsEntry(i)) Doc.DropColor(i, color);
 }
 
-bool TMainWindow::OpenPicture() {
-  return PictureDialog.Execute() && ShowPicture(PictureDialog.FileName);
-}
-
-bool TMainWindow::ShowPicture(const std::string& path) {
-  TPictureOpening opening = Doc.OpeningPicture(path);
-  if (!RunOffWindowThread("Opening the picture",
-                          [&](std::stop_token stop) { opening.Run(std::move(stop)); })) {
-    return false;
-  }
-  // An open preview hears of the new picture from the document; a new one shows it at once.
-  Doc.TakeOpenedPicture(std::move(opening));
-  if (TPictureWindow* preview = PreviewView.Get()) preview->SetNote({});
-  if (PreviewView.IsNull()) {
-    PreviewView =
-        new TPictureWindow(this, Doc,
-                           {[this] { PaletteFromPictureClick(); }, [this] { ExportPictureClick(); },
-                            [this] { ExportForMachineClick(); }});
-    PreviewView->Show();
-  }
-  // A second picture takes the open preview's place and brings it to the front.
-  PreviewView->BringToFront();
-  return true;
-}
-
-// With no palette the picture starts one of its own colours.
-void TMainWindow::ImagePreviewClick() {
-  if (!Doc.PaletteShown()) return PaletteFromPictureClick();
-  OpenPicture();
-}
-
-// The preview's remap, when one runs, brings the entries Select unused reads.
-void TMainWindow::SelectUnusedClick() {
-  if (TPictureWindow* preview = PreviewView.Get()) return preview->SelectUnused();
-  Doc.SelectUnused();
-}
-
-void TMainWindow::PaletteFromPictureClick() {
-  if (!Doc.Commands().PaletteFromPicture) return;
-  if (!Doc.HasPicture() && !OpenPicture()) return;
-  if (!Doc.PaletteShown()) Doc.NewPalette(Doc.Pictures().Path());
-  TakeColoursFromPicture();
-}
-
-void TMainWindow::StartFromPicture(const std::string& path) {
-  if (!ShowPicture(path)) return;
-  Doc.NewPalette(path);
-  TakeColoursFromPicture();
-}
-
-void TMainWindow::TakeColoursFromPicture() {
-  std::optional<TPicturePalette> found = Doc.PictureToPalette();
-  if (!found || !RunOffWindowThread("Making the palette from the picture",
-                                    [&](std::stop_token stop) { found->Run(std::move(stop)); })) {
-    return;
-  }
-  ShowNote(Doc.TakePictureColours(*found));
-  // Said once, where the picture is, and not in a box after every photograph.
-  if (TPictureWindow* preview = PreviewView.Get()) {
-    preview->SetNote(found->PreviewNote);
-  } else {
-    ShowNote(found->PreviewNote);
-  }
-}
-
 // Entries a colour-blind eye confuses, as far apart (OKLab distance x 100) as the user says.
 void TMainWindow::SelectConfusableClick() {
   if (!Doc.Commands().SelectConfusable) return;
@@ -528,63 +463,4 @@ void TMainWindow::SelectConfusableClick() {
   if (!InputQuery("Confusable within (distance)", threshold)) return;
   Doc.SelectConfusable(StrToDistance(threshold));
   if (Doc.TickedCount() == 0) ShowMessage("No confusable entries at distance " + threshold);
-}
-
-// The picture as the working palette shows it, in an indexed PNG.
-void TMainWindow::ExportPictureClick() {
-  if (!Doc.Commands().ExportPicture) return;
-  if (!PictureSaveDialog.Execute()) return;
-  std::optional<TPictureExport> exporting = Doc.ExportingPicture(PictureSaveDialog.FileName);
-  if (!exporting) return;
-  if (RunOffWindowThread("Exporting the picture",
-                         [&](std::stop_token stop) { exporting->Run(std::move(stop)); })) {
-    PictureSaveDialog.OwnFile = PictureSaveDialog.FileName;  // the picture exported last
-  }
-}
-
-// Its tiles, map (the Game Boy Color's attribute map too) and palette words: the tiles in the
-// file the user names, the others beside it, named for it. Every file it would replace, but
-// those it wrote last, is named in one question.
-void TMainWindow::ExportForMachineClick() {
-  if (!Doc.Commands().ExportForMachine) return;
-  const std::string& picture = Doc.Pictures().Path();
-  if (picture != MachinePictureWritten || MachineFilesWritten.empty()) {
-    MachineSaveDialog.FileName = PathBeside(picture, ".chr");  // the picture's name beside it
-  }
-  MachineSaveDialog.AsksToReplace = false;
-  if (!MachineSaveDialog.Execute()) return;
-  const std::vector<std::string> paths =
-      MachineExportPaths(MachineSaveDialog.FileName, TileFormatOf(*Doc.View().Matched()));
-  if (const std::optional<std::string> clash = MachineExportClash(paths)) {
-    throw EFormatError(ExtractName(*clash) +
-                       " would hold the tiles and another of the files: name the tiles' file "
-                       "otherwise, such as " +
-                       ExtractName(PathBeside(*clash, ".chr")));
-  }
-  std::optional<TMachineExport> exporting = Doc.ExportingForMachine(paths.front());
-  if (!exporting) return;
-  std::vector<std::string> names;
-  std::vector<std::string> replaced;
-  for (const std::string& path : paths) {
-    names.push_back(ExtractName(path));
-    std::error_code error;
-    const bool writtenLast = std::find(MachineFilesWritten.begin(), MachineFilesWritten.end(),
-                                       path) != MachineFilesWritten.end();
-    if (!writtenLast && std::filesystem::exists(path, error)) replaced.push_back(names.back());
-  }
-  if (!replaced.empty() &&
-      !AskReplace(Listed(replaced) + (replaced.size() == 1 ? " exists" : " exist") + ". Replace " +
-                  (replaced.size() == 1 ? "it?" : "them?")))
-    return;
-  try {
-    if (!RunOffWindowThread("Exporting for the machine",
-                            [&](std::stop_token stop) { exporting->Run(std::move(stop)); })) {
-      return;
-    }
-  } catch (const EFormatError& error) {
-    throw EFormatError(Capitalised(error.what()));  // said in a box, as a sentence
-  }
-  MachinePictureWritten = picture;
-  MachineFilesWritten = paths;
-  ShowMessage("Wrote " + Listed(names) + ": " + exporting->Count + ".");
 }

@@ -21,6 +21,7 @@
 #include "framework/dialogs.h"
 #include "framework/forms.h"
 #include "framework/image.h"
+#include "picture_commands.h"
 #include "picture_window.h"
 #include "recent_menu.h"
 #include "swatch_grid.h"
@@ -109,9 +110,6 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TOpenDialog ImportDialog;
   TSaveDialog ExportDialog;
   TOpenDialog CompareDialog;
-  TOpenDialog PictureDialog;
-  TSaveDialog PictureSaveDialog;
-  TSaveDialog MachineSaveDialog;
 
   // The About window last opened; no window once it has closed.
   TFormRef<TAboutWindow> LatestAbout;
@@ -119,6 +117,8 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TFormRef<TCompareWindow> CompareView;
   // The Image preview, while it is open.
   TFormRef<TPictureWindow> PreviewView;
+  // The commands on its picture, which the menus are wired to.
+  TPictureCommandSet Pictures{*this, Doc, PreviewView};
   // Where the last press on the swatch grid was; clicks and double clicks use it.
   int LastPressX = 0;
   int LastPressY = 0;
@@ -153,11 +153,6 @@ class TMainWindow : public TForm, private TDocumentObserver {
   TMenuItem* ClearRecentItem() const { return Recent->ClearItem(); }
   void OpenRecent(const std::string& path);
   void CompareClick();
-  // View/Image preview: a picture, chosen in a dialog, shown through the palette.
-  void ImagePreviewClick();
-  // Edit/Palette from picture: the preview's picture, or one chosen when there is none.
-  void PaletteFromPictureClick();
-  void SelectUnusedClick();
   void SelectConfusableClick();
   void ChecksFollowing(const std::function<void()>& choice);
   // A choice of how the palette is seen, as an item of menu (a radio item, or a check).
@@ -165,9 +160,6 @@ class TMainWindow : public TForm, private TDocumentObserver {
                            bool machine = false);
   std::vector<TMenuItem*> AddViewChoices(TMenu* menu, TViewGroup group);
   void OtherBanksClick();
-  void ExportPictureClick();
-  // File/Export for the machine: what the view's machine loads of the picture.
-  void ExportForMachineClick();
 
  private:
   void CreateControls();
@@ -190,9 +182,6 @@ class TMainWindow : public TForm, private TDocumentObserver {
   void FocusChanged() override;
   void ComparisonChanged() override;
   void PictureChanged() override;
-  // Asks for a picture and shows it in the preview; false when none was opened.
-  bool OpenPicture();
-  bool ShowPicture(const std::string& path);
   // Reads a file with read, in the words the user named for it: the list of recent files
   // keeps them. A file that fails to read is told under its name; then the window names
   // again the file it holds. A picture of too many colours to be a palette is offered to
@@ -201,20 +190,12 @@ class TMainWindow : public TForm, private TDocumentObserver {
                  const std::function<std::string(const TEntryEncoding&)>& read);
   // The words to keep with a file just read or saved: none for the program's own.
   std::string WordsKept() const;
-  // The picture at path, in the preview, makes a palette of its own from black.
-  void StartFromPicture(const std::string& path);
-  // Palette from picture on the preview's picture, with its note in the preview's status.
-  void TakeColoursFromPicture();
 
   TPaletteDocument Doc;
   // File/Open Recent.
   std::optional<TRecentMenu> Recent;
   // The states the controls show now.
   std::optional<TCommandStates> Applied;
-  // The picture File/Export for the machine wrote last, and its files, which it replaces
-  // without a question.
-  std::string MachinePictureWritten;
-  std::vector<std::string> MachineFilesWritten;
   // Each menu item enabled by a command's state, with the state it follows.
   std::vector<std::pair<TMenuItem*, bool TCommandStates::*>> EnabledBy;
   // What the swatch image shows, painted from the document.

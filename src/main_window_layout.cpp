@@ -98,11 +98,6 @@ void TMainWindow::CreateControls() {
   ImportDialog.Filter = ImportDialogFilter();
   ExportDialog.Filter = ExportDialogFilter();
   CompareDialog.Filter = ImportDialogFilter();
-  PictureDialog.Filter = "Pictures (*.png *.gif *.bmp *.jpg *.jpeg)|*.png;*.gif;*.bmp;*.jpg;*.jpeg";
-  PictureSaveDialog.DefaultExt = "png";
-  PictureSaveDialog.Filter = "Indexed PNG picture (*.png)|*.png";
-  MachineSaveDialog.DefaultExt = "chr";
-  MachineSaveDialog.Filter = "Tiles, with their map and palette beside them (*.chr)|*.chr";
 }
 
 // Every choice of how the palette is seen has one handler: the document takes the view the
@@ -159,9 +154,9 @@ void TMainWindow::CreateMenus() {
   OpenRecentMenu = FileMenu->AddSubmenu("Open Recent");
   CompareItem = item(FileMenu, "Compare with...", [this] { CompareClick(); }, {"Ctrl+Shift+C"});
   ExportPictureItem =
-      item(FileMenu, "Export picture...", [this] { ExportPictureClick(); }, {"Ctrl+Shift+E"});
+      item(FileMenu, "Export picture...", [this] { Pictures.ExportPicture(); }, {"Ctrl+Shift+E"});
   ExportForMachineItem = item(FileMenu, "Export for the machine...",
-                              [this] { ExportForMachineClick(); }, {"Ctrl+Shift+M"});
+                              [this] { Pictures.ExportForMachine(); }, {"Ctrl+Shift+M"});
   FileMenu->AddSeparator();
   QuitItem = item(FileMenu, "Quit", [this] { Close(); }, {"Ctrl+Q"});
   EditMenu->AddSeparator();
@@ -185,9 +180,9 @@ void TMainWindow::CreateMenus() {
   SelectDifferencesItem = item(EditMenu, "Select differences", [this] { Doc.SelectDifferences(); });
   TakeFromOtherItem = item(EditMenu, "Take from the other", [this] { Doc.TakeFromOther(); });
   EditMenu->AddSeparator();
-  SelectUnusedItem = item(EditMenu, "Select unused", [this] { SelectUnusedClick(); });
+  SelectUnusedItem = item(EditMenu, "Select unused", [this] { Pictures.SelectUnused(); });
   PaletteFromPictureItem = item(EditMenu, "Palette from picture...",
-                                [this] { PaletteFromPictureClick(); }, {"Ctrl+Shift+P"});
+                                [this] { Pictures.PaletteFromPicture(); }, {"Ctrl+Shift+P"});
   SelectConfusableItem =
       item(EditMenu, "Select confusable...", [this] { SelectConfusableClick(); });
   ViewMenu->AddSeparator();
@@ -196,7 +191,7 @@ void TMainWindow::CreateMenus() {
   FileColoursItem = AddViewChoice(ViewMenu, FileColoursChoice(), false);
   ViewMenu->AddSeparator();
   ImagePreviewItem =
-      item(ViewMenu, "Image preview...", [this] { ImagePreviewClick(); }, {"Ctrl+I"});
+      item(ViewMenu, "Image preview...", [this] { Pictures.ImagePreview(); }, {"Ctrl+I"});
   ViewMenu->AddSeparator();
   VisionItems = AddViewChoices(ViewMenu->AddSubmenu("Simulate colour vision"), TViewGroup::Vision);
   SelectBankItem = item(EditMenu, "Select bank", [this] { Doc.SelectBank(); }, {"Ctrl+B"});
