@@ -127,3 +127,68 @@ TColor SnappedColor(TColor kept, const TEntryEncoding& encoding, TLevels levels)
              ? EncodedColor(kept, encoding)
              : UnlevelledColor(LevelledColor(kept, encoding, levels), encoding, levels);
 }
+
+TShownCodes::TShownCodes(const TEntryEncoding& encoding, TLevels levels)
+    : Words(encoding), At(levels), Widths(Bits(encoding)) {
+  for (std::size_t k = 0; k < 3; ++k) {
+    const int top = (1 << Widths[k]) - 1;
+    for (int field = 0; field <= top; ++field) {
+      LevelAt[k][static_cast<std::size_t>(field)] =
+          static_cast<std::uint8_t>(LevelOf(field, Widths[k], levels, encoding));
+    }
+    // The levels rise with the field: each value's field below, and its nearest (the lower
+    // of two as near, as UnlevelledColor takes it; at shifted levels, the one below, as the
+    // program narrows a colour).
+    int below = 0;
+    for (int v = 0; v < 256; ++v) {
+      while (below < top && LevelAt[k][static_cast<std::size_t>(below + 1)] <= v) ++below;
+      Below[k][static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(below);
+      const bool upper = levels != TLevels::Shifted && below < top &&
+                         LevelAt[k][static_cast<std::size_t>(below + 1)] - v <
+                             v - LevelAt[k][static_cast<std::size_t>(below)];
+      NearestField[k][static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(below + upper);
+    }
+  }
+}
+
+TColor TShownCodes::KeptOf(const std::array<int, 3>& fields) const {
+  TColor kept = 0;
+  for (std::size_t k = 0; k < 3; ++k) kept |= (fields[k] << (8 - Widths[k])) << (8 * k);
+  return kept;
+}
+
+TColor TShownCodes::ColourOf(const std::array<int, 3>& fields) const {
+  TColor colour = 0;
+  for (int k = 0; k < 3; ++k) colour |= Level(k, fields[static_cast<std::size_t>(k)]) << (8 * k);
+  return colour;
+}
+
+bool TShownCodes::Holds(const std::array<int, 3>& fields) const {
+  const TColor kept = KeptOf(fields);
+  return EncodedColor(kept, Words) == kept;
+}
+
+TColor TShownCodes::Shown(TColor kept) const {
+  const TColor held = EncodedColor(kept, Words);
+  std::array<int, 3> fields{};
+  for (int k = 0; k < 3; ++k) {
+    fields[static_cast<std::size_t>(k)] =
+        Channel(held, k) >> (8 - Widths[static_cast<std::size_t>(k)]);
+  }
+  return ColourOf(fields);
+}
+
+TColor TShownCodes::Kept(TColor shown) const {
+  std::array<int, 3> fields{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    fields[k] = NearestField[k][static_cast<std::size_t>(Channel(shown, static_cast<int>(k)))];
+  }
+  return EncodedColor(KeptOf(fields), Words);
+}
+
+bool TShownCodes::Shows(TColor colour) const {
+  std::array<int, 3> fields{};
+  for (int k = 0; k < 3; ++k)
+    fields[static_cast<std::size_t>(k)] = FieldBelow(k, Channel(colour, k));
+  return ColourOf(fields) == colour && Holds(fields);
+}

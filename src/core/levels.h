@@ -9,6 +9,8 @@
 //     its 3-bit channels; full range where no measure is published.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -43,3 +45,47 @@ TPalette ShownColours(const TPalette& kept, const TEntryEncoding& encoding, TLev
 // Snap to file colours: the colour of the field whose level is nearest the colour seen (at
 // the program's levels, the field the colour's bits fall in).
 TColor SnappedColor(TColor kept, const TEntryEncoding& encoding, TLevels levels);
+
+// The codes of an encoding as a display shows them at levels: what a palette fitted to a
+// picture chooses among, each code judged by the colour shown for it, and the code kept for
+// each colour shown. Built from LevelOf, so it agrees with LevelledColor and UnlevelledColor;
+// at shifted levels a code shows the colour kept. An encoding alone is its codes at the
+// program's levels.
+class TShownCodes {
+ public:
+  TShownCodes(const TEntryEncoding& encoding,  // NOLINT: an encoding converts to its codes
+              TLevels levels = TLevels::Shifted);
+  const TEntryEncoding& Encoding() const { return Words; }
+  TLevels Levels() const { return At; }
+  // The highest field of a channel (0 red, 1 green, 2 blue), and a field's level.
+  int Top(int channel) const { return (1 << Widths[static_cast<std::size_t>(channel)]) - 1; }
+  int Level(int channel, int field) const {
+    return LevelAt[static_cast<std::size_t>(channel)][static_cast<std::size_t>(field)];
+  }
+  // The field of the highest level at or below an 8-bit value: at shifted levels, the field
+  // the value's bits fall in.
+  int FieldBelow(int channel, int value) const {
+    return Below[static_cast<std::size_t>(channel)][static_cast<std::size_t>(value)];
+  }
+  // The colour shown for fields, and whether the encoding has a code of them (the Neo Geo's
+  // channels share their lowest bit, so not every three fields are one).
+  TColor ColourOf(const std::array<int, 3>& fields) const;
+  bool Holds(const std::array<int, 3>& fields) const;
+  // The colour shown for a colour kept, as its words hold it.
+  TColor Shown(TColor kept) const;
+  // The code kept for a colour shown: each channel the field of its nearest level, as the
+  // encoding holds them. The one way back from a fitted colour to the word written.
+  TColor Kept(TColor shown) const;
+  // Whether a colour is exactly the one a code shows.
+  bool Shows(TColor colour) const;
+  // The colour kept for fields, before the encoding rounds it into a code.
+  TColor KeptOf(const std::array<int, 3>& fields) const;
+
+ private:
+  TEntryEncoding Words;
+  TLevels At;
+  std::array<int, 3> Widths;
+  std::array<std::array<std::uint8_t, 64>, 3> LevelAt{};
+  std::array<std::array<std::uint8_t, 256>, 3> Below{};
+  std::array<std::array<std::uint8_t, 256>, 3> NearestField{};
+};

@@ -73,6 +73,36 @@ TEST(Levels, EveryColourOfEveryEncodingComesBackThroughItsLevels) {
             JoinColor({250, 3, 9}));
 }
 
+// The codes a fit chooses among: each code shows the colour LevelledColor gives it and comes
+// back from that colour; at the program's levels a code shows the colour kept.
+TEST(Levels, EachCodeShowsItsLevelledColourAndComesBackFromIt) {
+  for (const TEntryEncoding& encoding : Encodings()) {
+    for (const TLevels levels : AllLevels) {
+      SCOPED_TRACE(EncodingName(encoding) + " " + LevelsName(levels));
+      const TShownCodes codes(encoding, levels);
+      for (std::uint32_t word = 0; word < 65536; word += 5) {
+        const TColor kept = ValueColor(static_cast<std::uint16_t>(word), encoding);
+        const TColor shown = codes.Shown(kept);
+        ASSERT_EQ(shown, LevelledColor(kept, encoding, levels)) << word;
+        ASSERT_TRUE(codes.Shows(shown)) << word;
+        ASSERT_EQ(codes.Kept(shown), kept) << word;
+        if (levels == TLevels::Shifted) {
+          ASSERT_EQ(shown, kept) << word;
+        }
+      }
+    }
+  }
+  // (0, 181, 0) is what the SNES shows for green 22; (0, 180, 0) no code shows, and it is kept
+  // as the field of its nearest level, as a colour from outside is.
+  const TShownCodes snes(*EncodingNamed("bgr555le"), TLevels::Full);
+  EXPECT_TRUE(snes.Shows(JoinColor({0, 181, 0})));
+  EXPECT_EQ(snes.Kept(JoinColor({0, 181, 0})), JoinColor({0, 176, 0}));
+  EXPECT_FALSE(snes.Shows(JoinColor({0, 180, 0})));
+  EXPECT_EQ(snes.Kept(JoinColor({0, 180, 0})),
+            UnlevelledColor(JoinColor({0, 180, 0}), *EncodingNamed("bgr555le"), TLevels::Full));
+  EXPECT_FALSE(TShownCodes(OwnEncoding).Shows(JoinColor({0, 181, 0})));
+}
+
 TEST(Levels, TheProgramsFileStaysByteForByteUnderEveryLevelsAndMachine) {
   TTempFolder folder;
   std::vector<std::uint8_t> bytes(512);
