@@ -209,12 +209,13 @@ int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream
     // On a machine the colours are its own whatever the file's format.
     const TEntryEncoding encoding =
         onMachine ? job.View.Encoding : EncodingOfOutput(to, job.ToEncoding);
+    // Fitted among the colours the machine shows; off a machine the file's colours are drawn.
+    const TShownCodes codes(encoding, onMachine ? job.View.Levels : TLevels::Shifted);
     NoteCutTiles(job.Image, picture, layout, job.View.Tile, errors);
     TPalette palette{};
     const std::vector<TColor>& table = picture.ColourTable;
     if (!layout.None()) {
-      const TBankColours banks =
-          QuantizeBanks(picture, job.View.Tile, layout, encoding, palette, {});
+      const TBankColours banks = QuantizeBanks(picture, job.View.Tile, layout, codes, palette, {});
       palette = PlaceBanks(palette, banks, layout);
       if (!banks.Packed) {
         errors << job.Image << ": the tiles' colours do not fit in " << BankLayoutTitle(layout)
@@ -225,7 +226,7 @@ int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream
       // Palette from picture takes it.
       for (std::size_t i = 0; i < table.size(); ++i) palette[i] = EncodedColor(table[i], encoding);
     } else {
-      const std::vector<TColor> colours = QuantizeColours(picture.Pixels, job.Colours, encoding);
+      const std::vector<TColor> colours = QuantizeColours(picture.Pixels, job.Colours, codes);
       std::copy(colours.begin(), colours.end(), palette.begin());
     }
     // What the machine shows of the palette (its own words, whatever the output's format),
@@ -304,8 +305,8 @@ int RunTiles(const TTilesJob& job, const TImageCodec& images, std::ostream& out,
     if (!job.Picture.empty()) RefuseOtherThanPng(job.Picture);
     const TPicture picture = ReadPictureFile(job.Image, images);
     TPalette palette{};
-    const TBankColours banks =
-        QuantizeBanks(picture, job.View.Tile, layout, job.View.Encoding, palette, {});
+    const TBankColours banks = QuantizeBanks(picture, job.View.Tile, layout,
+                                             {job.View.Encoding, job.View.Levels}, palette, {});
     palette = PlaceBanks(palette, banks, layout);
     if (!banks.Packed) {
       errors << job.Image << ": the tiles' colours do not fit in " << BankLayoutTitle(layout)

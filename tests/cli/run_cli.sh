@@ -326,22 +326,22 @@ run 2 "--machine sets the encoding, the banks and the levels: give none of them"
 run 2 "--levels is for info, convert and remap" diff --levels full sample.col sample.col
 [ -e x.png ] && fail "a refused levels command wrote something"
 
-# On a machine its words are those of every raw file read and written: grey 112 is the SNES's
-# field 14 in each channel, 0x39CE low byte first (RGB565's 0x738E would be cyan there), in
-# entry 1 (colour 0 of the bank is kept transparent), read back without --from and shown at
-# its full-range levels.
-convert -size 16x16 xc:'rgb(112,112,112)' grey112.png
-run 0 "" quantize --machine snes grey112.png snes.bin
+# On a machine its words are those of every raw file read and written: grey 115, which the
+# SNES shows for field 14 in each channel, is 0x39CE low byte first (RGB565's 0x738E would be
+# cyan there), in entry 1 (colour 0 of the bank is kept transparent), read back without --from
+# and shown at its full-range levels.
+convert -size 16x16 xc:'rgb(115,115,115)' grey115.png
+run 0 "" quantize --machine snes grey115.png snes.bin
 [ "$(od -An -tx1 --skip-bytes=2 --read-bytes=2 snes.bin | tr -d ' ')" = "ce39" ] || fail "quantize --machine snes wrote $(od -An -tx1 --skip-bytes=2 --read-bytes=2 snes.bin)"
 run 0 "" info --machine snes snes.bin
 [ "$(sed -n 2p out.txt)" = "$(printf '1\t115\t115\t115\tCE39')" ] || fail "info --machine snes: $(sed -n 2p out.txt)"
 run 0 "" diff --machine snes snes.bin snes.bin
-run 0 "" remap --machine snes grey112.png snes.bin grey-snes.png
+run 0 "" remap --machine snes grey115.png snes.bin grey-snes.png
 run 0 "" convert --machine snes snes.bin snes.h
 grep -q "0x39CE" snes.h || fail "convert --machine snes wrote the header in other words: $(sed -n 5p snes.h)"
 run 1 "snes.bin: raw 16-bit entries in an encoding the content cannot tell; expected their encoding, named by --from ENCODING or --machine NAME" info snes.bin
 run 2 "--machine sets the words of raw files: beside it --from and --to name a format, not an encoding" info --machine snes --from bgr555le snes.bin
-run 2 "--machine sets the words of raw files" quantize --machine snes --to rgb565le grey112.png x.bin
+run 2 "--machine sets the words of raw files" quantize --machine snes --to rgb565le grey115.png x.bin
 [ -e x.bin ] && fail "a refused --machine command wrote something"
 
 # One conversion on a machine: quantize's picture is what remap draws from the palette it

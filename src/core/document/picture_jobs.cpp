@@ -74,8 +74,8 @@ void TPicturePalette::Choose(std::stop_token stop) {
     }
     return;
   }
-  const std::vector<TColor> colours =
-      QuantizeColours(Picture->Pixels, static_cast<int>(Entries.size()), View.Encoding, stop);
+  const std::vector<TColor> colours = QuantizeColours(
+      Picture->Pixels, static_cast<int>(Entries.size()), {View.Encoding, View.Levels}, stop);
   for (std::size_t k = 0; k < colours.size(); ++k) Takes.emplace_back(Entries[k], colours[k]);
   if (colours.size() >= Entries.size()) return;
   Note = "The picture has " + IntToStr(static_cast<long long>(colours.size())) +
@@ -93,8 +93,8 @@ void TPicturePalette::RunBanks(std::stop_token stop) {
     if (const std::optional<int> bank = layout.BankOf(e))
       locked[static_cast<std::size_t>(*bank)] = true;
   }
-  const TBankColours banks =
-      QuantizeBanks(*Picture, View.Tile, layout, View.Encoding, current, locked, stop);
+  const TBankColours banks = QuantizeBanks(*Picture, View.Tile, layout,
+                                           {View.Encoding, View.Levels}, current, locked, stop);
   const TPalette placed = PlaceBanks(current, banks, layout);
   for (int e = 0; e < PaletteSize; ++e) {
     if (placed[static_cast<std::size_t>(e)] != current[static_cast<std::size_t>(e)])

@@ -43,7 +43,7 @@ std::vector<std::vector<TColor>> TilePixels(const TPicture& picture, TTileSize t
 }
 
 TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankLayout& layout,
-                           const TEntryEncoding& encoding, const TPalette& current,
+                           const TShownCodes& codes, const TPalette& current,
                            const std::vector<bool>& locked, std::stop_token stop) {
   StopIfAsked(stop);
   ReportProgress("Reading the tiles' colours");
@@ -70,18 +70,25 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
   };
   std::vector<int> freeBanks;
   std::vector<TSet> lockedSets;
-  std::map<TColor, int> number;  // held colours of locked banks and tiles, numbered
+  // Everything is chosen among the colours the codes show, as the pixels are seen; the codes
+  // are kept at the end.
+  std::map<TColor, int> number;  // shown colours of locked banks and tiles, numbered
   std::vector<TColor> numbered;
   const auto numberOf = [&](TColor c) {
     const auto [at, added] = number.try_emplace(c, static_cast<int>(numbered.size()));
     if (added) numbered.push_back(c);
     return at->second;
   };
-  std::map<TColor, TColor> held;
-  const auto heldOf = [&](TColor c) {
-    const auto [at, added] = held.try_emplace(c, 0);
-    if (added) at->second = NearestHeld(c, encoding);
+  std::map<TColor, TColor> nearest;
+  const auto nearestOf = [&](TColor c) {
+    const auto [at, added] = nearest.try_emplace(c, 0);
+    if (added) at->second = NearestShown(c, codes);
     return at->second;
+  };
+  const auto keepCodes = [&] {
+    for (std::vector<TColor>& bank : result.Banks) {
+      for (TColor& c : bank) c = codes.Kept(c);
+    }
   };
   int lockedCount = 0;
   for (int b = 0; b < layout.Banks; ++b) {
@@ -92,12 +99,13 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
     ++lockedCount;
     TSet set;
     for (int i = 0; i < drawn; ++i) {
-      const int n = numberOf(current[static_cast<std::size_t>(layout.FirstDrawn(b) + i)]);
+      const int n =
+          numberOf(codes.Shown(current[static_cast<std::size_t>(layout.FirstDrawn(b) + i)]));
       if (n < PaletteSize) set.set(static_cast<std::size_t>(n));
     }
     lockedSets.push_back(set);
   }
-  // Each tile's colours as the encoding holds them; the tiles a locked bank draws exactly
+  // Each tile's colours as the nearest codes show them; the tiles a locked bank draws exactly
   // are done.
   std::vector<std::size_t> open;
   std::vector<TSet> openSets;
@@ -107,7 +115,7 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
     TSet set;
     bool fits = true;
     for (const TColor c : tiles[t]) {
-      const int n = numberOf(heldOf(c));
+      const int n = numberOf(nearestOf(c));
       if (n >= PaletteSize) {
         fits = false;
         break;
@@ -136,6 +144,7 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
       }
       result.Packed = true;
       result.BanksUsed = lockedCount + static_cast<int>(bins->size());
+      keepCodes();
       return result;
     }
   }
@@ -143,16 +152,19 @@ TBankColours QuantizeBanks(const TPicture& picture, TTileSize tile, const TBankL
       static_cast<std::size_t>(layout.Banks));
   for (int b = 0; b < layout.Banks; ++b) {
     if (!isLocked(b)) continue;
-    const auto first = current.begin() + layout.FirstDrawn(b);
-    lockedColours[static_cast<std::size_t>(b)] = std::vector<TColor>(first, first + drawn);
+    std::vector<TColor>& shown = lockedColours[static_cast<std::size_t>(b)].emplace();
+    for (int i = 0; i < drawn; ++i) {
+      shown.push_back(codes.Shown(current[static_cast<std::size_t>(layout.FirstDrawn(b) + i)]));
+    }
   }
   std::vector<std::size_t> everyTile(tiles.size());
   std::iota(everyTile.begin(), everyTile.end(), std::size_t{0});
   const TSearchedBanks searched =
-      SearchBanks(tiles, lockedCount > 0 ? everyTile : open, lockedColours, drawn, encoding, stop);
+      SearchBanks(tiles, lockedCount > 0 ? everyTile : open, lockedColours, drawn, codes, stop);
   result.Banks = searched.Banks;
   result.BanksUsed = static_cast<int>(std::count(searched.Used.begin(), searched.Used.end(), true));
   result.Packed = searched.Exact;
+  keepCodes();
   return result;
 }
 

@@ -15,27 +15,25 @@
 #include "core/picture/quantize.h"
 #include "core/progress.h"
 
-// The colour of the encoding nearest to a colour in OKLab: among the field values around
-// its own, one step down, none or one up in each channel. A field widens by repeating its top
-// bits, so the colour of the field a channel falls in may lie above it and the field below be
-// the nearer.
-TColor NearestHeld(TColor color, const TEntryEncoding& encoding) {
-  const TColor own = EncodedColor(color, encoding);
-  if (own == color) return own;
-  const int bits[3] = {encoding.RedBits, encoding.GreenBits, encoding.BlueBits};
+// The colour a code shows nearest to a colour in OKLab: among the fields around those of the
+// levels at or below it, one step down, none or one up in each channel, each as the encoding
+// holds it: in OKLab the nearest need not be each channel's nearest level.
+TColor NearestShown(TColor color, const TShownCodes& codes) {
+  if (codes.Shows(color)) return color;
+  std::array<int, 3> below{};
+  for (int c = 0; c < 3; ++c) {
+    below[static_cast<std::size_t>(c)] = codes.FieldBelow(c, (color >> (8 * c)) & 0xFF);
+  }
   const TLab want = LabOf(color);
-  TColor best = own;
-  float bestDistance = SquaredDistance(LabOf(own), want);
+  TColor best = codes.Shown(codes.KeptOf(below));
+  float bestDistance = SquaredDistance(LabOf(best), want);
   for (int steps = 0; steps < 27; ++steps) {
-    TColor moved = color;
+    std::array<int, 3> moved{};
     for (int c = 0, rest = steps; c < 3; ++c, rest /= 3) {
-      const int shift = 8 * c;
-      const int channel =
-          static_cast<int>((color >> shift) & 0xFF) + (rest % 3 - 1) * (1 << (8 - bits[c]));
-      moved = (moved & ~(TColor{0xFF} << shift)) | static_cast<TColor>(std::clamp(channel, 0, 255))
-                                                       << shift;
+      const auto k = static_cast<std::size_t>(c);
+      moved[k] = std::clamp(below[k] + rest % 3 - 1, 0, codes.Top(c));
     }
-    const TColor candidate = EncodedColor(moved, encoding);
+    const TColor candidate = codes.Shown(codes.KeptOf(moved));
     const float d = SquaredDistance(LabOf(candidate), want);
     if (d < bestDistance) {
       bestDistance = d;
@@ -257,11 +255,11 @@ class TTileClusters {
   // Every bank is there from the start, empty and fixed until it is added: a start may find
   // fewer groups of tiles than banks, and a move may then seed any of them.
   TTileClusters(const std::vector<std::vector<TColor>>& tiles, const std::vector<TKind>& kinds,
-                int banks, int colours, const TEntryEncoding& encoding, const std::stop_token& stop)
+                int banks, int colours, const TShownCodes& codes, const std::stop_token& stop)
       : Tiles(tiles),
         Kinds(kinds),
         Colours(colours),
-        Encoding(encoding),
+        Codes(codes),
         Stop(stop),
         Owner(Kinds.size(), -1),
         Best(Kinds.size(), INFINITY),
@@ -355,8 +353,8 @@ class TTileClusters {
     GiveUnusedColours();
   }
 
-  // A colour that no pixel of its bank's tiles is drawn with becomes the colour (as the
-  // encoding holds it) of the pixel the bank draws worst, one by one: the bank's tiles can only
+  // A colour that no pixel of its bank's tiles is drawn with becomes the colour (the nearest a
+  // code shows) of the pixel the bank draws worst, one by one: the bank's tiles can only
   // be drawn better, and others may come to it.
   void GiveUnusedColours() {
     for (std::size_t b = 0; b < Palettes.size(); ++b) {
@@ -392,11 +390,11 @@ class TTileClusters {
         }
         const auto unused = std::find(used.begin(), used.end(), false);
         if (unused == used.end() || worst == 0) break;
-        const TColor held = NearestHeld(worstColour, Encoding);
-        if (std::find(Palettes[b].begin(), Palettes[b].end(), held) != Palettes[b].end()) break;
+        const TColor nearest = NearestShown(worstColour, Codes);
+        if (std::find(Palettes[b].begin(), Palettes[b].end(), nearest) != Palettes[b].end()) break;
         const auto c = static_cast<std::size_t>(unused - used.begin());
-        Palettes[b][c] = held;
-        Labs[b][c] = LabOf(held);
+        Palettes[b][c] = nearest;
+        Labs[b][c] = LabOf(nearest);
         changed = true;
       }
       if (!changed) continue;
@@ -543,7 +541,7 @@ class TTileClusters {
       SeedByMeans(banks, TQuantizeEffort::Quick);
       return;
     }
-    TTileClusters finer(Tiles, Kinds, static_cast<int>(fine), Colours, Encoding, Stop);
+    TTileClusters finer(Tiles, Kinds, static_cast<int>(fine), Colours, Codes, Stop);
     std::vector<int> groups(fine);
     std::iota(groups.begin(), groups.end(), 0);
     finer.SeedByMeans(groups, TQuantizeEffort::Quick);
@@ -744,13 +742,13 @@ class TTileClusters {
       }
     }
     const TProgressMuted step;
-    return DarkestFirst(QuantizeColours(pixels, Colours, Encoding, Stop, effort));
+    return DarkestFirst(QuantizeShownColours(pixels, Colours, Codes, Stop, effort));
   }
 
   const std::vector<std::vector<TColor>>& Tiles;
   const std::vector<TKind>& Kinds;
   int Colours;
-  const TEntryEncoding& Encoding;
+  const TShownCodes& Codes;
   const std::stop_token& Stop;
   std::vector<int> Owner;
   std::vector<double> Best;
@@ -809,8 +807,7 @@ void Improve(std::unique_ptr<TTileClusters>& best, const std::vector<int>& freeB
 TSearchedBanks SearchBanks(const std::vector<std::vector<TColor>>& tiles,
                            const std::vector<std::size_t>& searched,
                            const std::vector<std::optional<std::vector<TColor>>>& locked,
-                           int colours, const TEntryEncoding& encoding,
-                           const std::stop_token& stop) {
+                           int colours, const TShownCodes& codes, const std::stop_token& stop) {
   ReportProgress("Grouping the tiles");
   const std::vector<TKind> kinds =
       Sampled(KindsOf(tiles, SampledTiles(searched, MostTilesGrouped), stop), MostKindsSearched);
@@ -821,7 +818,7 @@ TSearchedBanks SearchBanks(const std::vector<std::vector<TColor>>& tiles,
   }
   const bool anyLocked = static_cast<int>(freeBanks.size()) < banks;
   const auto started = [&] {
-    auto clusters = std::make_unique<TTileClusters>(tiles, kinds, banks, colours, encoding, stop);
+    auto clusters = std::make_unique<TTileClusters>(tiles, kinds, banks, colours, codes, stop);
     for (int b = 0; b < banks; ++b) {
       if (const auto& kept = locked[static_cast<std::size_t>(b)]) clusters->AddBank(b, *kept, true);
     }

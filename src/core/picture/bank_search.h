@@ -7,7 +7,7 @@
 // one by one, the first with the palette of all the tiles, each next with the palette of the
 // tile the banks so far draw worst. Each start is settled by rounds of Lloyd's method: each
 // bank quantised from its tiles' pixels (core/picture/quantize.h, so the colours are those the
-// encoding holds; spare entries filled for the tiles drawn worst elsewhere; a bank whose tiles
+// codes show; spare entries filled for the tiles drawn worst elsewhere; a bank whose tiles
 // changed by less than a tenth keeps its colours), each tile moved to the bank that draws it
 // best, the best seen kept, until two rounds gain under 0.1%. Then rounds of moves: the banks
 // whose tiles lose least without them are each seeded afresh from the tile drawn worst and all
@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "core/color.h"
-#include "core/entry_encoding.h"
+#include "core/levels.h"
 
 struct TSearchedBanks {
   // Each bank's colours, darkest first; empty for a locked bank and one no tile needed.
@@ -37,14 +37,15 @@ struct TSearchedBanks {
 
 // tiles are every tile's pixels and searched the tiles the banks are chosen for; locked[b]
 // holds bank b's colours when it is locked, which it keeps, and nothing when it is free;
-// colours is how many a bank draws with. Throws ECancelled once stop is asked.
+// colours is how many a bank draws with. The banks' colours, locked and found, are those the
+// codes show, measured against the pixels as the display shows them. Throws ECancelled once
+// stop is asked.
 TSearchedBanks SearchBanks(const std::vector<std::vector<TColor>>& tiles,
                            const std::vector<std::size_t>& searched,
                            const std::vector<std::optional<std::vector<TColor>>>& locked,
-                           int colours, const TEntryEncoding& encoding,
-                           const std::stop_token& stop);
+                           int colours, const TShownCodes& codes, const std::stop_token& stop);
 
-// The colour of the encoding nearest to a colour in OKLab.
-TColor NearestHeld(TColor color, const TEntryEncoding& encoding);
+// The colour a code shows nearest to a colour in OKLab.
+TColor NearestShown(TColor color, const TShownCodes& codes);
 // Darkest first, by OKLab lightness, then by value.
 std::vector<TColor> DarkestFirst(std::vector<TColor> colours);

@@ -24,11 +24,39 @@ struct TPoint {
 constexpr int CellBits = 7;
 
 // A cell's pixels: how many, how many had each channel's dropped bit set, and how many had
-// none set (they are the cell's base colour, every channel even).
+// every channel at a level the display shows (levels lie four or more apart, so those are all
+// one colour, the one a code may show in the cell).
 struct TCell {
   std::uint32_t Count = 0;
   std::array<std::uint32_t, 3> Odd{};
-  std::uint32_t Even = 0;
+  std::uint32_t AtLevels = 0;
+};
+
+// Which values of each channel are a level the display shows.
+class TLevelMarks {
+ public:
+  explicit TLevelMarks(const TShownCodes& codes) {
+    for (int k = 0; k < 3; ++k) {
+      for (int field = 0; field <= codes.Top(k); ++field) {
+        Marks[static_cast<std::size_t>(k)][static_cast<std::size_t>(codes.Level(k, field))] = 1;
+      }
+    }
+  }
+  bool AtLevels(TColor c) const {
+    return (Marks[0][static_cast<std::size_t>(c & 0xFF)] &
+            Marks[1][static_cast<std::size_t>((c >> 8) & 0xFF)] &
+            Marks[2][static_cast<std::size_t>((c >> 16) & 0xFF)]) != 0;
+  }
+  // The level among two values from even, or -1.
+  int LevelFrom(int channel, int even) const {
+    const auto& marks = Marks[static_cast<std::size_t>(channel)];
+    return marks[static_cast<std::size_t>(even)] != 0       ? even
+           : marks[static_cast<std::size_t>(even + 1)] != 0 ? even + 1
+                                                            : -1;
+  }
+
+ private:
+  std::array<std::array<std::uint8_t, 256>, 3> Marks{};
 };
 
 std::uint32_t CellKey(TColor c) {
@@ -38,31 +66,39 @@ std::uint32_t CellKey(TColor c) {
   return (r >> 1) << (2 * CellBits) | (g >> 1) << CellBits | (b >> 1);
 }
 
-void AddPixel(TCell& cell, TColor c) {
+void AddPixel(TCell& cell, TColor c, const TLevelMarks& marks) {
   ++cell.Count;
-  cell.Even += (c & 0x010101) == 0 ? 1 : 0;
+  cell.AtLevels += marks.AtLevels(c) ? 1 : 0;
   cell.Odd[0] += static_cast<std::uint32_t>(c & 1);
   cell.Odd[1] += static_cast<std::uint32_t>((c >> 8) & 1);
   cell.Odd[2] += static_cast<std::uint32_t>((c >> 16) & 1);
 }
 
-// A cell's point: the mean colour of its pixels. Where the cell's base colour is one the
-// encoding holds exactly, its pixels of that colour are a point of their own at that very
-// colour, so that a colour many pixels have is never averaged off a value a file keeps
-// exactly (half black and half (1, 1, 1) would otherwise be one grey that no file holds).
+// A cell's point: the mean colour of its pixels. Where the cell holds a colour a code shows
+// exactly, its pixels of that colour are a point of their own at that very colour, so that a
+// colour many pixels have is never averaged off one the display shows exactly (half black and
+// half (1, 1, 1) would otherwise be one grey that no code shows).
 void AddPoints(std::vector<TPoint>& points, std::uint32_t key, const TCell& cell,
-               const TEntryEncoding& encoding) {
+               const TShownCodes& codes, const TLevelMarks& marks) {
   constexpr std::uint32_t mask = (1 << CellBits) - 1;
   const std::array<std::uint32_t, 3> fields = {key >> (2 * CellBits), (key >> CellBits) & mask,
                                                key & mask};
-  const TColor base = fields[0] << 1 | fields[1] << 9 | fields[2] << 17;
-  const bool apart = cell.Even != 0 && EncodedColor(base, encoding) == base;
-  if (apart) points.push_back({LabOf(base), static_cast<double>(cell.Even)});
-  const std::uint32_t rest = apart ? cell.Count - cell.Even : cell.Count;
+  TColor shown = 0;
+  bool apart = cell.AtLevels != 0;
+  for (int k = 0; k < 3 && apart; ++k) {
+    const int level =
+        marks.LevelFrom(k, static_cast<int>(fields[static_cast<std::size_t>(k)] << 1));
+    apart = level >= 0;
+    shown |= level << (8 * k);
+  }
+  apart = apart && codes.Shows(shown);
+  if (apart) points.push_back({LabOf(shown), static_cast<double>(cell.AtLevels)});
+  const std::uint32_t rest = apart ? cell.Count - cell.AtLevels : cell.Count;
   if (rest == 0) return;
   const auto n = static_cast<double>(rest);
   const auto channel = [&](std::size_t k) {
-    return static_cast<double>(fields[k] << 1) + cell.Odd[k] / n;
+    const std::uint32_t odd = cell.Odd[k] - (apart ? cell.AtLevels * ((shown >> (8 * k)) & 1) : 0);
+    return static_cast<double>(fields[k] << 1) + odd / n;
   };
   points.push_back({LabOfRgb(channel(0), channel(1), channel(2)), n});
 }
@@ -70,14 +106,15 @@ void AddPoints(std::vector<TPoint>& points, std::uint32_t key, const TCell& cell
 // The occupied cells in the order of their keys. A large picture counts into a table of
 // every cell (32 MiB); a small one sorts its pixels by cell instead, which costs less than
 // the table's pages.
-std::vector<TPoint> Histogram(std::span<const TColor> pixels, const TEntryEncoding& encoding) {
+std::vector<TPoint> Histogram(std::span<const TColor> pixels, const TShownCodes& codes) {
   constexpr std::size_t cellCount = std::size_t{1} << (3 * CellBits);
+  const TLevelMarks marks(codes);
   std::vector<TPoint> points;
   if (pixels.size() >= cellCount / 4) {
     std::vector<TCell> cells(cellCount);
-    for (const TColor c : pixels) AddPixel(cells[CellKey(c)], c);
+    for (const TColor c : pixels) AddPixel(cells[CellKey(c)], c, marks);
     for (std::uint32_t key = 0; key < cellCount; ++key) {
-      if (cells[key].Count != 0) AddPoints(points, key, cells[key], encoding);
+      if (cells[key].Count != 0) AddPoints(points, key, cells[key], codes, marks);
     }
     return points;
   }
@@ -90,9 +127,9 @@ std::vector<TPoint> Histogram(std::span<const TColor> pixels, const TEntryEncodi
     TCell cell;
     std::size_t end = i;
     for (; end < keyed.size() && keyed[end].first == keyed[i].first; ++end) {
-      AddPixel(cell, keyed[end].second);
+      AddPixel(cell, keyed[end].second, marks);
     }
-    AddPoints(points, keyed[i].first, cell, encoding);
+    AddPoints(points, keyed[i].first, cell, codes, marks);
     i = end;
   }
   return points;
@@ -206,27 +243,12 @@ std::vector<TBox> Boxes(const std::vector<TPoint>& points, int count) {
   return boxes;
 }
 
-// The colours of an encoding: each field's value widened by shifting, as a file is read, of
-// those the encoding holds (where the channels share a bit, as the Neo Geo's, not all are).
+// The colours the codes of an encoding show (where the channels share a bit, as the Neo Geo's,
+// not all fields are a code), found by their fields.
 struct TFieldGrid {
-  std::array<int, 3> Bits;
-  TEntryEncoding Encoding;
-  explicit TFieldGrid(const TEntryEncoding& e)
-      : Bits{e.RedBits, e.GreenBits, e.BlueBits}, Encoding(e) {}
-  int Field(TColor c, int channel) const {
-    return ((c >> (8 * channel)) & 0xFF) >> (8 - Bits[static_cast<std::size_t>(channel)]);
-  }
-  int Top(int channel) const { return (1 << Bits[static_cast<std::size_t>(channel)]) - 1; }
-  TColor Color(const std::array<int, 3>& fields) const {
-    TColor c = 0;
-    for (int channel = 0; channel < 3; ++channel) {
-      const auto ch = static_cast<std::size_t>(channel);
-      c |= (fields[ch] << (8 - Bits[ch])) << (8 * channel);
-    }
-    return c;
-  }
-  // Calls visit with each colour whose fields are within reach of the given colour's and
-  // that no colour of taken is.
+  const TShownCodes& Codes;
+  // Calls visit with each colour shown whose fields are within reach of those of the levels
+  // at or below the given colour, and that no colour of taken is.
   template <class TVisit>
   void ForFreeColoursAround(TColor around, int reach, const std::unordered_set<TColor>& taken,
                             TVisit visit) const {
@@ -234,17 +256,16 @@ struct TFieldGrid {
     std::array<int, 3> high{};
     for (int channel = 0; channel < 3; ++channel) {
       const auto ch = static_cast<std::size_t>(channel);
-      low[ch] = std::max(0, Field(around, channel) - reach);
-      high[ch] = std::min(Top(channel), Field(around, channel) + reach);
+      const int field = Codes.FieldBelow(channel, (around >> (8 * channel)) & 0xFF);
+      low[ch] = std::max(0, field - reach);
+      high[ch] = std::min(Codes.Top(channel), field + reach);
     }
     std::array<int, 3> f{};
     for (f[0] = low[0]; f[0] <= high[0]; ++f[0]) {
       for (f[1] = low[1]; f[1] <= high[1]; ++f[1]) {
         for (f[2] = low[2]; f[2] <= high[2]; ++f[2]) {
-          const TColor candidate = Color(f);
-          if (taken.count(candidate) == 0 && EncodedColor(candidate, Encoding) == candidate) {
-            visit(candidate);
-          }
+          const TColor candidate = Codes.ColourOf(f);
+          if (taken.count(candidate) == 0 && Codes.Holds(f)) visit(candidate);
         }
       }
     }
@@ -291,14 +312,20 @@ std::vector<TColor> DarkestFirst(std::vector<TColor> colours) {
   return colours;
 }
 
+// The codes of colours shown, in their order.
+std::vector<TColor> KeptCodes(std::vector<TColor> shown, const TShownCodes& codes) {
+  for (TColor& c : shown) c = codes.Kept(c);
+  return shown;
+}
+
 struct TStart {
   std::vector<TPoint> Points;
   std::vector<TLab> Centres;
   std::vector<double> Weights;
 };
 
-TStart Start(std::span<const TColor> pixels, int count, const TEntryEncoding& encoding) {
-  TStart start{Histogram(pixels, encoding), {}, {}};
+TStart Start(std::span<const TColor> pixels, int count, const TShownCodes& codes) {
+  TStart start{Histogram(pixels, codes), {}, {}};
   for (const TBox& box : Boxes(start.Points, std::max(count, 0))) {
     start.Centres.push_back(box.Moments.Mean());
     start.Weights.push_back(box.Moments.Weight);
@@ -474,18 +501,24 @@ void Refine(const std::vector<TPoint>& points, const TFieldGrid& grid,
 }  // namespace
 
 std::vector<TColor> StartingColours(std::span<const TColor> pixels, int count,
-                                    const TEntryEncoding& encoding) {
-  const TStart start = Start(pixels, count, encoding);
-  return DarkestFirst(Snap(start.Centres, start.Weights, TFieldGrid(encoding)));
+                                    const TShownCodes& codes) {
+  const TStart start = Start(pixels, count, codes);
+  return KeptCodes(DarkestFirst(Snap(start.Centres, start.Weights, TFieldGrid{codes})), codes);
 }
 
 std::vector<TColor> QuantizeColours(std::span<const TColor> pixels, int count,
-                                    const TEntryEncoding& encoding, std::stop_token stop,
+                                    const TShownCodes& codes, std::stop_token stop,
                                     TQuantizeEffort effort) {
+  return KeptCodes(QuantizeShownColours(pixels, count, codes, std::move(stop), effort), codes);
+}
+
+std::vector<TColor> QuantizeShownColours(std::span<const TColor> pixels, int count,
+                                         const TShownCodes& codes, std::stop_token stop,
+                                         TQuantizeEffort effort) {
   const bool quick = effort == TQuantizeEffort::Quick;
   StopIfAsked(stop);
-  TStart start = Start(pixels, count, encoding);
-  const TFieldGrid grid(encoding);
+  TStart start = Start(pixels, count, codes);
+  const TFieldGrid grid{codes};
   const std::vector<TPoint>& points = start.Points;
   std::vector<TLab>& centres = start.Centres;
   std::vector<double>& weights = start.Weights;

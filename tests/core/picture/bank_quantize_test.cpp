@@ -6,9 +6,11 @@
 #include "core/picture/bank_packing.h"
 #include "core/picture/bank_quantize.h"
 
+#include <cmath>
 #include <set>
 
 #include "core/cancel.h"
+#include "core/levels.h"
 #include "core/numbers.h"
 #include "core/picture/picture_samples.h"
 #include "core/picture/quantize.h"
@@ -265,6 +267,139 @@ TEST(BanksFromPicture, ClearPixelsTakeColourZeroOfTheirBankAndNeedNoColour) {
   const TPalette drawn =
       PlaceBanks(TPalette{}, QuantizeBanks(picture, tile, open, OwnEncoding, TPalette{}, {}), open);
   EXPECT_NE(std::find(drawn.begin(), drawn.end(), magenta), drawn.end());
+}
+
+// The machines whose views have levels of their own, and the colours they show, worked out
+// here as their displays do: a field v of b bits at full range is v * 255 / (2^b - 1), rounded;
+// the Mega Drive's 3-bit fields at the levels measured on it.
+struct TLevelledMachine {
+  const char* Name;
+  TEntryEncoding Encoding;
+  TBankLayout Banks;
+  TLevels Levels;
+  int Level(int field) const {
+    static constexpr int measured[8] = {0, 52, 87, 116, 144, 172, 206, 255};
+    if (Levels == TLevels::Measured) return measured[field];
+    const int top = (1 << Encoding.RedBits) - 1;
+    return (field * 255 + top / 2) / top;
+  }
+  TColor Shown(int red, int green, int blue) const {
+    return JoinColor({static_cast<std::uint8_t>(Level(red)),
+                      static_cast<std::uint8_t>(Level(green)),
+                      static_cast<std::uint8_t>(Level(blue))});
+  }
+  // The word of fields, laid out as the machine's colour RAM holds it.
+  std::uint16_t Word(int red, int green, int blue) const {
+    if (Encoding.Layout == TWordLayout::MegaDrive) return blue << 9 | green << 5 | red << 1;
+    return static_cast<std::uint16_t>(blue << 10 | green << 5 | red);  // BGR555
+  }
+  TShownCodes Codes() const { return {Encoding, Levels}; }
+  // A colour the machine shows, of random bits.
+  TColor RandomShown(std::uint32_t bits) const {
+    const int top = (1 << Encoding.RedBits) - 1;
+    return Shown(static_cast<int>(bits & top), static_cast<int>(bits >> 8 & top),
+                 static_cast<int>(bits >> 16 & top));
+  }
+};
+
+const TLevelledMachine Gba{"gba", *EncodingNamed("bgr555le"), {16, 16, true}, TLevels::Full};
+const TLevelledMachine Snes{"snes", *EncodingNamed("bgr555le"), {8, 16, true}, TLevels::Full};
+const TLevelledMachine MegaDrive{"md", *EncodingNamed("md"), {4, 16, true}, TLevels::Measured};
+
+// The pixels as the machine shows them drawn with the fitted banks, as the remap draws them.
+std::vector<TColor> DrawnAsShown(const TPicture& picture, TTileSize tile,
+                                 const TLevelledMachine& machine) {
+  const TBankColours banks =
+      QuantizeBanks(picture, tile, machine.Banks, machine.Codes(), TPalette{}, {});
+  const TPalette shown =
+      ShownColours(PlaceBanks(TPalette{}, banks, machine.Banks), machine.Encoding, machine.Levels);
+  std::vector<TColor> drawn;
+  for (const std::uint8_t e : RemapTiles(picture, shown, machine.Banks, tile, TDither::None)) {
+    drawn.push_back(shown[e]);
+  }
+  return drawn;
+}
+
+std::size_t PixelsOff(const std::vector<TColor>& a, const std::vector<TColor>& b) {
+  std::size_t off = 0;
+  for (std::size_t p = 0; p < a.size(); ++p) off += a[p] != b[p] ? 1 : 0;
+  return off;
+}
+
+// A flat tile takes the code whose colour on the machine is nearest to it, not the code whose
+// shifted colour is: at full range (0, 181, 0) is green 22 exactly, which shifted reads as 176.
+TEST(BanksFromPicture, AFlatTileTakesTheCodeTheMachineShowsNearest) {
+  struct TCase {
+    const TLevelledMachine* Machine;
+    TColor Pixel;
+    std::array<int, 3> Fields;
+  } cases[] = {
+      {&Gba, JoinColor({0, 181, 0}), {0, 22, 0}},
+      {&Gba, JoinColor({181, 214, 231}), {22, 26, 28}},  // blue 28 shows 230, 29 shows 239
+      {&Gba, Grey(132), {16, 16, 16}},
+      {&Gba, JoinColor({255, 8, 247}), {31, 1, 30}},
+      {&MegaDrive, JoinColor({52, 87, 116}), {1, 2, 3}},
+      {&MegaDrive, JoinColor({144, 206, 255}), {4, 6, 7}},
+      {&MegaDrive, Grey(172), {5, 5, 5}},
+  };
+  for (const TCase& c : cases) {
+    const TLevelledMachine& m = *c.Machine;
+    const TRgbBytes rgb = SplitColor(c.Pixel);
+    SCOPED_TRACE(std::string(m.Name) + " (" + std::to_string(rgb.Red) + ", " +
+                 std::to_string(rgb.Green) + ", " + std::to_string(rgb.Blue) + ")");
+    // The table's fields are the nearest of every code, as a scan of them all finds.
+    const int top = (1 << m.Encoding.RedBits) - 1;
+    const TLab want = LabOf(c.Pixel);
+    std::array<int, 3> nearest{};
+    float least = INFINITY;
+    for (int r = 0; r <= top; ++r) {
+      for (int g = 0; g <= top; ++g) {
+        for (int b = 0; b <= top; ++b) {
+          const float d = SquaredDistance(LabOf(m.Shown(r, g, b)), want);
+          if (d < least) {
+            least = d;
+            nearest = {r, g, b};
+          }
+        }
+      }
+    }
+    ASSERT_EQ(nearest, c.Fields);
+    const std::uint16_t word = m.Word(c.Fields[0], c.Fields[1], c.Fields[2]);
+    const TPicture tile = Truecolour(8, 8, std::vector<TColor>(64, c.Pixel));
+    const TBankColours banks = QuantizeBanks(tile, {8, 8}, m.Banks, m.Codes(), TPalette{}, {});
+    ASSERT_EQ(banks.Banks[0].size(), 1u);
+    EXPECT_EQ(EntryValue(banks.Banks[0][0], m.Encoding), word);
+    EXPECT_TRUE(banks.Packed);
+    // Without banks the quantiser chooses the same.
+    const std::vector<TColor> one = QuantizeColours(tile.Pixels, 16, m.Codes());
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(EntryValue(one[0], m.Encoding), word);
+  }
+}
+
+// A picture of colours the machine shows that its banks can draw comes back exact, every
+// pixel; and a picture the fit drew, fitted again, comes back as it was drawn.
+TEST(BanksFromPicture, ColoursTheMachineShowsComeBackExactlyAndADrawnPictureUnchanged) {
+  for (const TLevelledMachine* machine : {&Gba, &MegaDrive}) {
+    const TLevelledMachine& m = *machine;
+    SCOPED_TRACE(m.Name);
+    const TTileSize tile{8, 8};
+    const TPicture picture =
+        BankedByConstruction(8, 8, tile, 2, m.Banks.Drawn(), 11,
+                             [&](std::uint32_t bits) { return m.RandomShown(bits); });
+    const TBankColours banks = QuantizeBanks(picture, tile, m.Banks, m.Codes(), TPalette{}, {});
+    EXPECT_TRUE(banks.Packed);
+    EXPECT_LE(banks.BanksUsed, 2);
+    EXPECT_EQ(PixelsOff(DrawnAsShown(picture, tile, m), picture.Pixels), 0u);
+  }
+  for (const TLevelledMachine* machine : {&Snes, &Gba, &MegaDrive}) {
+    const TLevelledMachine& m = *machine;
+    SCOPED_TRACE(m.Name);
+    const TTileSize tile{8, 8};
+    const TPicture photo = Photo(64, 48, 13);
+    const TPicture drawn = Truecolour(64, 48, DrawnAsShown(photo, tile, m));
+    EXPECT_EQ(PixelsOff(DrawnAsShown(drawn, tile, m), drawn.Pixels), 0u);
+  }
 }
 
 TEST(BanksFromPicture, StopsWhenAsked) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -48,15 +49,18 @@ inline int BruteNearest(const std::vector<TLab>& labs, const TLab& query) {
 // A picture that banks can draw exactly, by construction: hidden sets of drawn colours each
 // (every set shares a quarter of its colours with the next, so that packing them greedily
 // goes wrong), and every tile drawn with a random part, at least half, of one set. The colours
-// are RGB565's own.
+// are RGB565's own, or those colour makes of random bits.
 inline TPicture BankedByConstruction(int tilesAcross, int tilesDown, TTileSize tile, int hidden,
-                                     int drawn, unsigned seed) {
+                                     int drawn, unsigned seed,
+                                     const std::function<TColor(std::uint32_t)>& colour = {}) {
   std::mt19937 random(seed);
   std::vector<std::vector<TColor>> sets(static_cast<std::size_t>(hidden));
   std::vector<TColor> used;
   const auto fresh = [&] {
     for (;;) {
-      const TColor c = EncodedColor(static_cast<TColor>(random() & 0xFFFFFF), OwnEncoding);
+      const auto bits = static_cast<std::uint32_t>(random());
+      const TColor c =
+          colour ? colour(bits) : EncodedColor(static_cast<TColor>(bits & 0xFFFFFF), OwnEncoding);
       if (std::find(used.begin(), used.end(), c) == used.end()) {
         used.push_back(c);
         return c;

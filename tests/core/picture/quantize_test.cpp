@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <set>
 
 #include "core/picture/quantize.h"
 
 #include "core/entry_encoding.h"
+#include "core/levels.h"
 #include "core/picture/picture_samples.h"
 
 namespace {
@@ -23,6 +26,33 @@ TEST(Quantiser, ColoursAreTheEncodingsOwnDistinctAndNoWorseThanItsStart) {
       ASSERT_EQ(EncodedColor(c, encoding), c) << EncodingName(encoding);
     EXPECT_LE(MeanDistance(photo.Pixels, colours),
               MeanDistance(photo.Pixels, StartingColours(photo.Pixels, 256, encoding)));
+  }
+}
+
+// Where the display widens fields to levels of its own, the colours are chosen among those it
+// shows: a picture of colours it shows gets back the codes that show them, every one, in every
+// encoding; any other gets codes of the encoding, all different.
+TEST(Quantiser, ColoursADisplayShowsComeBackAsTheirCodes) {
+  const TPicture photo = Photo(64, 48, 5);
+  for (const TEntryEncoding& encoding : Encodings()) {
+    for (const TLevels levels : {TLevels::Full, TLevels::Measured}) {
+      SCOPED_TRACE(EncodingName(encoding) + " " + LevelsName(levels));
+      std::mt19937 random(7);
+      std::set<TColor> kept;
+      std::vector<TColor> pixels;
+      while (kept.size() < 40) {
+        const TColor code = ValueColor(static_cast<std::uint16_t>(random()), encoding);
+        if (!kept.insert(code).second) continue;
+        pixels.insert(pixels.end(), 1 + random() % 30, LevelledColor(code, encoding, levels));
+      }
+      std::shuffle(pixels.begin(), pixels.end(), random);
+      const std::vector<TColor> colours = QuantizeColours(pixels, 256, {encoding, levels});
+      EXPECT_EQ(std::set<TColor>(colours.begin(), colours.end()), kept);
+      const std::vector<TColor> few = QuantizeColours(photo.Pixels, 32, {encoding, levels});
+      ASSERT_EQ(few.size(), 32u);
+      EXPECT_EQ(std::set<TColor>(few.begin(), few.end()).size(), 32u);
+      for (const TColor c : few) ASSERT_EQ(EncodedColor(c, encoding), c);
+    }
   }
 }
 
