@@ -94,13 +94,55 @@ def cell_word(map_bytes, map_w, map_h, cx, cy):
 
 class Machine:
     """What a machine's test sets: its name for tinvar, its screen, its map word's bits, how
-    to build its ROM and how to read its emulator's frame."""
+    to build its ROM and how to read its emulator's frame. The map's own methods are those of
+    a map of 16-bit words in 32 x 32 screens."""
 
     name = None
     screen = None  # (width, height)
     hflip = vflip = None  # the map word's flip bits
     palette_shift = palette_mask = None  # the map word's palette number
     frame_step = 1
+    tile_bytes = 32  # a tile of 4 bits a pixel
+    many_tiles = 512  # more tiles than this on a screen use the map's highest tile bits
+
+    def file_options(self, folder):
+        """tinvar's options that write the files the ROM loads."""
+        return ["--tiles", os.path.join(folder, "tiles.chr"), "--map",
+                os.path.join(folder, "tiles.map"), "--palette", os.path.join(folder, "tiles.pal")]
+
+    def read_map(self, folder, map_w, map_h):
+        """The BG size for build_rom and the map's cells as words, or a problem with the
+        map's length."""
+        map_bytes = open(os.path.join(folder, "tiles.map"), "rb").read()
+        sw, sh = screens(map_w, map_h)
+        if sw > 2 or sh > 2:
+            raise RuntimeError("the hardware shows at most 64 x 64 cells, not %d x %d" %
+                               (map_w, map_h))
+        want_bytes = map_h * 64 if (sw, sh) == (1, 1) else sw * sh * 2048
+        if len(map_bytes) != want_bytes:
+            return None, None, ("the map is %d bytes, not %d for %d x %d cells" %
+                                (len(map_bytes), want_bytes, map_w, map_h))
+        size = {(1, 1): 0, (2, 1): 1, (1, 2): 2, (2, 2): 3}[sw, sh]
+        words = {(cx, cy): cell_word(map_bytes, map_w, map_h, cx, cy)
+                 for cy in range(map_h) for cx in range(map_w)}
+        return size, words, None
+
+    def toggle(self, folder, map_w, map_h, cell, bits):
+        """Toggles `bits` of one cell's word in the files."""
+        path = os.path.join(folder, "tiles.map")
+        changed = bytearray(open(path, "rb").read())
+        at = cell_offset(map_w, map_h, *cell)
+        changed[at] ^= bits & 0xFF
+        changed[at + 1] ^= bits >> 8
+        with open(path, "wb") as f:
+            f.write(changed)
+
+    def scrolled_cases(self):
+        """Pictures larger than the screen: (name, size, scroll, control cell, its bits)."""
+        first_palette = 1 << self.palette_shift
+        return [("two screens wide", (320, 48), (80, 0), (35, 2), first_palette),
+                ("two screens tall", (48, 280), (0, 120), (2, 33), first_palette),
+                ("four screens", (304, 288), (64, 128), (33, 33), self.hflip | self.vflip)]
 
     def build_rom(self, folder, size, scroll):
         """Builds a ROM from tiles.chr, tiles.map and tiles.pal in `folder`: the map in
@@ -113,7 +155,9 @@ class Machine:
 
     def run_frame(self, folder, rom, retro_frame, core, options, tables):
         out = os.path.join(folder, "frame.ppm")
-        size, pixel_format = run(retro_frame, core, rom, "30", out, *options).split()
+        # retro_frame's line is the last: a core may print to the same stream (Gambatte does).
+        size, pixel_format = run(retro_frame, core, rom, "30", out,
+                                 *options).splitlines()[-1].split()
         if pixel_format not in tables:
             raise RuntimeError("retro_frame gave a frame of %s" % pixel_format)
         return levels(Image.open(out), tables[pixel_format], "%s's frame" % self.name,
@@ -150,26 +194,16 @@ def case(machine, tinvar, name, picture, scroll=(0, 0), expect=None, control=Non
     with tempfile.TemporaryDirectory(prefix="tinvar-%s-" % machine.name) as folder:
         source = os.path.join(folder, "picture.png")
         drawn_png = os.path.join(folder, "drawn.png")
-        map_path = os.path.join(folder, "tiles.map")
         picture.save(source)
-        run(tinvar, "tiles", "--machine", machine.name, "--tiles",
-            os.path.join(folder, "tiles.chr"), "--map", map_path, "--palette",
-            os.path.join(folder, "tiles.pal"), "--picture", drawn_png, source)
-        map_bytes = open(map_path, "rb").read()
-        tile_count = os.path.getsize(os.path.join(folder, "tiles.chr")) // 32
+        run(tinvar, "tiles", "--machine", machine.name, *machine.file_options(folder),
+            "--picture", drawn_png, source)
+        tile_count = os.path.getsize(os.path.join(folder, "tiles.chr")) // machine.tile_bytes
         pw, ph = picture.size
         map_w, map_h = (pw + CELL - 1) // CELL, (ph + CELL - 1) // CELL
-        sw, sh = screens(map_w, map_h)
-        if sw > 2 or sh > 2:
-            raise RuntimeError("%s: the hardware shows at most 64 x 64 cells" % name)
-        want_bytes = map_h * 64 if (sw, sh) == (1, 1) else sw * sh * 2048
-        if len(map_bytes) != want_bytes:
-            fail("%s: the map is %d bytes, not %d for %d x %d cells" %
-                 (name, len(map_bytes), want_bytes, map_w, map_h))
+        size, words, problem = machine.read_map(folder, map_w, map_h)
+        if problem:
+            fail("%s: %s" % (name, problem))
             return
-        size = {(1, 1): 0, (2, 1): 1, (1, 2): 2, (2, 2): 3}[sw, sh]
-        words = {(cx, cy): cell_word(map_bytes, map_w, map_h, cx, cy)
-                 for cy in range(map_h) for cx in range(map_w)}
         if expect is not None:
             problem = expect(machine, words, tile_count)
             if problem:
@@ -191,12 +225,7 @@ def case(machine, tinvar, name, picture, scroll=(0, 0), expect=None, control=Non
 
         if control is not None:
             (cx, cy), bits = control(machine, words)
-            changed = bytearray(map_bytes)
-            at = cell_offset(map_w, map_h, cx, cy)
-            changed[at] ^= bits & 0xFF
-            changed[at + 1] ^= bits >> 8
-            with open(map_path, "wb") as f:
-                f.write(changed)
+            machine.toggle(folder, map_w, map_h, (cx, cy), bits)
             frame = machine.frame(folder, machine.build_rom(folder, size, scroll))
             found, _ = differences(machine, frame, drawn, scroll)
             outside = [p for p in found if (p[0] // CELL, p[1] // CELL) != (cx, cy)]
@@ -287,7 +316,7 @@ def palette_control(machine, words):
 
 def noise_picture(width, height):
     # Single pixels from eight colours: every tile differs, so a whole screen has more of
-    # them than 512.
+    # them than the machine's many_tiles.
     rng = random.Random(1)
     colours = [(0, 0, 0), (255, 255, 255), (255, 0, 0), (0, 255, 0), (0, 0, 255),
                (255, 255, 0), (0, 255, 255), (255, 0, 255)]
@@ -297,8 +326,8 @@ def noise_picture(width, height):
 
 
 def expect_many(machine, words, tile_count):
-    if tile_count <= 512:
-        return "%d tiles, not more than 512" % tile_count
+    if tile_count <= machine.many_tiles:
+        return "%d tiles, not more than %d" % (tile_count, machine.many_tiles)
     return None
 
 
@@ -319,20 +348,17 @@ def blocks_picture(width, height):
 def run_cases(machine, tinvar):
     """Every case on the machine; returns the exit status."""
     w, h = machine.screen
-    first_palette = 1 << machine.palette_shift
     try:
         case(machine, tinvar, "flipped tiles", flips_picture(), expect=expect_flips,
              control=flip_control)
         case(machine, tinvar, "several banks", banks_picture(), expect=expect_banks,
              control=palette_control)
-        case(machine, tinvar, "more than 512 tiles on %d x %d" % (w, h), noise_picture(w, h),
-             expect=expect_many, control=lambda m, words: ((10, 10), m.hflip))
-        case(machine, tinvar, "two screens wide", blocks_picture(320, 48), scroll=(80, 0),
-             control=lambda m, words: ((35, 2), first_palette))
-        case(machine, tinvar, "two screens tall", blocks_picture(48, 280), scroll=(0, 120),
-             control=lambda m, words: ((2, 33), first_palette))
-        case(machine, tinvar, "four screens", blocks_picture(304, 288), scroll=(64, 128),
-             control=lambda m, words: ((33, 33), m.hflip | m.vflip))
+        case(machine, tinvar, "more than %d tiles on %d x %d" % (machine.many_tiles, w, h),
+             noise_picture(w, h), expect=expect_many,
+             control=lambda m, words: ((10, 10), m.hflip))
+        for name, size, scroll, cell, bits in machine.scrolled_cases():
+            case(machine, tinvar, name, blocks_picture(*size), scroll=scroll,
+                 control=lambda m, words, cell=cell, bits=bits: (cell, bits))
     except RuntimeError as error:
         fail(str(error))
     if failures:

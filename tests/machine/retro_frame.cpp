@@ -71,8 +71,9 @@ bool Environment(unsigned command, void* data) {
       static_cast<retro_log_callback*>(data)->log = Log;
       return true;
     case RETRO_ENVIRONMENT_GET_CAN_DUPE:
-      // Every frame drawn in full: the last one is then always the machine's.
-      *static_cast<bool*>(data) = false;
+      // Yes, as Gambatte will not run without: a duplicate comes as no data, and we keep the
+      // frame before it, which is the machine's.
+      *static_cast<bool*>(data) = true;
       return true;
     default:
       return false;
@@ -85,7 +86,7 @@ uint8_t Widen(unsigned value, unsigned bits) {
 }
 
 void VideoRefresh(const void* data, unsigned width, unsigned height, size_t pitch) {
-  if (data == nullptr) return;  // a duplicate, though we asked for none: keep the last
+  if (data == nullptr) return;  // a duplicate: keep the last
   Frontend.Width = width;
   Frontend.Height = height;
   Frontend.Rgb.assign(size_t{width} * height * 3, 0);
