@@ -62,6 +62,19 @@ def slot_of(machine, columns, rows, cx, cy):
     return cy * width + cx
 
 
+def pce_video_memory(chr_bytes, map_bytes, columns, cell_rows):
+    """The PC Engine's 64 KiB as a game loads it: the BAT at the start, as large as the VDC's
+    smallest screen that holds the map (32, 64 or 128 cells across, 32 or 64 down), the tiles
+    right past it, where a cell's pattern number (its word address / 16) names them."""
+    bat_width = next(w for w in (32, 64, 128) if columns <= w)
+    bat_height = next(h for h in (32, 64) if cell_rows <= h)
+    tiles_at = bat_width * bat_height * 2
+    vram = bytearray(65536)
+    vram[:len(map_bytes)] = map_bytes
+    vram[tiles_at:tiles_at + len(chr_bytes)] = chr_bytes
+    return bytes(vram)
+
+
 def draw():
     machine, columns, cell_rows = sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
     assert machine == "snes", "draws the SNES's screens only"
@@ -95,6 +108,8 @@ def main():
     attributes = open(sys.argv[6], "rb").read() if len(sys.argv) > 6 else b""
     width, height, rows = tile_banks.indices(picture)
     columns, cell_rows = (width + 7) // 8, (height + 7) // 8
+    if machine == "pce":
+        chr_bytes = pce_video_memory(chr_bytes, map_bytes, columns, cell_rows)
     for y in range(height):
         for x in range(width):
             tile, palette, h, v = cell(map_bytes, attributes, machine,

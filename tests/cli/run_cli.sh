@@ -466,8 +466,13 @@ grep -q "static const uint16_t title_map\[TITLE_MAP_LENGTH\]" title_map.h || fai
 # A sheet of tiles alone has any number of them; with a map, no more than the map names.
 convert -seed 3 -size 400x200 plasma:fractal sheet.png
 run 0 "do not fit in 2 banks" tiles --machine gg --tiles sheet.chr sheet.png
-run 1 "more than the 512 that Game Gear maps can name" tiles --machine gg --tiles sheet2.chr --map sheet2.map sheet.png
+run 1 "Game Gear maps hold at most 32 × 28" tiles --machine gg --tiles sheet2.chr --map sheet2.map sheet.png
 [ -e sheet2.chr ] && fail "a refused tiles wrote its tiles"
+# What video memory holds beside the map, not what the map can name: the Game Gear's 16 KiB
+# hold 448 tiles beside its name table and sprite table.
+convert -seed 4 -size 256x224 plasma:fractal screen-gg.png
+run 1 "more than the 448 that fit in its 16,384 bytes of video memory beside its 1,792-byte map and its 256-byte sprite table" tiles --machine gg --tiles gg2.chr --map gg2.map screen-gg.png
+[ -e gg2.chr ] && fail "a refused tiles wrote its tiles"
 # What cannot be is refused with its reason, and nothing is written.
 run 1 "Neo Geo draws no tiles from a map" tiles --machine neogeo --tiles ng.chr screen.png
 [ -e ng.chr ] && fail "a refused tiles wrote its tiles"
@@ -484,7 +489,7 @@ run 2 "--map is for tiles" info --map x.map sample.col
 # tiles over the set it wrote before, on a disk too small for the new one: the message names
 # the file that did not fit, and the old set stays byte for byte with nothing left beside it.
 # In a 96 KiB tmpfs of a private mount namespace (root, as in CI); skipped where there is none.
-convert -seed 3 -size 256x256 plasma:fractal large.png
+convert -seed 3 -size 256x248 plasma:fractal large.png  # 992 tiles of 8 bits: video memory full
 if unshare -m true 2>/dev/null; then
   mkdir -p small kept
   # shellcheck disable=SC2016

@@ -103,8 +103,8 @@ TEST_F(MachineExport, FollowsTheMachinesFiles) {
   }
 }
 
-// A picture of more tiles than the map names: the preview says so, and the export says it in
-// the error box and writes nothing.
+// A picture of more tiles than video memory holds beside the map: the preview says so, and the
+// export is not offered.
 TEST_F(MachineExport, MoreTilesThanTheMapNamesAreSaidAndNothingIsWritten) {
   OpenSample();
   Choose("Game Gear backgrounds");
@@ -129,7 +129,8 @@ TEST_F(MachineExport, MoreTilesThanTheMapNamesAreSaidAndNothingIsWritten) {
   MainForm->ImagePreviewItem->Click();
   TPictureWindow& preview = *MainForm->PreviewView.Get();
   EXPECT_NE(preview.Status->Caption().find(
-                "more than the 512 that Game Gear maps can name: a smaller picture, or one of "
+                "more than the 448 that fit in its 16,384 bytes of video memory beside its "
+                "1,792-byte map and its 256-byte sprite table: a smaller picture, or one of "
                 "fewer distinct tiles, fits"),
             std::string::npos)
       << preview.Status->Caption();

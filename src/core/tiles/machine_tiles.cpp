@@ -22,14 +22,33 @@ constexpr int Screen = 32;
 // (pccvhnnn nnnnnnnn, high byte first); the PC Engine's VDC tiles and BAT words (pppptttt
 // tttttttt, no flips); the Game Gear's 4 interleaved planes and name table words
 // (---pcvhn nnnnnnnn).
+// Video memory: the SNES's and the PC Engine's 64 KiB, the GBA's 64 KiB of backgrounds, the
+// Mega Drive's 64 KiB, which also hold its sprite table (80 entries of 8 bytes) and its
+// scroll table (224 lines of 4); the PC Engine's sprite table (64 of 8) beside its BAT, which
+// lies at the start; the Game Boy Color's 256 tiles a bank from 0x8000 in its two banks,
+// its maps apart; the Game Gear's 16 KiB with the sprite table it keeps. Map sizes: SNES
+// BG1SC, GBA BGnCNT, a 32 x 32 Game Boy map, Mega Drive planes of 4,096 cells at most, PC
+// Engine BAT sizes, and the Game Gear's 32 x 28 name table.
+// clang-format off
 const TTileFormat TileFormats[] = {
-    {TTileMachine::Snes, "SNES", {2, 4, 8}, true, 1024, 8},
-    {TTileMachine::Gba, "Game Boy Advance", {4, 8}, true, 1024, 16},
-    {TTileMachine::Gbc, "Game Boy Color", {2}, true, 512, 8},
-    {TTileMachine::MegaDrive, "Mega Drive", {4}, true, 2048, 4},
-    {TTileMachine::PcEngine, "PC Engine", {4}, false, 4096, 16},
-    {TTileMachine::GameGear, "Game Gear", {4}, true, 512, 2},
+    // machine, title, depths, flips, tiles named, palettes,
+    //   video memory, map in it, bytes kept and for what, maps, screens
+    {TTileMachine::Snes, "SNES", {2, 4, 8}, true, 1024, 8,
+     65536, true, 0, "", {{32, 32}, {64, 32}, {32, 64}, {64, 64}}, true},
+    {TTileMachine::Gba, "Game Boy Advance", {4, 8}, true, 1024, 16,
+     65536, true, 0, "", {{32, 32}, {64, 32}, {32, 64}, {64, 64}}, true},
+    {TTileMachine::Gbc, "Game Boy Color", {2}, true, 512, 8,
+     2 * 4096, false, 0, "", {{32, 32}}, false},
+    {TTileMachine::MegaDrive, "Mega Drive", {4}, true, 2048, 4,
+     65536, true, 640 + 896, "sprite and scroll tables",
+     {{32, 32}, {64, 32}, {32, 64}, {128, 32}, {64, 64}, {32, 128}}, false},
+    {TTileMachine::PcEngine, "PC Engine", {4}, false, 4096, 16,
+     65536, true, 512, "sprite table",
+     {{32, 32}, {64, 32}, {128, 32}, {32, 64}, {64, 64}, {128, 64}}, false},
+    {TTileMachine::GameGear, "Game Gear", {4}, true, 512, 2,
+     16384, true, 256, "sprite table", {{32, 28}}, false},
 };
+// clang-format on
 
 std::string Thousands(long long n) {
   std::string digits = std::to_string(n);
@@ -64,32 +83,22 @@ int DefaultDepth(const TTileFormat& format, const TBankLayout& layout) {
 // The width and height of the map as the machine lays it: whole 32-cell rows where its maps
 // are 32 cells wide (and whole screens where it takes more than one), the next of its map
 // widths where it has several.
+// The map as written: the SNES's and the GBA's whole 32 x 32 screens once there are several
+// (a single screen only its rows), elsewhere the rows the picture has, as wide as the map.
 std::pair<int, int> MapSize(int columns, int rows, const TTileFormat& format) {
-  const auto widthOf = [&](std::initializer_list<int> widths) {
-    for (const int width : widths) {
-      if (columns <= width) return width;
-    }
-    return (columns + Screen - 1) / Screen * Screen;
-  };
-  switch (format.Kind) {
-    case TTileMachine::Snes:
-    case TTileMachine::Gba: {
-      const int width = (columns + Screen - 1) / Screen * Screen;
-      const bool screens = width > Screen || rows > Screen;
-      return {width, screens ? (rows + Screen - 1) / Screen * Screen : rows};
-    }
-    case TTileMachine::Gbc:
-    case TTileMachine::GameGear:
-      return {widthOf({Screen}), rows};
-    case TTileMachine::MegaDrive:
-    case TTileMachine::PcEngine:
-      return {widthOf({32, 64, 128}), rows};
-  }
-  return {columns, rows};
+  const std::optional<TMapShape> held = HeldMap(columns, rows, format);
+  if (!held) return {columns, rows};
+  if (format.Screens && (held->Columns > Screen || rows > Screen))
+    return {held->Columns, held->Rows};
+  return {held->Columns, rows};
 }
 
-std::uint16_t MapWord(const TMapCell& cell, const TTileFormat& format) {
-  const unsigned tile = static_cast<unsigned>(cell.Tile);
+int TileByteCount(int depth) {
+  return Side * Side * depth / 8;
+}
+
+std::uint16_t MapWord(const TMapCell& cell, int base, const TTileFormat& format) {
+  const unsigned tile = static_cast<unsigned>(cell.Tile + base);
   const unsigned palette = static_cast<unsigned>(cell.Palette);
   const unsigned h = cell.HFlip ? 1 : 0;
   const unsigned v = cell.VFlip ? 1 : 0;
@@ -120,10 +129,40 @@ void AppendPlanes(std::vector<std::uint8_t>& out, const TTilePixels& tile, int r
 
 }  // namespace
 
+std::optional<TMapShape> HeldMap(int columns, int rows, const TTileFormat& format) {
+  if (format.Screens) {
+    return TMapShape{(columns + Screen - 1) / Screen * Screen,
+                     (rows + Screen - 1) / Screen * Screen};
+  }
+  for (const TMapShape& shape : format.MapShapes) {
+    if (columns <= shape.Columns && rows <= shape.Rows) return shape;
+  }
+  return std::nullopt;
+}
+
+// The bytes of video memory a map of columns x rows takes where it lies there: the whole map
+// the machine holds (a PC Engine BAT of 32 x 32 cells however few rows the picture has).
+int MapVideoBytes(int columns, int rows, const TTileFormat& format) {
+  if (!format.MapInVideoMemory) return 0;
+  const std::optional<TMapShape> held = HeldMap(columns, rows, format);
+  return held ? held->Columns * held->Rows * 2 : columns * rows * 2;
+}
+
+int TileBudget(const TMachineTiles& tiles, const TTileFormat& format) {
+  const int tileBytes = TileByteCount(tiles.Depth);
+  const int mapBytes = MapVideoBytes(tiles.Columns, tiles.Rows, format);
+  // The PC Engine's BAT lies at the start of video memory, under the first tiles' numbers.
+  const int below = format.Kind == TTileMachine::PcEngine
+                        ? std::max(mapBytes, tiles.TileBase * tileBytes)
+                        : mapBytes + tiles.TileBase * tileBytes;
+  const int held = (format.VideoBytes - format.KeptBytes - below) / tileBytes;
+  return std::max(0, std::min(format.MaxTiles - tiles.TileBase, held));
+}
+
 std::string TileCountText(const TMachineTiles& tiles, const TTileFormat& format) {
   const std::size_t count = tiles.Tiles.size();
   return Thousands(static_cast<long long>(count)) + (count == 1 ? " tile of " : " tiles of ") +
-         Thousands(format.MaxTiles);
+         Thousands(TileBudget(tiles, format));
 }
 
 std::vector<std::string> MachineExportPaths(const std::string& tiles, const TTileFormat& format) {
@@ -191,6 +230,21 @@ TMachineTiles CutTiles(const std::vector<std::uint8_t>& entries, int width, int 
   }
   out.Columns = (width + Side - 1) / Side;
   out.Rows = (height + Side - 1) / Side;
+  if (options.ForMap && !HeldMap(out.Columns, out.Rows, format)) {
+    const TMapShape& largest = format.MapShapes.back();
+    throw EFormatError("the picture is " + Thousands(out.Columns) + " \u00D7 " +
+                       Thousands(out.Rows) + " tiles; " + format.Title + " maps hold at most " +
+                       std::to_string(largest.Columns) + " \u00D7 " + std::to_string(largest.Rows) +
+                       " (" + std::to_string(largest.Columns * Side) + " \u00D7 " +
+                       std::to_string(largest.Rows * Side) +
+                       " pixels): give it a picture no larger, or one screen at a time");
+  }
+  const int mapBytes = MapVideoBytes(out.Columns, out.Rows, format);
+  const int tileBytes = TileByteCount(out.Depth);
+  out.TileBase = options.TileBase >= 0 ? options.TileBase
+                 : format.Kind == TTileMachine::PcEngine && options.ForMap
+                     ? (mapBytes + tileBytes - 1) / tileBytes  // past the BAT
+                     : 0;
   if (width % Side != 0 || height % Side != 0) {
     out.Note = "the picture is " + std::to_string(width) + " \u00D7 " + std::to_string(height) +
                ": its edge tiles are padded to " + std::to_string(out.Columns * Side) + " \u00D7 " +
@@ -259,11 +313,20 @@ TMachineTiles CutTiles(const std::vector<std::uint8_t>& entries, int width, int 
       out.Map.push_back(cell);
     }
   }
-  if (options.ForMap && static_cast<int>(out.Tiles.size()) > format.MaxTiles) {
-    throw EFormatError("the picture takes " + Thousands(static_cast<long long>(out.Tiles.size())) +
-                       " tiles, more than the " + Thousands(format.MaxTiles) + " that " +
-                       format.Title +
-                       " maps can name: a smaller picture, or one of fewer distinct tiles, fits");
+  const int count = static_cast<int>(out.Tiles.size());
+  if (options.ForMap && count > TileBudget(out, format)) {
+    const int budget = TileBudget(out, format);
+    const std::string limit =
+        budget == format.MaxTiles - out.TileBase
+            ? Thousands(budget) + " that " + format.Title + " maps can name" +
+                  (out.TileBase > 0 ? " from tile " + Thousands(out.TileBase) : "")
+            : Thousands(budget) + " that fit in its " + Thousands(format.VideoBytes) +
+                  " bytes of video memory beside its " + Thousands(mapBytes) + "-byte map" +
+                  (format.KeptBytes > 0
+                       ? " and its " + Thousands(format.KeptBytes) + "-byte " + format.Kept
+                       : "");
+    throw EFormatError("the picture takes " + Thousands(count) + " tiles, more than the " + limit +
+                       ": a smaller picture, or one of fewer distinct tiles, fits");
   }
   return out;
 }
@@ -332,7 +395,7 @@ std::vector<std::uint8_t> MapBytes(const TMachineTiles& tiles, const TTileFormat
   std::vector<std::uint8_t> out;
   for (const int at : MapOrder(tiles.Columns, tiles.Rows, format)) {
     const TMapCell cell = at < 0 ? TMapCell{} : tiles.Map[static_cast<std::size_t>(at)];
-    const std::uint16_t word = MapWord(cell, format);
+    const std::uint16_t word = MapWord(cell, tiles.TileBase, format);
     if (format.Kind == TTileMachine::Gbc) {
       out.push_back(static_cast<std::uint8_t>(word));
     } else if (MapWordsBigEndian(format)) {
@@ -352,7 +415,8 @@ std::vector<std::uint8_t> AttributeBytes(const TMachineTiles& tiles, const TTile
   for (const int at : MapOrder(tiles.Columns, tiles.Rows, format)) {
     const TMapCell cell = at < 0 ? TMapCell{} : tiles.Map[static_cast<std::size_t>(at)];
     // Palette, VRAM bank (tiles past 255), flips; the priority bit is left clear.
-    out.push_back(static_cast<std::uint8_t>(cell.Palette | (cell.Tile >= 256 ? 1 : 0) << 3 |
+    const bool secondBank = cell.Tile + tiles.TileBase >= 256;
+    out.push_back(static_cast<std::uint8_t>(cell.Palette | (secondBank ? 1 : 0) << 3 |
                                             (cell.HFlip ? 1 : 0) << 5 | (cell.VFlip ? 1 : 0) << 6));
   }
   return out;

@@ -19,6 +19,12 @@
 // The machines whose backgrounds are tiles and a map, each laid out its own way.
 enum class TTileMachine { Snes, Gba, Gbc, MegaDrive, PcEngine, GameGear };
 
+// A map size the machine's hardware has, in cells.
+struct TMapShape {
+  int Columns;
+  int Rows;
+};
+
 struct TTileFormat {
   TTileMachine Kind;
   const char* Title;        // "SNES"
@@ -26,6 +32,17 @@ struct TTileFormat {
   bool Flips;               // whether a map cell may flip its tile
   int MaxTiles;             // how many tiles its map can name
   int Palettes;             // how many palettes a map cell can name
+  // Video memory as its backgrounds use it: the bytes tiles may fill, and whether the map
+  // takes its room there (the Game Boy Color's maps have a place of their own); bytes the
+  // hardware keeps for itself where the map's place is fixed (the Game Gear's sprite table).
+  int VideoBytes;
+  bool MapInVideoMemory;
+  int KeptBytes;
+  const char* Kept;  // what they hold: "sprite table"
+  // The maps it holds, smallest first; a larger picture is laid as several of the first
+  // (32 x 32 screens) where it lays maps in screens, and refused elsewhere.
+  std::vector<TMapShape> MapShapes;
+  bool Screens;  // the SNES and GBA: a map of several 32 x 32 screens
 };
 
 // The tile format of a machine's backgrounds; throws EFormatError for a machine whose
@@ -46,7 +63,10 @@ struct TTileOptions {
   bool Dedupe = true;       // a tile equal to one stored is stored once
   bool BlankFirst = false;  // tile 0 all colour 0, kept for the background
   int PaletteOffset = 0;    // the palette the first bank is loaded to
-  bool ForMap = true;       // a map names the tiles, so no more than the machine's map can
+  // The number the map gives the first tile stored, where the tiles are loaded in video
+  // memory; below 0, the machine's own: past the PC Engine's BAT, 0 elsewhere.
+  int TileBase = -1;
+  bool ForMap = true;  // a map names the tiles, so no more than the machine's map can
 };
 
 using TTilePixels = std::array<std::uint8_t, 64>;  // row by row, each a colour of its palette
@@ -63,6 +83,7 @@ struct TMachineTiles {
   int Depth = 4;
   int Columns = 0;  // of 8 x 8 cells, the picture padded to whole tiles
   int Rows = 0;
+  int TileBase = 0;  // the number the map gives the first tile stored
   std::vector<TTilePixels> Tiles;
   std::vector<TMapCell> Map;  // row by row
   std::string Note;           // what the user hears: the padding, when there is some
@@ -77,8 +98,13 @@ TMachineTiles CutTiles(const std::vector<std::uint8_t>& entries, int width, int 
                        const TBankLayout& layout, const TTileFormat& format,
                        const TTileOptions& options);
 
-// "884 tiles of 1,024": how many tiles were stored of how many the map can name.
+// "884 tiles of 1,024": how many tiles were stored of how many fit: no more than the map can
+// name, nor than video memory holds beside the map (TileBudget).
 std::string TileCountText(const TMachineTiles& tiles, const TTileFormat& format);
+int TileBudget(const TMachineTiles& tiles, const TTileFormat& format);
+// The map the machine holds of a picture of columns x rows cells (the SNES's and the GBA's
+// several 32 x 32 screens); nothing where it holds none that large.
+std::optional<TMapShape> HeldMap(int columns, int rows, const TTileFormat& format);
 // The tiles as the machine's video memory holds them.
 std::vector<std::uint8_t> TileBytes(const TMachineTiles& tiles, const TTileFormat& format);
 // The map as the machine reads it: words (or, on the Game Boy Color, tile numbers, with

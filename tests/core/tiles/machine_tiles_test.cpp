@@ -117,6 +117,8 @@ TEST(MachineTiles, TheBytesDecodeBackToEveryPixelOnEachMachine) {
                                          format, {.Depth = c.Depth});
     EXPECT_EQ(tiles.Tiles.size(), c.Tiles);
     EXPECT_EQ(tiles.Note, "");
+    // The PC Engine's BAT of 32 x 32 cells fills its first 2,048 bytes: the tiles go past it.
+    EXPECT_EQ(tiles.TileBase, std::string(c.Machine) == "pce" ? 2048 / 32 : 0);
     const std::vector<std::uint8_t> chr = TileBytes(tiles, format);
     const std::vector<std::uint8_t> map = MapBytes(tiles, format);
     const std::vector<std::uint8_t> attributes = AttributeBytes(tiles, format);
@@ -127,7 +129,8 @@ TEST(MachineTiles, TheBytesDecodeBackToEveryPixelOnEachMachine) {
       for (int x = 0; x < picture.Width; ++x) {
         const TDecodedCell cell =
             MapCell(map, attributes, c.Machine, static_cast<std::size_t>(y / 8 * 32 + x / 8));
-        const int value = TilePixel(chr, c.Machine, tiles.Depth, cell.Tile,
+        // The tiles are loaded from the tile the map numbers them from.
+        const int value = TilePixel(chr, c.Machine, tiles.Depth, cell.Tile - tiles.TileBase,
                                     cell.H ? 7 - x % 8 : x % 8, cell.V ? 7 - y % 8 : y % 8);
         ASSERT_EQ(layout.FirstEntry(cell.Palette) + value,
                   picture.Entries[static_cast<std::size_t>(y * picture.Width + x)])
@@ -277,6 +280,85 @@ TEST(MachineTiles, WhatCannotBeIsRefusedWithItsReason) {
        "SNES sprites are placed by the program, not by a map: tiles are for its backgrounds"},
   };
   for (const auto& c : cases) EXPECT_EQ(refusal(c.Cut), c.Message) << c.What;
+}
+
+// A machine holds the tiles its video memory has room for beside its map (and the tables it
+// keeps there), and no more than its map can name from the tile base; and maps only of the
+// sizes it has.
+TEST(MachineTiles, TheBudgetIsWhatVideoMemoryHoldsBesideTheMap) {
+  const struct {
+    const char* Machine;
+    TTileOptions Options;
+    int Budget;
+    int Base;
+  } cases[] = {
+      {"snes", {}, 1024, 0},  // 64 KiB hold more than the map names
+      {"snes", {.Depth = 8}, (65536 - 2048) / 64, 0},
+      {"snes", {.TileBase = 100}, 1024 - 100, 100},
+      {"gba", {}, 1024, 0},
+      {"gbc", {}, 512, 0},  // its maps lie apart
+      {"md", {}, (65536 - 2048 - 640 - 896) / 32, 0},
+      {"pce", {}, (65536 - 2048 - 512) / 32, 2048 / 32},  // past the BAT at the start
+      {"pce", {.TileBase = 200}, (65536 - 200 * 32 - 512) / 32, 200},
+      {"gg", {}, (16384 - 32 * 28 * 2 - 256) / 32, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Machine) + " from tile " + std::to_string(c.Options.TileBase));
+    const TMachine& machine = *MachineNamed(c.Machine);
+    const TTileFormat& format = TileFormatOf(machine);
+    const TPictureOfTiles picture = FlippedAndShared(machine.Banks);
+    const TMachineTiles tiles =
+        CutTiles(picture.Entries, picture.Width, picture.Height, machine.Banks, format, c.Options);
+    EXPECT_EQ(TileBudget(tiles, format), c.Budget);
+    EXPECT_EQ(tiles.TileBase, c.Base);
+    std::string budget = std::to_string(c.Budget);
+    if (budget.size() > 3) budget.insert(budget.size() - 3, ",");
+    EXPECT_EQ(TileCountText(tiles, format).substr(TileCountText(tiles, format).find(" of ")),
+              " of " + budget);
+    // The first stored tile is named by the base.
+    const std::vector<std::uint8_t> map = MapBytes(tiles, format);
+    const TDecodedCell first = MapCell(map, AttributeBytes(tiles, format), c.Machine, 0);
+    EXPECT_EQ(first.Tile, c.Base);
+  }
+  // A screen of distinct tiles past the Game Gear's room, and maps larger than a machine has.
+  const TMachine& gg = *MachineNamed("gg");
+  // Each cell its number in bits over its first two rows, and a mark that no flip keeps.
+  std::vector<std::uint8_t> noise(256 * 224, 0);
+  for (int cellNumber = 0; cellNumber < 32 * 28; ++cellNumber) {
+    const int left = cellNumber % 32 * 8;
+    const int top = cellNumber / 32 * 8;
+    for (int bit = 0; bit < 10; ++bit) {
+      noise[static_cast<std::size_t>((top + bit / 8) * 256 + left + bit % 8)] =
+          static_cast<std::uint8_t>((cellNumber >> bit) & 1);
+    }
+    noise[static_cast<std::size_t>((top + 2) * 256 + left)] = 2;
+  }
+  const auto refusal = [](const std::function<void()>& cut) {
+    try {
+      cut();
+    } catch (const EFormatError& error) {
+      return std::string(error.what());
+    }
+    return std::string("no refusal");
+  };
+  EXPECT_EQ(refusal([&] { CutTiles(noise, 256, 224, gg.Banks, TileFormatOf(gg), {}); }),
+            "the picture takes 896 tiles, more than the 448 that fit in its 16,384 bytes of video "
+            "memory beside its 1,792-byte map and its 256-byte sprite table: a smaller picture, "
+            "or one of fewer distinct tiles, fits");
+  const TMachine& gbc = *MachineNamed("gbc");
+  const std::vector<std::uint8_t> wide(264 * 8, 0);
+  EXPECT_EQ(refusal([&] { CutTiles(wide, 264, 8, gbc.Banks, TileFormatOf(gbc), {}); }),
+            "the picture is 33 \u00D7 1 tiles; Game Boy Color maps hold at most 32 \u00D7 32 (256 "
+            "\u00D7 256 pixels): give it a picture no larger, or one screen at a time");
+  EXPECT_EQ(
+      refusal([&] { CutTiles(wide, 264, 8, gbc.Banks, TileFormatOf(gbc), {.ForMap = false}); }),
+      "no refusal")
+      << "tiles alone need no map";
+  const TMachine& snes = *MachineNamed("snes");
+  const std::vector<std::uint8_t> sheet(1100 * 8, 0);
+  EXPECT_EQ(refusal([&] { CutTiles(sheet, 1100, 8, snes.Banks, TileFormatOf(snes), {}); }),
+            "no refusal")
+      << "the SNES lays a wide picture as several screens";
 }
 
 // A picture not of whole tiles is padded with colour 0 of its edge tiles' banks, and said.
