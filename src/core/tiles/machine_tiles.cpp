@@ -192,6 +192,10 @@ const TTileFormat* FindTileFormat(const TMachine& machine) {
   return nullptr;
 }
 
+std::span<const TTileFormat> TileFormatTable() {
+  return TileFormats;
+}
+
 const TTileFormat& TileFormatOf(const TMachine& machine) {
   if (const TTileFormat* format = FindTileFormat(machine)) return *format;
   if (std::string(machine.Layer) == "sprites") {

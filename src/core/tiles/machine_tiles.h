@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ struct TTileFormat {
   bool Screens;  // the SNES and GBA: a map of several 32 x 32 screens
 };
 
+// Every machine's tile format, in the order of TTileMachine.
+std::span<const TTileFormat> TileFormatTable();
 // The tile format of a machine's backgrounds; throws EFormatError for a machine whose
 // backgrounds are not tiles (the Neo Geo's are sprites) or for its sprites layer.
 const TTileFormat& TileFormatOf(const TMachine& machine);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -359,6 +362,36 @@ TEST(MachineTiles, TheBudgetIsWhatVideoMemoryHoldsBesideTheMap) {
   EXPECT_EQ(refusal([&] { CutTiles(sheet, 1100, 8, snes.Banks, TileFormatOf(snes), {}); }),
             "no refusal")
       << "the SNES lays a wide picture as several screens";
+}
+
+// The README's table of tiles says how many each machine holds beside a map of one screen.
+TEST(MachineTiles, TheReadmesTableOfTilesIsWhatTheCodeHolds) {
+  std::ifstream readme(TINVAR_README);
+  ASSERT_TRUE(readme) << TINVAR_README;
+  // | machine | tiles | map cell | map layout | tiles held | loaded at | source |
+  const std::regex row(
+      R"(^\| ([^|]+) \| [^|]* \| [^|]* \| [^|]* \| ([0-9,]+)[^|]* \| [^|]* \| [^|]* \|$)");
+  std::set<std::string> named;
+  std::string line;
+  while (std::getline(readme, line)) {
+    std::smatch cells;
+    if (!std::regex_match(line, cells, row)) continue;
+    const std::string title = cells[1];
+    const auto format = std::find_if(TileFormatTable().begin(), TileFormatTable().end(),
+                                     [&](const TTileFormat& f) { return title == f.Title; });
+    ASSERT_NE(format, TileFormatTable().end()) << line;
+    named.insert(title);
+    const auto machine = std::find_if(Machines().begin(), Machines().end(), [&](const TMachine& m) {
+      return FindTileFormat(m) == &*format;
+    });
+    ASSERT_NE(machine, Machines().end()) << line;
+    const std::vector<std::uint8_t> one(8 * 8, static_cast<std::uint8_t>(machine->Banks.First));
+    const TMachineTiles tiles = CutTiles(one, 8, 8, machine->Banks, *format, {});
+    std::string budget = std::to_string(TileBudget(tiles, *format));
+    if (budget.size() > 3) budget.insert(budget.size() - 3, ",");
+    EXPECT_EQ(cells[2].str(), budget) << line;
+  }
+  EXPECT_EQ(named.size(), TileFormatTable().size()) << "every machine of tiles has its row";
 }
 
 // A picture not of whole tiles is padded with colour 0 of its edge tiles' banks, and said.
