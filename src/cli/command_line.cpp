@@ -52,13 +52,15 @@ const THelpPart UsageParts[] = {
     {{"tiles"},
      "  tinvar tiles --machine NAME [--tiles OUT] [--map OUT] [--attributes OUT] [--palette OUT]\n"
      "              [--picture OUT.png] [--dither D] [--tile WxH] [--bpp N] [--no-flip]\n"
-     "              [--no-dedupe] [--blank-first] [--palette-offset P] [--tile-base N] IMAGE\n"
+     "              [--no-dedupe] [--blank-first] [--palette-offset P] [--palettes N]\n"
+     "              [--tile-base N] IMAGE\n"
      "                                         what the machine loads to show IMAGE as a\n"
      "                                         background, fitted to its banks: its 8x8 tiles,\n"
      "                                         each stored once (flipped too where it flips),\n"
      "                                         the map that places them (the Game Boy Color's\n"
      "                                         attribute map apart), the banks' palette words\n"
-     "                                         from palette P on, the tiles numbered from N (by\n"
+     "                                         from palette P on (N of them at most with\n"
+     "                                         --palettes), the tiles numbered from N (by\n"
      "                                         default past the PC Engine's BAT, 0 elsewhere); an\n"
      "                                         OUT named .h is a C header\n"},
     {{"remap", "quantize"},
@@ -99,12 +101,12 @@ const TOptionSpec Options[] = {
     {{"palette"}, true},      {{"bpp"}, true},
     {{"no-flip"}, false},     {{"no-dedupe"}, false},
     {{"blank-first"}, false}, {{"palette-offset"}, true},
-    {{"tile-base"}, true},
+    {{"tile-base"}, true},    {{"palettes"}, true},
 };
 
 const char* const TileOptions[] = {
-    "tiles",   "map",       "attributes",  "palette",        "bpp",
-    "no-flip", "no-dedupe", "blank-first", "palette-offset", "tile-base"};
+    "tiles",     "map",         "attributes",     "palette",   "bpp",     "no-flip",
+    "no-dedupe", "blank-first", "palette-offset", "tile-base", "palettes"};
 
 // tiles: the options it takes, checked, and the command run.
 int RunTilesCommand(const TArguments& arguments, const std::vector<std::string>& files,
@@ -346,7 +348,8 @@ int RunTilesCommand(const TArguments& arguments, const std::vector<std::string>&
   for (const auto& [option, field, most] :
        {std::tuple{"bpp", &TTileOptions::Depth, 8},
         std::tuple{"palette-offset", &TTileOptions::PaletteOffset, 15},
-        std::tuple{"tile-base", &TTileOptions::TileBase, 4095}}) {
+        std::tuple{"tile-base", &TTileOptions::TileBase, 4095},
+        std::tuple{"palettes", &TTileOptions::Palettes, 16}}) {
     if (!arguments.IsSet(option)) continue;
     const std::optional<long long> number = WholeNumber(arguments.Value(option));
     if (!number || *number < 0 || *number > most) {

@@ -247,7 +247,8 @@ namespace {
 // The files a tiles command writes but its picture, each raw or, named .h, a C header; the
 // tiles, map and attributes only where there is a format of tiles.
 std::vector<TSetFile> MachineFiles(const TTilesJob& job, const TMachineTiles& tiles,
-                                   const TTileFormat* format, const TPalette& palette) {
+                                   const TTileFormat* format, const TBankLayout& layout,
+                                   const TPalette& palette) {
   const auto made = [&](const std::string& path, const std::vector<std::uint8_t>& bytes, bool words,
                         bool wordsBigEndian, const std::string& what) {
     if (ExtensionOf(path) != ".h") return bytes;
@@ -272,11 +273,25 @@ std::vector<TSetFile> MachineFiles(const TTilesJob& job, const TMachineTiles& ti
   }
   if (!job.Palette.empty()) {
     const TEntryEncoding& encoding = job.View.Encoding;
-    files.push_back({job.Palette, made(job.Palette, PaletteBytes(palette, job.View.Banks, encoding),
-                                       true, encoding.Bytes == TByteOrder::HighFirst,
+    // The banks fitted, loaded from the palette offset on: within colour memory.
+    files.push_back({job.Palette, made(job.Palette, PaletteBytes(palette, layout, encoding), true,
+                                       encoding.Bytes == TByteOrder::HighFirst,
                                        machine + " palette words, " + EncodingTitle(encoding))});
   }
   return files;
+}
+
+// A Game Boy Color map says only a tile number a cell: its cells of other palettes, flips or
+// tiles past 255 need the attribute map beside it.
+void RefuseMapWithoutAttributes(const TMachineTiles& tiles) {
+  const auto needs = [&](const TMapCell& cell) {
+    return cell.Palette != 0 || cell.HFlip || cell.VFlip || cell.Tile + tiles.TileBase >= 256;
+  };
+  const auto count = std::count_if(tiles.Map.begin(), tiles.Map.end(), needs);
+  if (count == 0) return;
+  throw EFormatError("the map alone cannot say the palettes, flips or tiles past 255 of " +
+                     std::to_string(count) + " of its " + std::to_string(tiles.Map.size()) +
+                     " cells: write the Game Boy Color's attribute map too, with --attributes");
 }
 
 }  // namespace
@@ -287,7 +302,10 @@ int RunTiles(const TTilesJob& job, const TImageCodec& images, std::ostream& out,
     // A machine whose backgrounds are no tiles (the Neo Geo's) still has its palette.
     const bool tileOutputs = !job.Tiles.empty() || !job.Map.empty() || !job.Attributes.empty();
     const TTileFormat* format = tileOutputs ? &TileFormatOf(*job.View.Machine) : nullptr;
-    const TBankLayout& layout = job.View.Banks;
+    // The banks the depth, the palette offset and the number of palettes leave room for.
+    const TTileFormat* banksOf = FindTileFormat(*job.View.Machine);
+    const TBankLayout layout =
+        banksOf ? TileBanks(job.View.Banks, *banksOf, job.Options) : job.View.Banks;
     const std::vector<std::string> outputs = {job.Tiles, job.Map, job.Attributes, job.Palette,
                                               job.Picture};
     for (std::size_t k = 0; k < outputs.size(); ++k) {
@@ -321,8 +339,12 @@ int RunTiles(const TTilesJob& job, const TImageCodec& images, std::ostream& out,
         tileOutputs ? CutTiles(entries, picture.Width, picture.Height, layout, *format, options)
                     : TMachineTiles{};
     if (!tiles.Note.empty()) errors << job.Image << ": " << tiles.Note << '\n';
+    if (format != nullptr && format->Kind == TTileMachine::Gbc && !job.Map.empty() &&
+        job.Attributes.empty()) {
+      RefuseMapWithoutAttributes(tiles);
+    }
     // Everything is made, and every refusal said, before anything is written.
-    std::vector<TSetFile> files = MachineFiles(job, tiles, format, palette);
+    std::vector<TSetFile> files = MachineFiles(job, tiles, format, layout, palette);
     if (!job.Picture.empty()) {
       files.push_back(
           {job.Picture, images.WriteIndexedPng(picture.Width, picture.Height, entries, shown)});

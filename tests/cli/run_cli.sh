@@ -468,6 +468,20 @@ convert -seed 3 -size 400x200 plasma:fractal sheet.png
 run 0 "do not fit in 2 banks" tiles --machine gg --tiles sheet.chr sheet.png
 run 1 "Game Gear maps hold at most 32 × 28" tiles --machine gg --tiles sheet2.chr --map sheet2.map sheet.png
 [ -e sheet2.chr ] && fail "a refused tiles wrote its tiles"
+# Tiles of other depths fit banks of their colours: the SNES's 2 bits its 8 palettes of 4,
+# 8 bits one palette of 256, which takes no offset; a palette file holds the banks fitted
+# from the offset, within colour memory; a Game Boy Color map needs its attributes to say
+# the cells of other palettes.
+convert -size 16x8 xc:red -fill white -draw 'point 1,1' -fill lime -draw 'point 2,2' \
+  -fill blue -draw 'rectangle 8,0 15,7' -fill black -draw 'point 9,1' -fill cyan \
+  -draw 'point 10,2' two.png  # three colours a tile, six in all
+run 0 "" tiles --machine snes --bpp 2 --tiles two.chr --map two.map two.png
+[ "$(stat -c %s two.chr)" -eq 32 ] || fail "SNES 2-bit tiles: $(stat -c %s two.chr) bytes for two tiles"
+run 1 "take no palette offset" tiles --machine gba --bpp 8 --palette-offset 2 --tiles two.chr two.png
+run 0 "" tiles --machine gba --palette-offset 14 --palette two.pal two.png
+[ "$(stat -c %s two.pal)" -eq 64 ] || fail "GBA palettes 14 and 15: $(stat -c %s two.pal) bytes"
+run 1 "the map alone cannot say the palettes, flips or tiles past 255 of 1 of its 2 cells" tiles --machine gbc --map two.map two.png
+run 0 "" tiles --machine gbc --map two.map --attributes two.atr two.png
 # What video memory holds beside the map, not what the map can name: the Game Gear's 16 KiB
 # hold 448 tiles beside its name table and sprite table.
 convert -seed 4 -size 256x224 plasma:fractal screen-gg.png

@@ -80,9 +80,6 @@ int DefaultDepth(const TTileFormat& format, const TBankLayout& layout) {
   return format.Depths.back();
 }
 
-// The width and height of the map as the machine lays it: whole 32-cell rows where its maps
-// are 32 cells wide (and whole screens where it takes more than one), the next of its map
-// widths where it has several.
 // The map as written: the SNES's and the GBA's whole 32 x 32 screens once there are several
 // (a single screen only its rows), elsewhere the rows the picture has, as wide as the map.
 std::pair<int, int> MapSize(int columns, int rows, const TTileFormat& format) {
@@ -211,6 +208,30 @@ const TTileFormat& TileFormatOf(const TMachine& machine) {
   throw EFormatError(
       "a plain 16-bit display has no tiles or maps: name a console (snes, gba, gbc, md, pce or "
       "gg)");
+}
+
+TBankLayout TileBanks(const TBankLayout& banks, const TTileFormat& format,
+                      const TTileOptions& options) {
+  const int depth = options.Depth != 0 ? options.Depth : DefaultDepth(format, banks);
+  if (depth == 8) {
+    if (options.PaletteOffset != 0 || options.Palettes > 1) {
+      throw EFormatError(std::string(format.Title) +
+                         " tiles of 8 bits a pixel name their entries, from one palette of "
+                         "256: they take no palette offset and no number of palettes");
+    }
+    return {1, PaletteSize, banks.ReserveZero, 0};
+  }
+  TBankLayout layout = banks;
+  if ((1 << depth) < banks.Colours)
+    layout = {format.Palettes, 1 << depth, banks.ReserveZero, banks.First};
+  const int room = format.Palettes - options.PaletteOffset;
+  if (room <= 0) {
+    throw EFormatError("palette " + std::to_string(options.PaletteOffset) + " is past the " +
+                       format.Title + "'s last, " + std::to_string(format.Palettes - 1));
+  }
+  layout.Banks = std::min(layout.Banks, room);
+  if (options.Palettes > 0) layout.Banks = std::min(layout.Banks, options.Palettes);
+  return layout;
 }
 
 TMachineTiles CutTiles(const std::vector<std::uint8_t>& entries, int width, int height,

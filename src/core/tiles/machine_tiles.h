@@ -60,12 +60,22 @@ const TTileFormat* FindTileFormat(const TMachine& machine);
 std::vector<std::string> MachineExportPaths(const std::string& tiles, const TTileFormat& format);
 std::optional<std::string> MachineExportClash(const std::vector<std::string>& paths);
 
+struct TTileOptions;
+// The banks a picture is fitted to for tiles on the machine: one bank of 256 for 8-bit tiles,
+// which name their entries; banks of 2^depth colours, as many as a map names, for tiles of
+// fewer bits than the machine's banks have colours; and of those no more than fit in colour
+// memory from the palette offset, nor than options' Palettes. Throws EFormatError for an
+// offset past the last palette, or one that 8-bit tiles cannot take.
+TBankLayout TileBanks(const TBankLayout& banks, const TTileFormat& format,
+                      const TTileOptions& options);
+
 struct TTileOptions {
   int Depth = 0;            // bits a pixel; 0: the format's first
   bool Flips = true;        // a tile flipped is stored once, where the machine flips
   bool Dedupe = true;       // a tile equal to one stored is stored once
   bool BlankFirst = false;  // tile 0 all colour 0, kept for the background
   int PaletteOffset = 0;    // the palette the first bank is loaded to
+  int Palettes = 0;         // how many banks the picture may use; 0: all there are room for
   // The number the map gives the first tile stored, where the tiles are loaded in video
   // memory; below 0, the machine's own: past the PC Engine's BAT, 0 elsewhere.
   int TileBase = -1;

@@ -364,6 +364,49 @@ TEST(MachineTiles, TheBudgetIsWhatVideoMemoryHoldsBesideTheMap) {
       << "the SNES lays a wide picture as several screens";
 }
 
+// The banks a picture is fitted to follow the tiles' depth, the palette offset and the number
+// of palettes: within colour memory, from the palette the first is loaded to.
+TEST(MachineTiles, TheBanksFollowTheDepthTheOffsetAndThePalettes) {
+  const auto banksOf = [](const char* name, const TTileOptions& options) {
+    const TMachine& machine = *MachineNamed(name);
+    const TBankLayout layout = TileBanks(machine.Banks, TileFormatOf(machine), options);
+    return std::to_string(layout.Banks) + "x" + std::to_string(layout.Colours) + "@" +
+           std::to_string(layout.First);
+  };
+  const struct {
+    const char* Machine;
+    TTileOptions Options;
+    const char* Banks;
+  } cases[] = {
+      {"snes", {}, "8x16@0"},
+      {"snes", {.Depth = 2}, "8x4@0"},  // the SNES's 8 palettes of 4
+      {"snes", {.Depth = 8}, "1x256@0"},
+      {"gba", {.Depth = 8}, "1x256@0"},
+      {"gba", {.PaletteOffset = 14}, "2x16@0"},
+      {"gba", {.Palettes = 3}, "3x16@0"},
+      {"gbc", {.PaletteOffset = 6}, "2x4@0"},
+      {"md", {.PaletteOffset = 1, .Palettes = 2}, "2x16@0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(banksOf(c.Machine, c.Options), c.Banks) << c.Machine;
+  const auto refusal = [&](const char* name, const TTileOptions& options) {
+    try {
+      banksOf(name, options);
+    } catch (const EFormatError& error) {
+      return std::string(error.what());
+    }
+    return std::string("no refusal");
+  };
+  EXPECT_EQ(refusal("gba", {.PaletteOffset = 16}),
+            "palette 16 is past the Game Boy Advance's last, 15");
+  EXPECT_EQ(refusal("gba", {.Depth = 8, .PaletteOffset = 2}),
+            "Game Boy Advance tiles of 8 bits a pixel name their entries, from one palette of "
+            "256: they take no palette offset and no number of palettes");
+  // The palette file holds the banks fitted and ends within colour memory.
+  const TMachine& gba = *MachineNamed("gba");
+  const TBankLayout fitted = TileBanks(gba.Banks, TileFormatOf(gba), {.PaletteOffset = 14});
+  EXPECT_EQ(PaletteBytes(TPalette{}, fitted, gba.Encoding).size(), 2u * 16 * 2);
+}
+
 // The README's table of tiles says how many each machine holds beside a map of one screen.
 TEST(MachineTiles, TheReadmesTableOfTilesIsWhatTheCodeHolds) {
   std::ifstream readme(TINVAR_README);
