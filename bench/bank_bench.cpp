@@ -270,7 +270,8 @@ std::optional<TTilesTimes> TimedTiles(const std::string& path, const std::string
     const TTileFormat& format = TileFormatOf(gba);
     TPalette palette{};
     palette = PlaceBanks(
-        palette, QuantizeBanks(picture, Tile, gba.Banks, gba.Encoding, palette, {}), gba.Banks);
+        palette, QuantizeBanks(picture, Tile, gba.Banks, {gba.Encoding, gba.Levels}, palette, {}),
+        gba.Banks);
     const TPalette shown = ShownColours(palette, gba.Encoding, gba.Levels);
     const std::vector<std::uint8_t> entries =
         PixelEntries(picture, shown, gba.Banks, Tile, TDither::None);
