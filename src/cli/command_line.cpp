@@ -53,7 +53,7 @@ const THelpPart UsageParts[] = {
      "  tinvar tiles --machine NAME [--tiles OUT] [--map OUT] [--attributes OUT] [--palette OUT]\n"
      "              [--picture OUT.png] [--dither D] [--tile WxH] [--bpp N] [--no-flip]\n"
      "              [--no-dedupe] [--blank-first] [--palette-offset P] [--palettes N]\n"
-     "              [--tile-base N] IMAGE\n"
+     "              [--tile-base N] IMAGE...\n"
      "                                         what the machine loads to show IMAGE as a\n"
      "                                         background, fitted to its banks: its 8x8 tiles,\n"
      "                                         each stored once (flipped too where it flips),\n"
@@ -62,7 +62,9 @@ const THelpPart UsageParts[] = {
      "                                         from palette P on (N of them at most with\n"
      "                                         --palettes), the tiles numbered from N (by\n"
      "                                         default past the PC Engine's BAT, 0 elsewhere); an\n"
-     "                                         OUT named .h is a C header\n"},
+     "                                         OUT named .h is a C header; several IMAGEs\n"
+     "                                         make one set: one tile file and palette, a map\n"
+     "                                         (attributes, picture) each, named with {name}\n"},
     {{"remap", "quantize"},
      "  BANKS: --banks NxK [--tile WxH] [--reserve-zero]\n"
      "                                         every WxH (8x8) tile of IMAGE drawn from one of N\n"
@@ -322,9 +324,10 @@ int RunTilesCommand(const TArguments& arguments, const std::vector<std::string>&
     if (arguments.IsSet(option))
       return UsageError("tiles", "tiles takes no --" + std::string(option));
   }
-  if (files.size() != 1) return UsageError("tiles", "tiles takes one IMAGE");
+  if (files.empty()) return UsageError("tiles", "tiles takes one IMAGE, or several for one set");
   TTilesJob job;
   job.Image = files[0];
+  if (files.size() > 1) job.Images = files;
   job.Tiles = arguments.Value("tiles");
   job.Map = arguments.Value("map");
   job.Attributes = arguments.Value("attributes");
@@ -364,7 +367,25 @@ int RunTilesCommand(const TArguments& arguments, const std::vector<std::string>&
   job.Options.Dedupe = !arguments.IsSet("no-dedupe");
   job.Options.BlankFirst = arguments.IsSet("blank-first");
   job.View = view;
-  return RunTiles(job, QtImageCodec(), std::cout, std::cerr);
+  if (job.Images.empty()) return RunTiles(job, QtImageCodec(), std::cout, std::cerr);
+  // A set: one tile file and palette, and a file a picture for the others.
+  for (const auto& [option, value] :
+       {std::pair{"map", job.Map}, std::pair{"attributes", job.Attributes},
+        std::pair{"picture", job.Picture}}) {
+    if (!value.empty() && value.find("{name}") == std::string::npos) {
+      return UsageError("tiles", "with several IMAGEs --" + std::string(option) +
+                                     " names a file for each: put {name} in it (--" + option +
+                                     " '{name}." +
+                                     (std::string(option) == "picture" ? "png"
+                                      : option == std::string("map")   ? "map"
+                                                                       : "atr") +
+                                     "')");
+    }
+  }
+  if (job.Tiles.empty() && job.Map.empty()) {
+    return UsageError("tiles", "a set of several IMAGEs takes --tiles or --map");
+  }
+  return RunTileSet(job, QtImageCodec(), std::cout, std::cerr);
 }
 
 int RunCommand(const std::vector<std::string>& words) {

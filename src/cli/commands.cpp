@@ -9,11 +9,13 @@
 #include "core/file_set.h"
 #include "core/images/picture_file.h"
 #include "core/io_error.h"
+#include "core/numbers.h"
 #include "core/palette_view.h"
 #include "core/path_names.h"
 #include "core/picture/bank_quantize.h"
 #include "core/picture/quantize.h"
 #include "core/safe_write.h"
+#include "core/tiles/tile_set.h"
 
 namespace {
 
@@ -358,5 +360,110 @@ int RunTiles(const TTilesJob& job, const TImageCodec& images, std::ostream& out,
     if (!tileOutputs) return;
     out << TileCountText(tiles, *format) << ", a map of " << tiles.Columns << " \u00D7 "
         << tiles.Rows << '\n';
+  });
+}
+
+namespace {
+
+// An output's name for one picture of a set: {name} is the picture's own name.
+std::string NamedFor(const std::string& pattern, const std::string& image) {
+  if (pattern.empty()) return {};
+  std::string name = ExtractName(image);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+    name.resize(dot);
+  std::string out = pattern;
+  for (std::size_t at = out.find("{name}"); at != std::string::npos;
+       at = out.find("{name}", at + name.size())) {
+    out.replace(at, 6, name);
+  }
+  return out;
+}
+
+}  // namespace
+
+int RunTileSet(const TTilesJob& job, const TImageCodec& images, std::ostream& out,
+               std::ostream& errors) {
+  const std::string all = Listed(job.Images);
+  return Reported(all, "make tiles of", errors, [&] {
+    const TTileFormat& format = TileFormatOf(*job.View.Machine);
+    const TBankLayout layout = TileBanks(job.View.Banks, format, job.Options);
+    // Every output named before anything is read: none onto a picture or onto another.
+    std::vector<std::string> outputs = {job.Tiles, job.Palette};
+    for (const std::string& image : job.Images) {
+      for (const std::string* pattern : {&job.Map, &job.Attributes, &job.Picture})
+        outputs.push_back(NamedFor(*pattern, image));
+    }
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+      if (outputs[k].empty()) continue;
+      RefuseOutputOntoInput(outputs[k], job.Images);
+      for (std::size_t other = k + 1; other < outputs.size(); ++other) {
+        if (!outputs[other].empty()) RefuseOneFileForTwoOutputs(outputs[k], outputs[other]);
+      }
+    }
+    if (!job.Attributes.empty() && format.Kind != TTileMachine::Gbc) {
+      throw EFormatError(std::string(format.Title) +
+                         " maps hold their attributes in their words: --attributes is for the "
+                         "Game Boy Color");
+    }
+    if (!job.Picture.empty()) RefuseOtherThanPng(NamedFor(job.Picture, job.Images.front()));
+    std::vector<TPicture> pictures;
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<std::string> names;
+    for (const std::string& image : job.Images) {
+      pictures.push_back(ReadPictureFile(image, images));
+      sizes.emplace_back(pictures.back().Width, pictures.back().Height);
+      names.push_back(image);
+    }
+    const TStackedPictures stack = StackPictures(pictures);
+    TPalette palette{};
+    const TBankColours banks = QuantizeBanks(stack.Picture, job.View.Tile, layout,
+                                             {job.View.Encoding, job.View.Levels}, palette, {});
+    palette = PlaceBanks(palette, banks, layout);
+    if (!banks.Packed) {
+      errors << all << ": the tiles' colours do not fit in " << BankLayoutTitle(layout)
+             << ": each tile is drawn with the nearest colours of its bank\n";
+    }
+    const TPalette shown = job.View.Shown(palette);
+    const std::vector<std::uint8_t> entries =
+        PixelEntries(stack.Picture, shown, layout, job.View.Tile, job.Dither);
+    const TTileSet set = CutTileSet(entries, stack, sizes, layout, format, job.Options, names);
+    std::vector<TSetFile> files;
+    TTilesJob shared = job;  // the tile file and the palette, once for the set
+    shared.Map.clear();
+    shared.Attributes.clear();
+    files = MachineFiles(shared, set.Tiles, &format, layout, palette);
+    for (std::size_t k = 0; k < job.Images.size(); ++k) {
+      const std::string& image = job.Images[k];
+      TTilesJob one;
+      one.View = job.View;
+      one.Map = NamedFor(job.Map, image);
+      one.Attributes = NamedFor(job.Attributes, image);
+      if (format.Kind == TTileMachine::Gbc && !one.Map.empty() && one.Attributes.empty()) {
+        try {
+          RefuseMapWithoutAttributes(set.Maps[k]);
+        } catch (const EFormatError& error) {
+          throw EFormatError(image + ": " + error.what());
+        }
+      }
+      for (TSetFile& file : MachineFiles(one, set.Maps[k], &format, layout, palette))
+        files.push_back(std::move(file));
+      if (!job.Picture.empty()) {
+        const auto [width, height] = sizes[k];
+        std::vector<std::uint8_t> own(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
+          const auto row = entries.begin() +
+                           static_cast<std::ptrdiff_t>(stack.Top[k] * 8 + y) * stack.Picture.Width;
+          std::copy(row, row + width, own.begin() + static_cast<std::ptrdiff_t>(y) * width);
+        }
+        files.push_back(
+            {NamedFor(job.Picture, image), images.WriteIndexedPng(width, height, own, shown)});
+      }
+    }
+    try {
+      WriteFileSet(files);
+    } catch (const EInOutError& error) {
+      throw EFormatError(error.what());
+    }
+    out << TileSetCountText(set, format) << '\n';
   });
 }

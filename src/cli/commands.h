@@ -70,6 +70,9 @@ int RunQuantize(const TQuantizeJob& job, const TImageCodec& images, std::ostream
 
 struct TTilesJob {
   std::string Image;
+  // Several pictures make one set: one tile file and palette, and a map (attributes, picture)
+  // each, whose names hold {name}, the picture's own name without its extension.
+  std::vector<std::string> Images = {};
   // The outputs; an empty one is not written. A name ending .h is a C header of the bytes.
   std::string Tiles;
   std::string Map;
@@ -86,3 +89,8 @@ struct TTilesJob {
 // tiles were stored of how many the map can name.
 int RunTiles(const TTilesJob& job, const TImageCodec& images, std::ostream& out,
              std::ostream& errors);
+// The same for several pictures as one set (core/tiles/tile_set.h): the banks fitted over all
+// of them, every tile stored once across them, a map for each; the standard output hears how
+// many tiles the set takes of how many fit.
+int RunTileSet(const TTilesJob& job, const TImageCodec& images, std::ostream& out,
+               std::ostream& errors);

@@ -23,6 +23,8 @@ std::optional<double> DecimalNumber(const std::string& text);
 // Throws EConvertError "'<text>' is no distance: give a number, 0 or more (5, 2.5)".
 double StrToDistance(const std::string& text);
 
+// A count as a sentence gives it: "1,024".
+std::string Thousands(long long n);
 // A message as a sentence begins: its first letter a capital.
 std::string Capitalised(std::string text);
 // Items as a sentence lists them: "a", "a and b", "a, b and c" (or "or" as the last word).

@@ -482,6 +482,21 @@ run 0 "" tiles --machine gba --palette-offset 14 --palette two.pal two.png
 [ "$(stat -c %s two.pal)" -eq 64 ] || fail "GBA palettes 14 and 15: $(stat -c %s two.pal) bytes"
 run 1 "the map alone cannot say the palettes, flips or tiles past 255 of 1 of its 2 cells" tiles --machine gbc --map two.map two.png
 run 0 "" tiles --machine gbc --map two.map --attributes two.atr two.png
+# Several screens, one set: one tile file and palette, a map and picture each, which the
+# machine's layouts decode back from the one tile file; every tile stored once across them.
+convert -seed 5 -size 64x48 plasma:fractal -colors 12 +dither room1.png
+convert room1.png -flop -crop 40x48+0+0 +repage room2.png  # room1's tiles, mirrored
+convert -seed 9 -size 48x32 plasma:fractal -colors 10 +dither room3.png
+run 0 "" tiles --machine snes room1.png room2.png room3.png --tiles level.chr --palette level.pal \
+  --map '{name}.map' --picture '{name}-drawn.png'
+for room in room1 room2 room3; do
+  /usr/bin/python3 "$here/machine_tiles.py" snes 16 "$room-drawn.png" level.chr "$room.map" ||
+    fail "$room is not drawn from the set's tiles"
+done
+"$tinvar" tiles --machine snes room1.png --tiles alone.chr >/dev/null
+[ "$(stat -c %s level.chr)" -le $(($(stat -c %s alone.chr) + 6 * 32 * 32)) ] ||
+  fail "the set stores tiles of room2 apart from room1's"
+run 2 "with several IMAGEs --map names a file for each: put \{name\} in it" tiles --machine snes room1.png room2.png --map level.map
 # What video memory holds beside the map, not what the map can name: the Game Gear's 16 KiB
 # hold 448 tiles beside its name table and sprite table.
 convert -seed 4 -size 256x224 plasma:fractal screen-gg.png
@@ -559,7 +574,7 @@ quantize|Missing value after '--colours'.|quantize photo.png x.col --colours
 quantize|quantize takes IMAGE and OUT|quantize photo.png
 tiles|Unknown option 'frobnicate'.|tiles --machine snes --frobnicate screen.png
 tiles|Missing value after '--machine'.|tiles screen.png --machine
-tiles|tiles takes one IMAGE|tiles --machine snes --tiles x.chr
+tiles|tiles takes one IMAGE, or several for one set|tiles --machine snes --tiles x.chr
 |unknown option --frobnicate|--frobnicate
 |unknown command 'convrt'; the commands are convert, info, diff, remap, quantize and tiles|convrt --to gpl sample.col x.gpl
 |unknown command 'tile'; the commands are convert, info, diff, remap, quantize and tiles|tile --help

@@ -50,12 +50,6 @@ const TTileFormat TileFormats[] = {
 };
 // clang-format on
 
-std::string Thousands(long long n) {
-  std::string digits = std::to_string(n);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
-  return digits;
-}
-
 TTilePixels Flipped(const TTilePixels& tile, bool h, bool v) {
   TTilePixels out{};
   for (int y = 0; y < Side; ++y) {
