@@ -21,6 +21,9 @@ packages=(
   # the cross toolchains that build their ROMs, PIL
   libretro-mgba libretro-bsnes-mercury-accuracy libretro-gambatte retroarch-dev
   gcc-arm-none-eabi binutils-arm-none-eabi cc65 sdcc python3-pil
+  # the Mega Drive's and the Game Gear's emulators, which run under Xvfb, and the 68000's
+  # cross toolchain
+  mednafen blastem gcc-m68k-linux-gnu binutils-m68k-linux-gnu
 )
 
 missing=()

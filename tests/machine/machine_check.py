@@ -4,7 +4,7 @@ own that loads the files, the emulator's frame, and the comparison.
 Each case draws a picture, has `tinvar tiles --machine M` write its files and the picture as
 the machine should draw it, builds a ROM that loads the files as a game does, runs it in the
 emulator through retro_frame and compares the frame with that picture pixel for pixel, both
-reduced to the machine's 5-bit levels by each side's own table. A control then changes one
+reduced to the machine's levels by each side's own table. A control then changes one
 map cell's flip or palette bits and must make the comparison fail, inside that cell only.
 """
 
@@ -42,14 +42,14 @@ FULL = [round(k * 255 / 31) for k in range(32)]
 
 
 def level(value, table):
-    """The 5-bit level nearest to an 8-bit value in a table, and how far it was from it."""
-    best = min(range(32), key=lambda k: abs(table[k] - value))
+    """The level nearest to an 8-bit value in a table, and how far it was from it."""
+    best = min(range(len(table)), key=lambda k: abs(table[k] - value))
     return best, abs(table[best] - value)
 
 
 def levels(image, tables, where, step=1):
-    """The picture's pixels as 5-bit levels. `step` 2 takes a frame whose every pixel is
-    drawn twice across, and checks that the two agree."""
+    """The picture's pixels as the machine's levels (the tables' indices). `step` 2 takes a
+    frame whose every pixel is drawn twice across, and checks that the two agree."""
     rgb = image.convert("RGB")
     width, height = rgb.size
     pixels = rgb.load()
@@ -69,7 +69,7 @@ def levels(image, tables, where, step=1):
     # Colours far from every level mean a colour correction or a blend: snapping them would
     # hide it.
     if worst > 2:
-        fail("%s: a colour is %d off the nearest 5-bit level" % (where, worst))
+        fail("%s: a colour is %d off the nearest level" % (where, worst))
     if twice:
         fail("%s: %d pixels are not drawn twice, the first at %s" % (where, len(twice), twice[0]))
     return out, (width // step, height)
@@ -102,6 +102,7 @@ class Machine:
     hflip = vflip = None  # the map word's flip bits
     palette_shift = palette_mask = None  # the map word's palette number
     frame_step = 1
+    picture_tables = [FULL] * 3  # the levels tinvar's --picture draws the machine's fields in
     tile_bytes = 32  # a tile of 4 bits a pixel
     many_tiles = 512  # more tiles than this on a screen use the map's highest tile bits
 
@@ -209,7 +210,8 @@ def case(machine, tinvar, name, picture, scroll=(0, 0), expect=None, control=Non
             if problem:
                 fail("%s: the files do not show what the case is about: %s" % (name, problem))
                 return
-        drawn = levels(Image.open(drawn_png), [FULL] * 3, name + " (tinvar's picture)")
+        drawn = levels(Image.open(drawn_png), machine.picture_tables,
+                       name + " (tinvar's picture)")
 
         frame = machine.frame(folder, machine.build_rom(folder, size, scroll))
         found, compared = differences(machine, frame, drawn, scroll)
@@ -301,7 +303,7 @@ def banks_picture():
 
 def expect_banks(machine, words, tile_count):
     palettes = {machine.palette_of(w) for w in words.values()}
-    if len(palettes) < 3:
+    if len(palettes) < min(3, machine.palette_mask + 1):
         return "the map names palettes %s only" % sorted(palettes)
     return None
 
