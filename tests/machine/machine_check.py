@@ -340,7 +340,8 @@ def blocks_picture(width, height):
     for y in range(height):
         for x in range(width):
             bx, by = x // 32, y // 32
-            colour = (30 + 25 * bx, 60 + 40 * (by % 5), 200 - 20 * ((bx + by) % 8))
+            # red wraps past ten blocks, so each screen of a wide map has its own
+            colour = ((30 + 25 * bx) % 256, 60 + 40 * (by % 5), 200 - 20 * ((bx + by) % 8))
             if x % 8 == 1 or y % 8 == 6:
                 colour = (255 - colour[0], 255 - colour[1], 128)
             image.putpixel((x, y), colour)
@@ -351,13 +352,14 @@ def run_cases(machine, tinvar):
     """Every case on the machine; returns the exit status."""
     w, h = machine.screen
     try:
-        case(machine, tinvar, "flipped tiles", flips_picture(), expect=expect_flips,
-             control=flip_control)
+        if machine.hflip is not None:  # a machine without flips stores mirrors apart
+            case(machine, tinvar, "flipped tiles", flips_picture(), expect=expect_flips,
+                 control=flip_control)
         case(machine, tinvar, "several banks", banks_picture(), expect=expect_banks,
              control=palette_control)
         case(machine, tinvar, "more than %d tiles on %d x %d" % (machine.many_tiles, w, h),
              noise_picture(w, h), expect=expect_many,
-             control=lambda m, words: ((10, 10), m.hflip))
+             control=lambda m, words: ((10, 10), m.hflip or 1 << m.palette_shift))
         for name, size, scroll, cell, bits in machine.scrolled_cases():
             case(machine, tinvar, name, blocks_picture(*size), scroll=scroll,
                  control=lambda m, words, cell=cell, bits=bits: (cell, bits))
