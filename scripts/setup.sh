@@ -17,9 +17,10 @@ packages=(
   pngquant mate-backgrounds  # the picture benchmark's peer and its photographs
   supertux-data pingus-data  # game art for the bank benchmark, beside the photographs
   fonts-dejavu-core fonts-dejavu-extra
-  # the machine tests: GBA, SNES and Game Boy Color emulators' cores, their frontend header,
-  # the cross toolchains that build their ROMs, PIL
-  libretro-mgba libretro-bsnes-mercury-accuracy libretro-gambatte retroarch-dev
+  # the machine tests: GBA, SNES, Game Boy Color and PC Engine emulators' cores, their
+  # frontend header, the cross toolchains that build their ROMs, PIL
+  libretro-mgba libretro-bsnes-mercury-accuracy libretro-gambatte libretro-beetle-pce-fast
+  retroarch-dev
   gcc-arm-none-eabi binutils-arm-none-eabi cc65 sdcc python3-pil
   # the Mega Drive's and the Game Gear's emulators, which run under Xvfb, and the 68000's
   # cross toolchain
