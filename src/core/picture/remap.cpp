@@ -235,7 +235,8 @@ std::vector<std::uint8_t> Plain(const TPicture& picture, const TLookup& lookup,
 }
 
 // Serpentine Floyd-Steinberg: the error of a pixel (what it wanted less what its entry
-// shows, channel by channel) goes 7/16 ahead, and 3/16, 5/16 and 1/16 to the row below.
+// shows, channel by channel) goes 7/16 ahead, and 3/16, 5/16 and 1/16 to the row below. The
+// error that reaches a pixel of an entry's own colour is dropped there.
 template <class TLookup>
 std::vector<std::uint8_t> FloydSteinberg(const TPicture& picture, const TPalette& colours,
                                          const TLookup& lookup, bool skipClear,
@@ -256,6 +257,13 @@ std::vector<std::uint8_t> FloydSteinberg(const TPicture& picture, const TPalette
       // A pixel the machine will not draw neither takes the error nor spreads its own.
       if (skipClear && picture.IsClear(at)) continue;
       const TColor pixel = picture.Pixels[at];
+      // A pixel of exactly an entry's colour keeps that entry and neither takes nor spreads
+      // error: a flat area the palette draws exactly gets no texture from the edges beside it.
+      const std::uint8_t own = lookup(x, y, pixel);
+      if (colours[own] == pixel) {
+        indices[at] = own;
+        continue;
+      }
       const auto e = static_cast<std::size_t>(x + 1);
       const double want[3] = {Red(pixel) + here[e][0], Green(pixel) + here[e][1],
                               Blue(pixel) + here[e][2]};

@@ -95,7 +95,9 @@ class TNearestEntries {
 // alternating directions; ordered dithering adds an 8 x 8 Bayer matrix's threshold to each
 // pixel before its look-up; the pattern dither draws a 2 x 2 ordered pattern of two entries,
 // the nearest and one on the pixel's far side from it, each as often as the pixel lies near it
-// in linear light (a checker half way between). Throws ECancelled once stop is asked for.
+// in linear light (a checker half way between). Under every dithering a pixel of exactly an
+// entry's colour keeps that entry, and Floyd-Steinberg spreads no error into it or out of it:
+// a flat area the palette draws exactly stays flat. Throws ECancelled once stop is asked for.
 std::vector<std::uint8_t> RemapPicture(const TPicture& picture, const TPalette& colours,
                                        TDither dither, std::stop_token stop = {});
 

@@ -139,6 +139,55 @@ TEST(Dithering, FloydSteinbergKeepsAFlatAreasMeanColour) {
   }
 }
 
+// Flat areas of exactly an entry's colour (a violet sky, black outlines) beside a grey
+// grey gradient that no entry draws exactly, the gradient touching the sky on one side.
+TPicture FlatBesideGradient(TColor sky) {
+  std::vector<TColor> pixels;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const bool outline = (x == 4 || y == 4) && x < 12 && y < 12;
+      pixels.push_back(x >= 16 ? Grey(20 + (x - 16) * 14 + y) : outline ? 0 : sky);
+    }
+  }
+  return Truecolour(32, 16, pixels);
+}
+
+TEST(Dithering, AnExactPixelKeepsItsEntryAndTheGradientBesideItIsStillDithered) {
+  const TColor sky = EncodedColor(0xD86C90, OwnEncoding);
+  // Beside the sky a colour just off it, which a little error tips it to.
+  const TColor offSky = EncodedColor(0xD07088, OwnEncoding);
+  const TPalette colours = Entries({0, sky, offSky, Grey(64), Grey(96), Grey(160)});
+  const TPicture picture = FlatBesideGradient(sky);
+  const TBankLayout banks{2, 4, false};  // the sky's and black's bank, and the greys'
+  struct TCase {
+    const char* Name;
+    bool Tiles;
+  } cases[] = {{"whole palette", false}, {"tiles of 8 x 8 from 2 banks of 4", true}};
+  for (const TCase& c : cases) {
+    const TPalette palette =
+        c.Tiles ? Entries({0, sky, offSky, Grey(64), 0, offSky, Grey(96), Grey(160)}) : colours;
+    const TNearestEntries nearest(palette);
+    for (const TDither dither : EveryDither) {
+      SCOPED_TRACE(std::string(c.Name) + ", " + DitherName(dither));
+      const std::vector<std::uint8_t> entries =
+          c.Tiles ? RemapTiles(picture, palette, banks, {8, 8}, dither)
+                  : RemapPicture(picture, palette, dither);
+      std::size_t changed = 0;
+      std::size_t dithered = 0;
+      for (std::size_t p = 0; p < entries.size(); ++p) {
+        const TColor pixel = picture.Pixels[p];
+        const bool exact = pixel == 0 || pixel == sky;
+        if (exact) changed += palette[entries[p]] != pixel ? 1 : 0;
+        if (!exact) dithered += entries[p] != nearest(pixel) ? 1 : 0;
+      }
+      EXPECT_EQ(changed, 0u) << "exact pixels drawn otherwise";
+      if (dither != TDither::None) {
+        EXPECT_GT(dithered, 0u) << "the gradient is dithered";
+      }
+    }
+  }
+}
+
 TEST(Dithering, NamesOnTheCommandLine) {
   for (const TDither d : EveryDither) {
     EXPECT_EQ(DitherNamed(DitherName(d)), d);
