@@ -164,6 +164,10 @@ class Machine:
         return levels(Image.open(out), tables[pixel_format], "%s's frame" % self.name,
                       self.frame_step)
 
+    def banks_picture(self):
+        """More colours than one bank holds at the machine's levels, no tile needing two."""
+        return banks_picture()
+
     def flip_bits(self, word):
         return (1 if word & self.hflip else 0) | (2 if word & self.vflip else 0)
 
@@ -355,7 +359,7 @@ def run_cases(machine, tinvar):
         if machine.hflip is not None:  # a machine without flips stores mirrors apart
             case(machine, tinvar, "flipped tiles", flips_picture(), expect=expect_flips,
                  control=flip_control)
-        case(machine, tinvar, "several banks", banks_picture(), expect=expect_banks,
+        case(machine, tinvar, "several banks", machine.banks_picture(), expect=expect_banks,
              control=palette_control)
         case(machine, tinvar, "more than %d tiles on %d x %d" % (machine.many_tiles, w, h),
              noise_picture(w, h), expect=expect_many,
