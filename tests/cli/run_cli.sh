@@ -188,6 +188,21 @@ for dither in none fs bayer pattern; do
 done
 cmp -s photo-none.png photo-fs.png && fail "Floyd-Steinberg changed nothing"
 cmp -s photo-none.png photo-pattern.png && fail "the pattern dither changed nothing"
+# A flat sky of exactly an entry's colour beside a grey gradient stays that entry under every
+# dithering, though an entry just off it lies near, while the gradient is still dithered.
+printf 'GIMP Palette\n0 0 0\n144 108 216\n136 112 208\n64 64 64\n96 96 96\n160 160 160\n' >sky.gpl
+convert -size 16x16 'xc:rgb(144,108,216)' \( -size 16x16 'gradient:rgb(20,20,20)-rgb(240,240,240)' -rotate 90 \) \
+  +append -depth 8 PNG24:sky.png
+for dither in none fs bayer pattern; do
+  run 0 "sky.gpl holds 6 colours" remap --dither "$dither" sky.png sky.gpl "sky-$dither.png"
+  sky=$(convert "sky-$dither.png" -crop 16x16+0+0 -depth 8 -format %c histogram:info:-)
+  [ "$(echo "$sky" | tr -s ' ')" = " 256: (144,108,216) #906CD8 srgb(144,108,216)" ] ||
+    fail "remap --dither $dither drew the flat sky otherwise: $sky"
+  convert "sky-$dither.png" -crop 16x16+16+0 +repage -depth 8 rgb:- >"sky-$dither.rgb"
+done
+for dither in fs bayer pattern; do
+  cmp -s sky-none.rgb "sky-$dither.rgb" && fail "remap --dither $dither left the gradient undithered"
+done
 run 0 "" quantize sample.png q.col
 [ "$(stat -c %s q.col)" -eq 512 ] || fail "quantize wrote $(stat -c %s q.col) bytes"
 run 0 "" info q.col
