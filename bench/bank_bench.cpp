@@ -44,6 +44,7 @@
 #include "core/picture/remap.h"
 #include "core/safe_write.h"
 #include "core/tiles/machine_tiles.h"
+#include "core/tiles/tile_set.h"
 #include "framework/image_codec.h"
 
 namespace {
@@ -298,9 +299,85 @@ std::optional<TTilesTimes> TimedTiles(const std::string& path, const std::string
 
 }  // namespace
 
+// A level's rooms as one set on the SNES (tinvar tiles ROOM... --machine snes): the set's tiles,
+// mean error and time beside each room fitted to the banks alone, in one run.
+bool LevelRows(const std::vector<std::string>& rooms) {
+  const TMachine& snes = *MachineNamed("snes");
+  const TShownCodes codes{snes.Encoding, snes.Levels};
+  const TTileFormat& format = TileFormatOf(snes);
+  std::printf("\nA level of %zu rooms as one set, %s: tiles stored, mean error, seconds\n",
+              rooms.size(), MachineCaption(snes).c_str());
+  std::printf("%-24s %8s %8s %8s\n", "", "tiles", "error", "seconds");
+  std::optional<double> setError, setSeconds, aloneError, aloneSeconds;
+  std::optional<std::size_t> setTiles, aloneTiles;
+  try {
+    std::vector<TPicture> pictures;
+    std::vector<std::pair<int, int>> sizes;
+    for (const std::string& room : rooms) {
+      pictures.push_back(ReadPictureFile(room, QtImageCodec()));
+      sizes.emplace_back(pictures.back().Width, pictures.back().Height);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const TStackedPictures stack = StackPictures(pictures);
+    const TPalette palette = PlaceBanks(
+        TPalette{}, QuantizeBanks(stack.Picture, Tile, snes.Banks, codes, TPalette{}, {}),
+        snes.Banks);
+    const TPalette shown = ShownColours(palette, snes.Encoding, snes.Levels);
+    const std::vector<std::uint8_t> entries =
+        PixelEntries(stack.Picture, shown, snes.Banks, Tile, TDither::None);
+    const TTileSet set = CutTileSet(entries, stack, sizes, snes.Banks, format, {}, rooms);
+    setSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    setTiles = set.Tiles.Tiles.size();
+    setError = MeanError(stack.Picture, shown, entries);
+    double seconds = 0;
+    double error = 0;
+    std::size_t tiles = 0;
+    for (const TPicture& picture : pictures) {
+      const auto one = std::chrono::steady_clock::now();
+      const TPalette own = PlaceBanks(
+          TPalette{}, QuantizeBanks(picture, Tile, snes.Banks, codes, TPalette{}, {}), snes.Banks);
+      const TPalette ownShown = ShownColours(own, snes.Encoding, snes.Levels);
+      const std::vector<std::uint8_t> ownEntries =
+          PixelEntries(picture, ownShown, snes.Banks, Tile, TDither::None);
+      tiles +=
+          CutTiles(ownEntries, picture.Width, picture.Height, snes.Banks, format, {}).Tiles.size();
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - one).count();
+      error += MeanError(picture, ownShown, ownEntries) / static_cast<double>(pictures.size());
+    }
+    aloneSeconds = seconds;
+    aloneError = error;
+    aloneTiles = tiles;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "the level: %s\n", error.what());
+  }
+  const auto count = [](std::optional<std::size_t> n) {
+    return n ? std::to_string(*n) : std::string("error");
+  };
+  std::printf("%-24s %8s %8s %8s\n", "one set", count(setTiles).c_str(), Figure(setError).c_str(),
+              Figure(setSeconds).c_str());
+  std::printf("%-24s %8s %8s %8s\n", "each room alone (sum)", count(aloneTiles).c_str(),
+              Figure(aloneError).c_str(), Figure(aloneSeconds).c_str());
+  const bool measured = setError && aloneError;
+  const bool met =
+      measured && *setTiles <= *aloneTiles && *setError <= 1.05 * *aloneError && *setSeconds < 3;
+  std::printf(
+      "goals: no more tiles than the rooms alone, error within 5%% of theirs, under 3 s (%s)\n",
+      measured ? (met ? "met" : "missed") : "error");
+  return measured;
+}
+
 int main(int argc, char** argv) {
+  // The rooms of a level, after --level, are one tile set's screens.
+  std::vector<std::string> level;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) != "--level") continue;
+    level.assign(argv + i + 1, argv + argc);
+    argc = i;
+    break;
+  }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s SCREEN.png SHEET.png PICTURE.png...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s SCREEN.png SHEET.png PICTURE.png... [--level ROOM.png...]\n",
+                 argv[0]);
     return 2;
   }
   bool failed = false;
@@ -592,5 +669,6 @@ int main(int argc, char** argv) {
   if (made) std::filesystem::remove_all(folder);
   std::printf("goals: screen under 1 s, sheet under 10 s, dedupe under 5%% of the whole (%s)\n",
               tilesGoals ? "met" : "missed");
+  if (!level.empty() && !LevelRows(level)) failed = true;
   return failed ? 1 : 0;
 }

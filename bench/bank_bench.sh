@@ -16,6 +16,7 @@ if [ "${2:-}" = "--smoke" ]; then
   pictures=("$work/gradient.png" "$work/radial.png")
   screen="$work/gradient.png"
   sheet="$work/radial.png"
+  level=("$work/gradient.png" "$work/radial.png")
 else
   source=/usr/share/backgrounds/mate/nature
   [ -d "$source" ] || { echo "no photographs in $source: run scripts/setup.sh" >&2; exit 1; }
@@ -46,8 +47,31 @@ pingus-engine pingus/data/images/hotspots/space/engine.png cut
 pingus-story pingus/data/images/story/story1.png cut
 pingus-map pingus/data/images/worldmaps/tutorial_layer0.jpg scaled
 EOF
+  # A level of twelve rooms, each built of 24 of the crystal cave's 32 x 32 blocks on its
+  # backdrop, as a game's screens share one tile set.
+  /usr/bin/python3 - "$work" "$games/supertux2/images/tiles/crystalcave/ground.png" <<'PY'
+import random
+import sys
+
+from PIL import Image
+
+sheet = Image.open(sys.argv[2]).convert("RGBA")
+blocks = [sheet.crop((x, y, x + 32, y + 32))
+          for y in range(0, sheet.height, 32) for x in range(0, sheet.width, 32)]
+blocks = [block for block in blocks if block.getbbox()]
+rng = random.Random(7)
+blocks = rng.sample(blocks, 24)  # the level's own tile set
+for room in range(12):
+    picture = Image.new("RGBA", (256, 224), (32, 48, 72, 255))
+    for y in range(0, 224, 32):
+        for x in range(0, 256, 32):
+            if rng.random() < 0.6:
+                picture.alpha_composite(rng.choice(blocks), (x, y))
+    picture.convert("RGB").save(f"{sys.argv[1]}/room{room:02}.png")
+PY
+  level=("$work"/room*.png)
   screen="${pictures[0]}"
   sheet="$work/sheet.png"
   convert "$source/Dune.jpg" -resize '1024x1024^' -gravity center -extent 1024x1024 "$sheet"
 fi
-"$build/tinvar_bank_bench" "$screen" "$sheet" "${pictures[@]}"
+"$build/tinvar_bank_bench" "$screen" "$sheet" "${pictures[@]}" --level "${level[@]}"

@@ -383,7 +383,11 @@ std::string NamedFor(const std::string& pattern, const std::string& image) {
 
 int RunTileSet(const TTilesJob& job, const TImageCodec& images, std::ostream& out,
                std::ostream& errors) {
-  const std::string all = Listed(job.Images);
+  // The pictures as a message names them: all of a few, the first of many.
+  const std::string all = job.Images.size() <= 3
+                              ? Listed(job.Images)
+                              : job.Images.front() + " and the " +
+                                    std::to_string(job.Images.size() - 1) + " other pictures";
   return Reported(all, "make tiles of", errors, [&] {
     const TTileFormat& format = TileFormatOf(*job.View.Machine);
     const TBankLayout layout = TileBanks(job.View.Banks, format, job.Options);
