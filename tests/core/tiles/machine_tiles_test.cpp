@@ -73,6 +73,16 @@ struct TPictureOfTiles {
   std::vector<std::uint8_t> Entries;
 };
 
+// What cut refused with, or "no refusal".
+std::string Refusal(const std::function<void()>& cut) {
+  try {
+    cut();
+  } catch (const EFormatError& error) {
+    return std::string(error.what());
+  }
+  return "no refusal";
+}
+
 TPictureOfTiles FlippedAndShared(const TBankLayout& layout) {
   const int colours = std::min(layout.Colours, 16);
   const auto p = [&](int x, int y) { return (x * x + 3 * y + x * y) % colours; };
@@ -235,14 +245,6 @@ TEST(MachineTiles, WhatCannotBeIsRefusedWithItsReason) {
     }
   }
   const TPictureOfTiles small = FlippedAndShared(snes.Banks);
-  const auto refusal = [](const std::function<void()>& cut) {
-    try {
-      cut();
-    } catch (const EFormatError& error) {
-      return std::string(error.what());
-    }
-    return std::string("no refusal");
-  };
   const struct {
     const char* What;
     std::function<void()> Cut;
@@ -282,7 +284,7 @@ TEST(MachineTiles, WhatCannotBeIsRefusedWithItsReason) {
       {"a layer of sprites", [] { TileFormatOf(*MachineNamed("snes", "sprites")); },
        "SNES sprites are placed by the program, not by a map: tiles are for its backgrounds"},
   };
-  for (const auto& c : cases) EXPECT_EQ(refusal(c.Cut), c.Message) << c.What;
+  for (const auto& c : cases) EXPECT_EQ(Refusal(c.Cut), c.Message) << c.What;
 }
 
 // A machine holds the tiles its video memory has room for beside its map (and the tables it
@@ -336,30 +338,22 @@ TEST(MachineTiles, TheBudgetIsWhatVideoMemoryHoldsBesideTheMap) {
     }
     noise[static_cast<std::size_t>((top + 2) * 256 + left)] = 2;
   }
-  const auto refusal = [](const std::function<void()>& cut) {
-    try {
-      cut();
-    } catch (const EFormatError& error) {
-      return std::string(error.what());
-    }
-    return std::string("no refusal");
-  };
-  EXPECT_EQ(refusal([&] { CutTiles(noise, 256, 224, gg.Banks, TileFormatOf(gg), {}); }),
+  EXPECT_EQ(Refusal([&] { CutTiles(noise, 256, 224, gg.Banks, TileFormatOf(gg), {}); }),
             "the picture takes 896 tiles, more than the 448 that fit in its 16,384 bytes of video "
             "memory beside its 1,792-byte map and its 256-byte sprite table: a smaller picture, "
             "or one of fewer distinct tiles, fits");
   const TMachine& gbc = *MachineNamed("gbc");
   const std::vector<std::uint8_t> wide(264 * 8, 0);
-  EXPECT_EQ(refusal([&] { CutTiles(wide, 264, 8, gbc.Banks, TileFormatOf(gbc), {}); }),
+  EXPECT_EQ(Refusal([&] { CutTiles(wide, 264, 8, gbc.Banks, TileFormatOf(gbc), {}); }),
             "the picture is 33 \u00D7 1 tiles; Game Boy Color maps hold at most 32 \u00D7 32 (256 "
             "\u00D7 256 pixels): give it a picture no larger, or one screen at a time");
   EXPECT_EQ(
-      refusal([&] { CutTiles(wide, 264, 8, gbc.Banks, TileFormatOf(gbc), {.ForMap = false}); }),
+      Refusal([&] { CutTiles(wide, 264, 8, gbc.Banks, TileFormatOf(gbc), {.ForMap = false}); }),
       "no refusal")
       << "tiles alone need no map";
   const TMachine& snes = *MachineNamed("snes");
   const std::vector<std::uint8_t> sheet(1100 * 8, 0);
-  EXPECT_EQ(refusal([&] { CutTiles(sheet, 1100, 8, snes.Banks, TileFormatOf(snes), {}); }),
+  EXPECT_EQ(Refusal([&] { CutTiles(sheet, 1100, 8, snes.Banks, TileFormatOf(snes), {}); }),
             "no refusal")
       << "the SNES lays a wide picture as several screens";
 }
@@ -388,17 +382,12 @@ TEST(MachineTiles, TheBanksFollowTheDepthTheOffsetAndThePalettes) {
       {"md", {.PaletteOffset = 1, .Palettes = 2}, "2x16@0"},
   };
   for (const auto& c : cases) EXPECT_EQ(banksOf(c.Machine, c.Options), c.Banks) << c.Machine;
-  const auto refusal = [&](const char* name, const TTileOptions& options) {
-    try {
-      banksOf(name, options);
-    } catch (const EFormatError& error) {
-      return std::string(error.what());
-    }
-    return std::string("no refusal");
+  const auto refused = [&](const char* name, const TTileOptions& options) {
+    return Refusal([&] { banksOf(name, options); });
   };
-  EXPECT_EQ(refusal("gba", {.PaletteOffset = 16}),
+  EXPECT_EQ(refused("gba", {.PaletteOffset = 16}),
             "palette 16 is past the Game Boy Advance's last, 15");
-  EXPECT_EQ(refusal("gba", {.Depth = 8, .PaletteOffset = 2}),
+  EXPECT_EQ(refused("gba", {.Depth = 8, .PaletteOffset = 2}),
             "Game Boy Advance tiles of 8 bits a pixel name their entries, from one palette of "
             "256: they take no palette offset and no number of palettes");
   // The palette file holds the banks fitted and ends within colour memory.
