@@ -7,7 +7,6 @@ Usage: gg_on_mednafen.py TINVAR MEDNAFEN SDASZ80 SDLDZ80 MAKEBIN
 """
 
 import os
-import shutil
 import sys
 
 from PIL import Image
@@ -90,16 +89,8 @@ class GameGear(machine_check.Machine):
         return rom
 
     def frame(self, folder, rom):
-        home = os.path.join(folder, "home")
-        picture = x_screenshot.screenshot(
-            [self.mednafen, "-video.driver", "softfb", "-video.fs", "0", "-sound", "0",
-             "-gg.xscale", "1", "-gg.yscale", "1", "-gg.videoip", "0", "-gg.special", "none",
-             "-gg.scanlines", "0", "-gg.tblur", "0", "-cheats", "0", "-autosave", "0", rom],
-            home, "mednafen", "F9", os.path.join(".mednafen", "snaps"))
-        # Each run its own home: the next one finds no snapshot of this one.
-        shutil.rmtree(home)
         shown = os.path.join(folder, "shown.png")
-        picture.save(shown)
+        x_screenshot.mednafen_frame(self.mednafen, "gg", folder, rom).save(shown)
         return levels(Image.open(shown), [FOUR_BITS] * 3, "mednafen's screenshot")
 
 

@@ -7,7 +7,6 @@ Usage: md_on_mednafen.py TINVAR MEDNAFEN M68K_GCC M68K_OBJCOPY
 """
 
 import os
-import shutil
 import sys
 
 from PIL import Image
@@ -109,16 +108,8 @@ class MegaDrive(machine_check.Machine):
         return rom
 
     def frame(self, folder, rom):
-        home = os.path.join(folder, "home")
-        picture = x_screenshot.screenshot(
-            [self.mednafen, "-video.driver", "softfb", "-video.fs", "0", "-sound", "0",
-             "-md.xscale", "1", "-md.yscale", "1", "-md.videoip", "0", "-md.special", "none",
-             "-md.scanlines", "0", "-md.tblur", "0", "-cheats", "0", "-autosave", "0", rom],
-            home, "mednafen", "F9", os.path.join(".mednafen", "snaps"))
-        # Each run its own home: the next one finds no snapshot of this one.
-        shutil.rmtree(home)
         shown = os.path.join(folder, "shown.png")
-        picture.save(shown)
+        x_screenshot.mednafen_frame(self.mednafen, "md", folder, rom).save(shown)
         return levels(Image.open(shown), [MEDNAFEN] * 3, "mednafen's screenshot")
 
 

@@ -8,6 +8,7 @@ of them together are bounded by one deadline; the emulator itself runs under `ti
 
 import glob
 import os
+import shutil
 import subprocess
 import time
 
@@ -138,3 +139,20 @@ def screenshot(command, home, window_class, key, snaps):
         except subprocess.TimeoutExpired:
             server.kill()
             server.wait()
+
+
+def mednafen_frame(mednafen, system, folder, rom):
+    """The picture mednafen shows of ROM on SYSTEM ("gg", "md"): raw, one pixel a pixel, no
+    filter, its F9 snapshot taken in a home of this run's own, which then goes, so that the
+    next run finds no snapshot of this one."""
+    home = os.path.join(folder, "home")
+    options = [f"-{system}.{name}" for name in
+               ("xscale", "yscale", "videoip", "special", "scanlines", "tblur")]
+    values = ["1", "1", "0", "none", "0", "0"]
+    command = [mednafen, "-video.driver", "softfb", "-video.fs", "0", "-sound", "0"]
+    for option, value in zip(options, values):
+        command += [option, value]
+    command += ["-cheats", "0", "-autosave", "0", rom]
+    picture = screenshot(command, home, "mednafen", "F9", os.path.join(".mednafen", "snaps"))
+    shutil.rmtree(home)
+    return picture
