@@ -24,12 +24,27 @@ def fail(message):
     failures.append(message)
 
 
-def run(*command, cwd=None):
-    done = subprocess.run(command, capture_output=True, text=True, cwd=cwd)
+def run(*command, cwd=None, env=None):
+    done = subprocess.run(command, capture_output=True, text=True, cwd=cwd, env=env)
     if done.returncode != 0:
         raise RuntimeError("%s: status %d\n%s%s" % (" ".join(command), done.returncode,
                                                    done.stdout, done.stderr))
     return done.stdout
+
+
+def host_env():
+    """The environment retro_frame runs a core in. On the sanitizer build the host carries
+    AddressSanitizer into the core's code too, and Debian's Beetle PCE Fast frees with free()
+    what it takes with new[] and keeps a buffer to the end: those are the core's, not ours, so
+    that one check is off and the cores' leaks are left out (cores.supp)."""
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = ":".join(
+        part for part in (env.get("ASAN_OPTIONS", ""), "alloc_dealloc_mismatch=0") if part)
+    here = os.path.dirname(os.path.abspath(__file__))
+    env["LSAN_OPTIONS"] = ":".join(
+        part for part in (env.get("LSAN_OPTIONS", ""),
+                          "suppressions=" + os.path.join(here, "cores.supp")) if part)
+    return env
 
 
 def widened(value, bits):
@@ -157,8 +172,8 @@ class Machine:
     def run_frame(self, folder, rom, retro_frame, core, options, tables):
         out = os.path.join(folder, "frame.ppm")
         # retro_frame's line is the last: a core may print to the same stream (Gambatte does).
-        size, pixel_format = run(retro_frame, core, rom, "30", out,
-                                 *options).splitlines()[-1].split()
+        size, pixel_format = run(retro_frame, core, rom, "30", out, *options,
+                                 env=host_env()).splitlines()[-1].split()
         if pixel_format not in tables:
             raise RuntimeError("retro_frame gave a frame of %s" % pixel_format)
         return levels(Image.open(out), tables[pixel_format], "%s's frame" % self.name,

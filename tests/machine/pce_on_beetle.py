@@ -12,7 +12,7 @@ from PIL import Image
 
 sys.dont_write_bytecode = True  # no __pycache__ in the checkout
 import machine_check  # noqa: E402
-from machine_check import fail, levels, run, widened  # noqa: E402
+from machine_check import host_env, fail, levels, run, widened  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Every line the core renders, none cropped: its frame is 256 x 243, lines 0-241 of the
@@ -116,8 +116,8 @@ class Pce(machine_check.Machine):
 
     def frame(self, folder, rom):
         out = os.path.join(folder, "frame.ppm")
-        size, pixel_format = run(self.retro_frame, self.core, rom, "30", out,
-                                 *CORE_OPTIONS).splitlines()[-1].split()
+        size, pixel_format = run(self.retro_frame, self.core, rom, "30", out, *CORE_OPTIONS,
+                                 env=host_env()).splitlines()[-1].split()
         if pixel_format not in FRAME_TABLES:
             raise RuntimeError("retro_frame gave a frame of %s" % pixel_format)
         image = Image.open(out).convert("RGB")
