@@ -415,7 +415,14 @@ scenario_start_from_a_picture() {
   close_preview
   view_submenu_item 9 0                        # Machine > Plain: a palette of no file converts
   save_file "$work/start.col"                  # nothing unsaved for what comes after
-  echo "ok: from nothing, a picture's palette on the SNES and the files it loads"
+  main_keys ctrl+n                             # File > New: black entries, named for no file
+  [ -n "$(wait_window "Tinvar untitled")" ] || fail "File > New did not start an untitled palette"
+  swatch_black() {
+    [ "$(import -window root -crop 1x1+$((client_x + 8 + 8))+$((client_y + 8 + 8)) -depth 8 rgb:- |
+      od -An -tx1 | tr -d ' \n')" = 000000 ]
+  }
+  wait_until 10 swatch_black || fail "File > New's entry 0 is not black"
+  echo "ok: from nothing, a picture's palette on the SNES and the files it loads; File > New"
 }
 
 start_x_server
