@@ -494,7 +494,7 @@ run 0 "" tiles --machine snes --bpp 2 --tiles two.chr --map two.map two.png
 [ "$(stat -c %s two.chr)" -eq 32 ] || fail "SNES 2-bit tiles: $(stat -c %s two.chr) bytes for two tiles"
 run 1 "take no palette offset" tiles --machine gba --bpp 8 --palette-offset 2 --tiles two.chr two.png
 run 0 "" tiles --machine snes --tile-base 100 --map based.map two.png
-first=$(od -An -tu2 -N2 based.map | tr -d ' ')
+first=$(od -An -tu2 --read-bytes=2 based.map | tr -d ' ')
 [ $((first & 1023)) -eq 100 ] || fail "--tile-base 100: the map's first cell names tile $((first & 1023))"
 run 0 "" tiles --machine gba --palette-offset 14 --palette two.pal two.png
 [ "$(stat -c %s two.pal)" -eq 64 ] || fail "GBA palettes 14 and 15: $(stat -c %s two.pal) bytes"

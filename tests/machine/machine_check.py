@@ -32,6 +32,15 @@ def run(*command, cwd=None, env=None):
     return done.stdout
 
 
+def toggle_word(path, at, bits):
+    """Flips bits of the little-endian word at byte at of the file: one map cell's control."""
+    changed = bytearray(open(path, "rb").read())
+    changed[at] ^= bits & 0xFF
+    changed[at + 1] ^= bits >> 8
+    with open(path, "wb") as f:
+        f.write(changed)
+
+
 def host_env():
     """The environment retro_frame runs a core in. On the sanitizer build the host carries
     AddressSanitizer into the core's code too, and Debian's Beetle PCE Fast frees with free()
@@ -145,13 +154,7 @@ class Machine:
 
     def toggle(self, folder, map_w, map_h, cell, bits):
         """Toggles `bits` of one cell's word in the files."""
-        path = os.path.join(folder, "tiles.map")
-        changed = bytearray(open(path, "rb").read())
-        at = cell_offset(map_w, map_h, *cell)
-        changed[at] ^= bits & 0xFF
-        changed[at + 1] ^= bits >> 8
-        with open(path, "wb") as f:
-            f.write(changed)
+        toggle_word(os.path.join(folder, "tiles.map"), cell_offset(map_w, map_h, *cell), bits)
 
     def scrolled_cases(self):
         """Pictures larger than the screen: (name, size, scroll, control cell, its bits)."""

@@ -81,13 +81,8 @@ class Pce(machine_check.Machine):
         return (MWR_WIDTH[width] | MWR_HEIGHT[height], tile_word), words, None
 
     def toggle(self, folder, map_w, map_h, cell, bits):
-        path = os.path.join(folder, "tiles.map")
-        changed = bytearray(open(path, "rb").read())
-        at = (cell[1] * self.bat_width + cell[0]) * 2
-        changed[at] ^= bits & 0xFF
-        changed[at + 1] ^= bits >> 8
-        with open(path, "wb") as f:
-            f.write(changed)
+        machine_check.toggle_word(os.path.join(folder, "tiles.map"),
+                                  (cell[1] * self.bat_width + cell[0]) * 2, bits)
 
     def scrolled_cases(self):
         first_palette = 1 << self.palette_shift
