@@ -204,6 +204,23 @@ const TTileFormat& TileFormatOf(const TMachine& machine) {
       "gg)");
 }
 
+void RefuseUnheldMap(int columns, int rows, const TTileFormat& format) {
+  if (HeldMap(columns, rows, format)) return;
+  const TMapShape& largest = format.MapShapes.back();
+  throw EFormatError("the picture is " + Thousands(columns) + " \u00D7 " + Thousands(rows) +
+                     " tiles; " + format.Title + " maps hold at most " +
+                     std::to_string(largest.Columns) + " \u00D7 " + std::to_string(largest.Rows) +
+                     " (" + std::to_string(largest.Columns * Side) + " \u00D7 " +
+                     std::to_string(largest.Rows * Side) +
+                     " pixels): give it a picture no larger, or one screen at a time");
+}
+
+int DefaultTileBase(int columns, int rows, int depth, const TTileFormat& format) {
+  if (format.Kind != TTileMachine::PcEngine) return 0;
+  const int tileBytes = TileByteCount(depth);
+  return (MapVideoBytes(columns, rows, format) + tileBytes - 1) / tileBytes;  // past the BAT
+}
+
 TBankLayout TileBanks(const TBankLayout& banks, const TTileFormat& format,
                       const TTileOptions& options) {
   const int depth = options.Depth != 0 ? options.Depth : DefaultDepth(format, banks);
@@ -249,21 +266,11 @@ TMachineTiles CutTiles(const std::vector<std::uint8_t>& entries, int width, int 
   }
   out.Columns = (width + Side - 1) / Side;
   out.Rows = (height + Side - 1) / Side;
-  if (options.ForMap && !HeldMap(out.Columns, out.Rows, format)) {
-    const TMapShape& largest = format.MapShapes.back();
-    throw EFormatError("the picture is " + Thousands(out.Columns) + " \u00D7 " +
-                       Thousands(out.Rows) + " tiles; " + format.Title + " maps hold at most " +
-                       std::to_string(largest.Columns) + " \u00D7 " + std::to_string(largest.Rows) +
-                       " (" + std::to_string(largest.Columns * Side) + " \u00D7 " +
-                       std::to_string(largest.Rows * Side) +
-                       " pixels): give it a picture no larger, or one screen at a time");
-  }
+  if (options.ForMap) RefuseUnheldMap(out.Columns, out.Rows, format);
   const int mapBytes = MapVideoBytes(out.Columns, out.Rows, format);
-  const int tileBytes = TileByteCount(out.Depth);
   out.TileBase = options.TileBase >= 0 ? options.TileBase
-                 : format.Kind == TTileMachine::PcEngine && options.ForMap
-                     ? (mapBytes + tileBytes - 1) / tileBytes  // past the BAT
-                     : 0;
+                 : options.ForMap      ? DefaultTileBase(out.Columns, out.Rows, out.Depth, format)
+                                       : 0;
   if (width % Side != 0 || height % Side != 0) {
     out.Note = "the picture is " + std::to_string(width) + " \u00D7 " + std::to_string(height) +
                ": its edge tiles are padded to " + std::to_string(out.Columns * Side) + " \u00D7 " +
@@ -333,8 +340,8 @@ TMachineTiles CutTiles(const std::vector<std::uint8_t>& entries, int width, int 
     }
   }
   const int count = static_cast<int>(out.Tiles.size());
-  if (options.ForMap && count > TileBudget(out, format)) {
-    const int budget = TileBudget(out, format);
+  const int budget = options.ForMap ? TileBudget(out, format) : count;
+  if (count > budget) {
     const std::string limit =
         budget == format.MaxTiles - out.TileBase
             ? Thousands(budget) + " that " + format.Title + " maps can name" +

@@ -116,8 +116,13 @@ TMachineTiles CutTiles(const std::vector<std::uint8_t>& entries, int width, int 
 std::string TileCountText(const TMachineTiles& tiles, const TTileFormat& format);
 int TileBudget(const TMachineTiles& tiles, const TTileFormat& format);
 // The map the machine holds of a picture of columns x rows cells (the SNES's and the GBA's
-// several 32 x 32 screens); nothing where it holds none that large.
+// several 32 x 32 screens); nothing where it holds none that large, which RefuseUnheldMap
+// throws EFormatError for.
 std::optional<TMapShape> HeldMap(int columns, int rows, const TTileFormat& format);
+void RefuseUnheldMap(int columns, int rows, const TTileFormat& format);
+// The number a map of columns x rows gives its first tile by default: past the PC Engine's
+// BAT, which lies at the start of its video memory; 0 elsewhere.
+int DefaultTileBase(int columns, int rows, int depth, const TTileFormat& format);
 // The tiles as the machine's video memory holds them.
 std::vector<std::uint8_t> TileBytes(const TMachineTiles& tiles, const TTileFormat& format);
 // The map as the machine reads it: words (or, on the Game Boy Color, tile numbers, with

@@ -60,31 +60,22 @@ TTileSet CutTileSet(const std::vector<std::uint8_t>& entries, const TStackedPict
   for (std::size_t k = 0; k < sizes.size(); ++k) {
     const int columns = Cells(sizes[k].first);
     const int rows = Cells(sizes[k].second);
-    if (!HeldMap(columns, rows, format)) {
-      try {
-        CutTiles(
-            std::vector<std::uint8_t>(static_cast<std::size_t>(sizes[k].first) * sizes[k].second,
-                                      static_cast<std::uint8_t>(layout.First)),
-            sizes[k].first, sizes[k].second, layout, format, options);
-      } catch (const EFormatError& error) {
-        throw EFormatError(names[k] + ": " + error.what());
-      }
+    try {
+      RefuseUnheldMap(columns, rows, format);
+    } catch (const EFormatError& error) {
+      throw EFormatError(names[k] + ": " + error.what());
     }
     if (columns * rows > Cells(sizes[largest].first) * Cells(sizes[largest].second)) largest = k;
   }
-  // The tile base the largest map leaves, as one picture of its size would have.
   TTileOptions cut = options;
-  if (cut.TileBase < 0) {
-    const std::vector<std::uint8_t> one(
-        static_cast<std::size_t>(sizes[largest].first) * sizes[largest].second,
-        static_cast<std::uint8_t>(layout.First));
-    cut.TileBase = CutTiles(one, sizes[largest].first, sizes[largest].second, layout, format,
-                            {.Depth = options.Depth})
-                       .TileBase;
-  }
   cut.ForMap = false;  // the stack is no map: each picture's is checked apart
-  const TMachineTiles whole =
+  TMachineTiles whole =
       CutTiles(entries, stack.Picture.Width, stack.Picture.Height, layout, format, cut);
+  // The tile base the largest map leaves, as one picture of its size would have.
+  if (options.TileBase < 0) {
+    whole.TileBase = DefaultTileBase(Cells(sizes[largest].first), Cells(sizes[largest].second),
+                                     whole.Depth, format);
+  }
   TTileSet set;
   // Each picture's cells, then only the tiles they name, in the order they were stored.
   std::vector<int> used(whole.Tiles.size(), -1);
