@@ -31,6 +31,21 @@ std::optional<TEntryEncoding> TMachineView::MachineWords() const {
   return machine->Encoding;
 }
 
+TPalette TMachineView::Converted(const TPalette& kept, const TMachineView& view) const {
+  TPalette converted;
+  for (int i = 0; i < PaletteSize; ++i) converted[i] = view.FromOutside(Levelled(kept[i]));
+  return converted;
+}
+
+TMachineView TMachineView::WithWordsOf(const TMachineView& other) const {
+  TMachineView taken = *this;
+  taken.Machine = other.Machine;
+  taken.Encoding = other.Encoding;
+  taken.Banks = other.Banks;
+  taken.Levels = other.Levels;
+  return taken;
+}
+
 TPalette TMachineView::Shown(const TPalette& kept) const {
   return ShownColours(kept, Encoding, Levels);
 }

@@ -46,6 +46,11 @@ struct TMachineView {
   // The colour kept for a colour from outside (a colour chosen, pasted or dropped): each
   // channel the field of its nearest level.
   TColor FromOutside(TColor shown) const { return UnlevelledColor(shown, Encoding, Levels); }
+  // A palette kept here, each colour the nearest that view shows of what this one shows.
+  TPalette Converted(const TPalette& kept, const TMachineView& view) const;
+  // This view with other's machine, words, banks and levels; the look taken for a moment
+  // (colour vision, file colours) stays.
+  TMachineView WithWordsOf(const TMachineView& other) const;
   // What a file read in encoding tells when the view is on a machine of other words: that
   // the palette is now in the file's words (nothing otherwise).
   std::string OtherWordsNote(const std::string& name, const TEntryEncoding& encoding) const;

@@ -1,5 +1,7 @@
 #include "core/document/document_file.h"
 
+#include <filesystem>
+
 #include "core/path_names.h"
 
 namespace {
@@ -42,4 +44,9 @@ std::string TDocumentFile::Caption() const {
 
 std::string TDocumentFile::Title() const {
   return CaptionPrefix + (FilePath.empty() ? Untitled : ExtractName(FilePath));
+}
+
+bool TDocumentFile::IsWordsFile(const std::string& path) const {
+  std::error_code error;
+  return !OwnFile.empty() && std::filesystem::equivalent(path, OwnFile, error);
 }

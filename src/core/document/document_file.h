@@ -31,6 +31,8 @@ class TDocumentFile {
   const TEntryEncoding& WordsHeld() const { return OwnWords; }
   // Whether the words file, written in words, would hold other bytes than the palette's
   // words read or saved there: the palette's colours are kept apart, by the document.
+  // Whether path is the words file itself, by whatever name.
+  bool IsWordsFile(const std::string& path) const;
   bool WordsChangedTo(const TEntryEncoding& words) const {
     return !OwnFile.empty() && words != OwnWords;
   }

@@ -1,7 +1,6 @@
 #include "core/document/palette_document.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <numeric>
 
 #include "core/channel.h"
@@ -113,19 +112,24 @@ std::string TPaletteDocument::Load(const TPaletteRead& read) {
   const std::string otherWords = MachineView.OtherWordsNote(ExtractName(Path()), encoding);
   if (!otherWords.empty()) note += (note.empty() ? "" : "\n") + otherWords;
   MachineView.Encoding = encoding;
-  ClearedSinceDraw = true;
-  if (Observer) Observer->Cleared();
-  LoadedPalette = read.Palette;
+  TPalette palette = read.Palette;
   if (!HoldsWords(read.Format)) {
-    for (TColor& c : LoadedPalette) c = UnlevelledColor(c, encoding, MachineView.Levels);
+    for (TColor& c : palette) c = UnlevelledColor(c, encoding, MachineView.Levels);
   }
-  Draw(LoadedPalette);
-  WorkingPalette = CleanPalette = LoadedPalette;
+  ShowLoaded(palette);
   File.Read(read.Format, encoding);
-  Steps.Clear();
   CommandsChanged();
   if (Observer) Observer->FocusChanged();
   return note;
+}
+
+void TPaletteDocument::ShowLoaded(const TPalette& palette) {
+  ClearedSinceDraw = true;
+  if (Observer) Observer->Cleared();
+  LoadedPalette = palette;
+  Draw(LoadedPalette);
+  WorkingPalette = CleanPalette = LoadedPalette;
+  Steps.Clear();
 }
 
 TPaletteSource TPaletteDocument::SourceOf(std::optional<TEntryEncoding> rawEncoding, bool ownAsOpen,
@@ -168,13 +172,8 @@ void TPaletteDocument::NameHeldFile() {
 
 void TPaletteDocument::NewPalette(const std::string& picture) {
   File.New(picture);
-  ClearedSinceDraw = true;
-  if (Observer) Observer->Cleared();
-  LoadedPalette = {};
-  Draw(LoadedPalette);
+  ShowLoaded({});
   if (Observer) Observer->NameChanged();  // named once drawn: "Tinvar untitled"
-  WorkingPalette = CleanPalette = LoadedPalette;
-  Steps.Clear();
   CommandsChanged();
   if (Observer) Observer->FocusChanged();
 }
@@ -184,8 +183,7 @@ void TPaletteDocument::ConvertToView(const TMachineView& view) {
   if (ChannelOpen) CancelChannels();  // a command never works on an unapplied preview
   const TMachineView before = MachineView;
   const TPalette was = WorkingPalette;
-  TPalette converted;
-  for (int i = 0; i < PaletteSize; ++i) converted[i] = view.FromOutside(before.Levelled(was[i]));
+  const TPalette converted = before.Converted(was, view);
   WorkingPalette = DrawnSource = converted;
   // A palette of no file has no words to keep: its colours alone are the step.
   if (File.WordsFile().empty()) {
@@ -212,10 +210,7 @@ std::string TPaletteDocument::ReadAgainIn(const TMachineView& view) {
 // shorter than a palette).
 void TPaletteDocument::Save(const std::string& path) {
   if (!Drawn) return;
-  std::error_code error;
-  const bool sameFile =
-      !File.WordsFile().empty() && std::filesystem::equivalent(path, File.WordsFile(), error);
-  if (!Modified() && sameFile) return;
+  if (!Modified() && File.IsWordsFile(path)) return;
   WritePaletteFile(path, WorkingPalette, MachineView.Encoding);
   File.Saved(path, MachineView.Encoding);
   CleanPalette = WorkingPalette;
@@ -454,14 +449,7 @@ void TPaletteDocument::Redo() {
 void TPaletteDocument::TakeStep(const std::optional<TMachineView>& view,
                                 const std::optional<TPalette>& palette) {
   if (!palette) return;
-  if (view) {
-    TMachineView taken = MachineView;
-    taken.Machine = view->Machine;
-    taken.Encoding = view->Encoding;
-    taken.Banks = view->Banks;
-    taken.Levels = view->Levels;
-    SetView(taken);
-  }
+  if (view) SetView(MachineView.WithWordsOf(*view));
   Draw(WorkingPalette = *palette);
 }
 

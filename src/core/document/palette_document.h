@@ -217,6 +217,8 @@ class TPaletteDocument {
   void Change(const std::string& name, const std::function<void(TPalette&)>& edit);
   // The picture, or how it is drawn, changed: its commands and the preview follow.
   void PictureShownChanged();
+  // Shows palette as a file's, loaded afresh: every swatch anew, no step of undo.
+  void ShowLoaded(const TPalette& palette);
   // Draws a palette: the list and swatches show it, every tick is gone.
   void Draw(const TPalette& palette);
   // A command set the ticks: the list's marks follow, then the highlight pass.
